@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the optimised build, then the debug build
+# under AddressSanitizer and UndefinedBehaviorSanitizer, then a short headless run of the game.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$here"
+"$here/scripts/setup.sh"
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+for preset in release debug; do
+  "$here/scripts/build.sh" "$preset"
+  ctest --preset "$preset" -j"$(nproc)"
+done
+smoke="$(mktemp -d)"
+trap 'rm -rf "$smoke"' EXIT
+./build/release/app/garrivon --headless --frames 600 --data-dir "$smoke"
+echo "smoke: headless run of 600 frames passed"

@@ -1,0 +1,4 @@
+#include "engine/audio/audio.h"
+namespace engine {
+Audio::Audio(bool) {}
+}  // namespace engine

@@ -1,0 +1,7 @@
+#pragma once
+namespace engine {
+class Audio {
+public:
+    explicit Audio(bool silent);
+};
+}  // namespace engine

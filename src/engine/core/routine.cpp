@@ -1,0 +1,190 @@
+#include "engine/core/routine.h"
+
+#include <algorithm>
+
+#include "engine/core/component.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+namespace {
+constexpr double kTimeEpsilon = 1e-6;
+}
+
+struct RoutineScheduler::Entry {
+    std::uint64_t id = 0;
+    Routine::Handle h;
+    const Component* owner = nullptr;
+    std::shared_ptr<LifeToken> ownerLife;  // empty for engine-owned routines
+    std::uint64_t frameSet = 0;            // frame in which the current wait began
+    double carry = 0;                      // overshoot of the last timed wait
+    bool done = false;
+    bool running = false;
+    bool stopRequested = false;
+};
+
+void Routine::promise_type::unhandled_exception() {
+    Log::Error("A routine ended with an exception");
+}
+
+bool Routine::await_suspend(std::coroutine_handle<promise_type> waiter) {
+    RoutineScheduler* s = waiter.promise().scheduler;
+    const RoutineScheduler::Entry* parent = s ? s->Find(waiter.promise().id) : nullptr;
+    if (!s || !parent) return false;
+    Component* owner = const_cast<Component*>(parent->owner);
+    RoutineHandle child = s->Start(owner, std::move(*this));
+    if (!s->IsRunning(child.id())) return false;  // finished at once: carry on without suspending
+    Wait w = Wait::Of(Wait::Kind::Routine);
+    w.routine = child.id();
+    waiter.promise().wait = std::move(w);
+    return true;
+}
+
+bool RoutineHandle::IsRunning() const {
+    auto s = scheduler_.lock();
+    return s && *s && (*s)->IsRunning(id_);
+}
+
+RoutineScheduler::RoutineScheduler(const Time& time)
+    : time_(time), self_(std::make_shared<RoutineScheduler*>(this)) {}
+
+RoutineScheduler::~RoutineScheduler() {
+    *self_ = nullptr;
+    for (auto& e : entries_)
+        if (e->h) e->h.destroy();
+}
+
+RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
+    auto h = routine.Release();
+    if (!h) return {};
+    auto e = std::make_unique<Entry>();
+    e->id = nextId_++;
+    e->h = h;
+    e->owner = owner;
+    if (owner) e->ownerLife = owner->Life();
+    h.promise().scheduler = this;
+    h.promise().id = e->id;
+    Entry& ref = *e;
+    entries_.push_back(std::move(e));
+    RoutineHandle handle(ref.id, self_);
+    Resume(ref);
+    return handle;
+}
+
+RoutineScheduler::Entry* RoutineScheduler::Find(std::uint64_t id) const {
+    // Ids grow with the position in the list, so a binary search finds the entry.
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
+                               [](const std::unique_ptr<Entry>& e, std::uint64_t v) { return e->id < v; });
+    return it != entries_.end() && (*it)->id == id ? it->get() : nullptr;
+}
+
+bool RoutineScheduler::IsRunning(std::uint64_t id) const {
+    const Entry* e = Find(id);
+    return e && !e->done && !e->stopRequested;
+}
+
+std::size_t RoutineScheduler::Count() const {
+    return std::count_if(entries_.begin(), entries_.end(),
+                         [](const auto& e) { return !e->done && !e->stopRequested; });
+}
+
+void RoutineScheduler::Finish(Entry& e) {
+    e.done = true;
+    if (e.h) {
+        e.h.destroy();
+        e.h = {};
+    }
+}
+
+void RoutineScheduler::Stop(std::uint64_t id) {
+    Entry* e = Find(id);
+    if (!e || e->done) return;
+    if (e->running) {
+        e->stopRequested = true;  // destroyed when its resume returns
+    } else {
+        Finish(*e);
+    }
+}
+
+void RoutineScheduler::StopAllFor(const Component* owner) {
+    for (auto& e : entries_)
+        if (e->owner == owner && e->ownerLife) Stop(e->id);
+}
+
+void RoutineScheduler::StopAll() {
+    for (auto& e : entries_) Stop(e->id);
+}
+
+void RoutineScheduler::Resume(Entry& e) {
+    e.h.promise().wait = Wait{};
+    e.running = true;
+    ++running_;
+    e.h.resume();
+    --running_;
+    e.running = false;
+    if (e.stopRequested || e.h.done()) {
+        Finish(e);
+        return;
+    }
+    e.frameSet = time_.frameCount();
+    Wait& w = e.h.promise().wait;
+    if (w.kind == Wait::Kind::ScaledSeconds || w.kind == Wait::Kind::RealSeconds) {
+        // The last timed wait's overshoot shortens this one, so chains of waits do not drift.
+        double used = std::min(e.carry, w.remaining);
+        w.remaining -= used;
+        e.carry = 0;
+    } else {
+        e.carry = 0;
+    }
+    if (w.kind == Wait::Kind::None) w.kind = Wait::Kind::NextFrame;
+}
+
+void RoutineScheduler::Tick(Wait::Kind phase) {
+    const std::size_t count = entries_.size();  // routines started during the pass wait for the next
+    const std::uint64_t frame = time_.frameCount();
+    const float dt = time_.deltaTime();
+    const float udt = time_.unscaledDeltaTime();
+    for (std::size_t i = 0; i < count; ++i) {
+        Entry& e = *entries_[i];
+        if (e.done) continue;
+        if (e.ownerLife && !e.ownerLife->alive) {
+            Finish(e);
+            continue;
+        }
+        Wait& w = e.h.promise().wait;
+        bool ready = false;
+        if (phase == Wait::Kind::EndOfFrame || phase == Wait::Kind::FixedStep) {
+            ready = w.kind == phase;
+        } else {
+            if (e.frameSet >= frame) continue;  // the wait began this frame
+            switch (w.kind) {
+                case Wait::Kind::NextFrame: ready = true; break;
+                case Wait::Kind::ScaledSeconds:
+                case Wait::Kind::RealSeconds:
+                    w.remaining -= w.kind == Wait::Kind::ScaledSeconds ? dt : udt;
+                    if (w.remaining <= kTimeEpsilon) {
+                        ready = true;
+                        e.carry = std::max(0.0, -w.remaining);
+                    }
+                    break;
+                case Wait::Kind::Until: ready = !w.condition || w.condition(); break;
+                case Wait::Kind::PerFrame: ready = !w.step || w.step(dt, udt); break;
+                case Wait::Kind::Routine: ready = !IsRunning(w.routine); break;
+                default: break;
+            }
+        }
+        if (ready) Resume(e);
+    }
+    if (running_ == 0) Compact();
+}
+
+void RoutineScheduler::TickFrame() { Tick(Wait::Kind::NextFrame); }
+void RoutineScheduler::TickFixedStep() { Tick(Wait::Kind::FixedStep); }
+void RoutineScheduler::TickEndOfFrame() { Tick(Wait::Kind::EndOfFrame); }
+
+void RoutineScheduler::Compact() {
+    std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->done; });
+}
+
+}  // namespace engine

@@ -1,0 +1,4 @@
+#include "engine/input/input.h"
+namespace engine {
+void Input::BeginFrame() {}
+}  // namespace engine

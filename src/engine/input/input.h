@@ -1,0 +1,7 @@
+#pragma once
+namespace engine {
+class Input {
+public:
+    void BeginFrame();
+};
+}  // namespace engine

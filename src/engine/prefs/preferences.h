@@ -1,0 +1,9 @@
+#pragma once
+#include <string>
+namespace engine {
+class Preferences {
+public:
+    explicit Preferences(std::string folder);
+    void Flush();
+};
+}  // namespace engine

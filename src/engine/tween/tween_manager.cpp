@@ -1,0 +1,4 @@
+#include "engine/tween/tween_manager.h"
+namespace engine {
+void TweenManager::Tick(float, float) {}
+}  // namespace engine

@@ -1,0 +1,1 @@
+// The utility framework: singleton kinds and routine helpers (headers in this folder).
