@@ -21,7 +21,7 @@ public:
 
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;  // see Layers in engine/core/layers.h
+    int layer = 0;  // see Layers in engine/render/layers.h
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }

@@ -1,0 +1,113 @@
+#pragma once
+// 2D collision shapes. A collider's shape goes on the nearest Rigidbody2D that has a body, on its
+// own object or a parent; without one, the collider gets a static body of its own that follows
+// its transform. The shape is in the world while the collider is enabled on an active object.
+//
+// The shape is placed and sized from the transform when it is built: offset and size are in the
+// object's local units, scaled by the transform's lossy scale (its absolute value: a mirrored
+// object keeps its size). It is rebuilt when offset, size, trigger flag or lossy scale change, or
+// on Refresh(). A collider on a child keeps its place on the body until it is rebuilt.
+#include <cstdint>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+class b2Body;
+class b2Fixture;
+struct b2FixtureDef;
+
+namespace engine {
+
+class PhysicsWorld;
+class Rigidbody2D;
+
+class Collider2D : public Component {
+public:
+    ~Collider2D() override;
+
+    // Centre of the shape in the object's local units.
+    Vec2 offset() const { return offset_; }
+    void SetOffset(Vec2 offset);
+
+    // A trigger reports overlaps (OnTriggerEnter2D / OnTriggerExit2D) and is passed through.
+    bool isTrigger() const { return isTrigger_; }
+    void SetTrigger(bool trigger);
+
+    // The body the shape is on, or nullptr for a collider with its own static body (or none yet).
+    Rigidbody2D* attachedRigidbody() const { return rigidbody_; }
+    // True while the shape is in the world.
+    bool inWorld() const { return fixture_ != nullptr; }
+
+    // True when the world point is inside the shape (as of the last sync).
+    bool OverlapPoint(Vec2 worldPoint) const;
+    // Rebuilds the shape from the transform now.
+    void Refresh();
+
+    void OnEnable() final;
+    void OnDisable() final;
+    void OnDestroy() final;
+
+protected:
+    // Where the shape sits on its body: centre and angle (radians) in the body's frame, and the
+    // absolute lossy scale of the collider's object.
+    struct ShapeFrame {
+        Vec2 center;
+        float angle = 0;
+        Vec2 scale{1, 1};
+    };
+    virtual b2Fixture* CreateFixture(b2Body& body, const ShapeFrame& frame, b2FixtureDef& def) const = 0;
+    // Smallest half extent or radius a shape gets, so degenerate sizes stay valid for Box2D.
+    static constexpr float kMinExtent = 0.001f;
+
+private:
+    friend class PhysicsWorld;
+    friend class Rigidbody2D;
+
+    void Attach();
+    void Detach();
+    Rigidbody2D* FindRigidbody() const;
+    static std::uint32_t NextSerial();
+
+    PhysicsWorld* world_ = nullptr;
+    b2Fixture* fixture_ = nullptr;
+    b2Body* ownBody_ = nullptr;      // the static body of a collider without a Rigidbody2D
+    Rigidbody2D* rigidbody_ = nullptr;
+    std::size_t worldIndex_ = 0;
+    std::uint32_t serial_ = NextSerial();  // never reused: names the collider in trigger pairs
+    Vec2 offset_;
+    bool isTrigger_ = false;
+    Vec2 builtScale_{1, 1};          // lossy scale the shape was built with (signed)
+    Vec2 syncedPosition_;            // own body only: transform at the last sync
+    float syncedRotation_ = 0;
+};
+
+class BoxCollider2D : public Collider2D {
+public:
+    // Width and height in local units, (1, 1) by default. Negative sizes log a warning and are
+    // taken as their absolute value; non-finite ones log a warning and are ignored.
+    Vec2 size() const { return size_; }
+    void SetSize(Vec2 size);
+
+protected:
+    b2Fixture* CreateFixture(b2Body& body, const ShapeFrame& frame, b2FixtureDef& def) const override;
+
+private:
+    Vec2 size_{1, 1};
+};
+
+class CircleCollider2D : public Collider2D {
+public:
+    // Radius in local units, 0.5 by default, scaled by the larger axis of the lossy scale.
+    // Negative radii log a warning and are taken as their absolute value; non-finite ones log a
+    // warning and are ignored.
+    float radius() const { return radius_; }
+    void SetRadius(float radius);
+
+protected:
+    b2Fixture* CreateFixture(b2Body& body, const ShapeFrame& frame, b2FixtureDef& def) const override;
+
+private:
+    float radius_ = 0.5f;
+};
+
+}  // namespace engine

@@ -1,0 +1,239 @@
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/render/layers.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine::ui {
+
+namespace {
+
+std::vector<Canvas*>& Registry() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+unsigned long long g_enableSerial = 0;
+
+// What a walk carries from a parent to its children.
+struct WalkState {
+    Affine2 toCanvas;      // parent local -> canvas
+    Rect parentRect;       // the parent's rect in its local space
+    GroupState group;
+    bool clipped = false;
+    Rect clip;             // canvas space
+};
+
+bool IsEnabledCanvas(const GameObject& o, const Canvas*& out) {
+    out = o.GetComponent<Canvas>();
+    return out && out->enabled() && o.activeInHierarchy();
+}
+
+// The state a walk starting at `start` inherits from everything above it.
+WalkState InheritedState(const GameObject& start) {
+    WalkState s;
+    const GameObject* parent = start.parent();
+    const RectTransform* prt = parent ? parent->GetComponent<RectTransform>() : nullptr;
+    const RectTransform* self = start.GetComponent<RectTransform>();
+    if (!prt || (self && self->isCanvasRoot())) return s;
+    s.parentRect = prt->rect();
+    s.toCanvas = prt->LocalToCanvas();
+    s.group = GroupStateOf(*parent);
+    for (const GameObject* o = parent; o; o = o->parent()) {
+        const RectTransform* rt = o->GetComponent<RectTransform>();
+        if (!rt) break;
+        const RectMask* m = o->GetComponent<RectMask>();
+        if (m && m->isActiveAndEnabled()) {
+            Rect r = rt->GetWorldRect();
+            s.clip = s.clipped ? Rect::Intersect(s.clip, r) : r;
+            s.clipped = true;
+        }
+        if (rt->isCanvasRoot()) break;
+    }
+    return s;
+}
+
+// Visits `o` and its active subtree in drawing order. visit(object, rect transform, local rect,
+// state of this object) is called once per object, after the object's own groups and mask apply.
+template <class F>
+void Walk(GameObject& o, const WalkState& parent, bool isStart, F& visit) {
+    if (!o.activeInHierarchy() || o.destroyRequested()) return;
+    RectTransform* rt = o.GetComponent<RectTransform>();
+    if (!rt) return;
+    if (!isStart) {
+        const Canvas* c = nullptr;
+        if (IsEnabledCanvas(o, c) && c->overrideSorting) return;  // it draws itself
+    }
+    WalkState s;
+    Rect r = rt->RefreshUnder(parent.parentRect);
+    s.toCanvas = parent.toCanvas * rt->LocalMatrix();
+    s.parentRect = r;
+    s.group = ApplyGroups(o, parent.group);
+    s.clipped = parent.clipped;
+    s.clip = parent.clip;
+    const RectMask* m = o.GetComponent<RectMask>();
+    if (m && m->isActiveAndEnabled()) {
+        Rect mr = BoundsOf(MapCorners(s.toCanvas, r));
+        s.clip = s.clipped ? Rect::Intersect(s.clip, mr) : mr;
+        s.clipped = true;
+    }
+    visit(o, *rt, r, s);
+    // Children may be added or removed by nobody during a walk, but copy anyway: cheap and safe.
+    std::vector<GameObject*> children = o.children();
+    for (GameObject* child : children) Walk(*child, s, false, visit);
+}
+
+}  // namespace
+
+void Canvas::SetSortingLayerName(std::string_view name) { sortingLayer = SortingLayerFromName(name); }
+
+RectTransform& Canvas::rectTransform() const {
+    if (RectTransform* rt = GetComponent<RectTransform>()) return *rt;
+    return gameObject().AddComponent<RectTransform>();
+}
+
+bool Canvas::isRootCanvas() const {
+    for (const GameObject* o = gameObject().parent(); o; o = o->parent()) {
+        const Canvas* c = nullptr;
+        if (IsEnabledCanvas(*o, c)) return false;
+    }
+    return true;
+}
+
+void Canvas::ApplyRootPlacement() {
+    RectTransform& rt = rectTransform();
+    bool root = isRootCanvas();
+    rt.MarkCanvasRoot(root);
+    if (!root) return;
+    // Anchored at the origin of an empty parent rect: localPosition is the anchored position.
+    if (rt.anchorMin() != Vec2{0, 0} || rt.anchorMax() != Vec2{0, 0}) rt.SetAnchors({0, 0}, {0, 0});
+    if (rt.pivot() != Vec2{0.5f, 0.5f}) rt.SetPivot({0.5f, 0.5f});
+    if (rt.sizeDelta() != kReferenceSize) rt.SetSizeDelta(kReferenceSize);
+    if (rt.anchoredPosition() != kReferenceSize * 0.5f) rt.SetAnchoredPosition(kReferenceSize * 0.5f);
+    Transform& t = transform();
+    t.localRotation = 0;
+    t.localScale = {1, 1, 1};
+    rt.visualScale = 1;
+}
+
+void Canvas::Awake() { ApplyRootPlacement(); }
+
+void Canvas::OnEnable() {
+    ApplyRootPlacement();
+    enableSerial_ = ++g_enableSerial;
+    auto& r = Registry();
+    if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
+    RegisterDrawSource();
+}
+
+void Canvas::OnDisable() {
+    std::erase(Registry(), this);
+    UnregisterDrawSource();
+}
+
+void Canvas::Submit(DrawList& list, const RenderView& view) {
+    if (view.camera != worldCamera.Get() || !drawsItself()) return;
+    BuildQuads(list, view.textures);
+}
+
+void Canvas::BuildQuads(DrawList& list, TextureCache* textures) {
+    ApplyRootPlacement();
+    GraphicDraw d;
+    d.list = &list;
+    d.textures = textures;
+    d.layer = sortingLayer;
+    d.order = sortingOrder;
+    d.canvasHeight = kReferenceSize.y;
+    auto visit = [&](GameObject& o, RectTransform&, const Rect& rect, const WalkState& s) {
+        if (s.group.alpha <= 0) return;
+        bool any = false;
+        for (const auto& c : o.components()) {
+            auto* g = dynamic_cast<Graphic*>(c.get());
+            if (!g || !g->isActiveAndEnabled()) continue;
+            if (!any) {
+                d.toCanvas = s.toCanvas;
+                d.rect = rect;
+                d.alpha = s.group.alpha;
+                d.clipped = s.clipped;
+                // Target pixels are y down: the canvas rect's top becomes the clip's min.
+                d.clip = {CanvasToTarget({s.clip.min.x, s.clip.max.y}, d.canvasHeight),
+                          CanvasToTarget({s.clip.max.x, s.clip.min.y}, d.canvasHeight)};
+                any = true;
+            }
+            g->Populate(d);
+        }
+    };
+    Walk(gameObject(), InheritedState(gameObject()), true, visit);
+}
+
+void Canvas::RaycastInto(Vec2 point, std::vector<RaycastResult>& out) {
+    if (!raycastEnabled) return;
+    ApplyRootPlacement();
+    std::vector<RaycastResult> hits;  // drawing order
+    auto visit = [&](GameObject& o, RectTransform&, const Rect&, const WalkState& s) {
+        if (!s.group.blocksRaycasts) return;
+        if (s.clipped && !s.clip.Contains(point)) return;
+        Affine2 inv;
+        bool invertible = false;
+        for (const auto& c : o.components()) {
+            auto* g = dynamic_cast<Graphic*>(c.get());
+            if (!g || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
+            if (!invertible && !(invertible = s.toCanvas.Inverse(inv))) return;  // collapsed: nothing to hit
+            if (!g->HitTest(inv.Apply(point))) continue;
+            RaycastResult r;
+            r.gameObject = &o;
+            r.graphic = g;
+            r.canvas = this;
+            r.position = point;
+            hits.push_back(r);
+        }
+    };
+    Walk(gameObject(), InheritedState(gameObject()), true, visit);
+    for (auto it = hits.rbegin(); it != hits.rend(); ++it) out.push_back(*it);
+}
+
+std::vector<Canvas*> Canvas::InDrawOrder() {
+    std::vector<Canvas*> out;
+    for (Canvas* c : Registry())
+        if (c->drawsItself()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->enableSerial_ < b->enableSerial_;
+    });
+    return out;
+}
+
+std::vector<RaycastResult> Canvas::RaycastAll(Vec2 point) {
+    std::vector<RaycastResult> out;
+    std::vector<Canvas*> order = InDrawOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) (*it)->RaycastInto(point, out);
+    for (std::size_t i = 0; i < out.size(); ++i) out[i].depth = static_cast<int>(i);
+    return out;
+}
+
+RaycastResult Canvas::Raycast(Vec2 point) {
+    std::vector<RaycastResult> all = RaycastAll(point);
+    return all.empty() ? RaycastResult{} : all.front();
+}
+
+GameObject& CreateUiObject(Scene& scene, std::string name, GameObject* parent) {
+    GameObject& o = scene.CreateObject(std::move(name), parent);
+    o.layer = Layers::UI;
+    o.AddComponent<RectTransform>();
+    return o;
+}
+
+Canvas& CreateCanvas(Scene& scene, std::string name, int sortingOrder) {
+    GameObject& o = CreateUiObject(scene, std::move(name), nullptr);
+    Canvas& c = o.AddComponent<Canvas>();
+    c.sortingOrder = sortingOrder;
+    return c;
+}
+
+}  // namespace engine::ui

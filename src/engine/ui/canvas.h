@@ -1,0 +1,80 @@
+#pragma once
+// Canvas: the root of a screen-space UI, at the 1080 x 1920 reference size.
+//
+// The canvas object's RectTransform is sized to the reference size and placed so that canvas space
+// (origin bottom-left, y up) is the world space of a root canvas object. Each frame the renderer
+// asks the canvas for quads (it is a DrawSource); the canvas walks its active hierarchy in order,
+// so later siblings draw over earlier ones, folding in CanvasGroup alpha and RectMask clipping.
+// Every quad goes out on the canvas's sorting layer and order.
+//
+// A canvas with no camera draws in the renderer's overlay pass; with a camera, in that camera's
+// pass, sorted together with the world objects that camera draws.
+//
+// A Canvas below another canvas draws with its parent unless overrideSorting is set; then it draws
+// its subtree itself, on its own sorting layer and order, and is raycast on its own.
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/render/draw_source.h"
+#include "engine/ui/pointer_events.h"
+#include "engine/ui/rect_math.h"
+
+namespace engine {
+class Camera;
+class TextureCache;
+}  // namespace engine
+
+namespace engine::ui {
+
+class RectTransform;
+
+class Canvas : public Component, public DrawSource {
+public:
+    static constexpr Vec2 kReferenceSize{static_cast<float>(kCanvasWidth), static_cast<float>(kCanvasHeight)};
+
+    SortingLayer sortingLayer = SortingLayer::UI;
+    int sortingOrder = 0;
+    bool overrideSorting = false;    // nested canvases only
+    Handle<Camera> worldCamera;      // null: the overlay pass
+    bool raycastEnabled = true;      // false: the pointer passes through every graphic of this canvas
+
+    // By name ("Default", "Game", "UI", "MoreUI"); unknown names warn and pick Default.
+    void SetSortingLayerName(std::string_view name);
+
+    RectTransform& rectTransform() const;
+    // A canvas at the top (no enabled canvas above it).
+    bool isRootCanvas() const;
+    // Whether this canvas draws and raycasts its own subtree (root, or nested with overrideSorting).
+    bool drawsItself() const { return isRootCanvas() || overrideSorting; }
+
+    // Every quad this canvas would submit, without a renderer: tests and tools read geometry with a
+    // null cache (sprites then come out untextured).
+    void BuildQuads(DrawList& list, TextureCache* textures);
+    // Graphics under a canvas point that catch the pointer, topmost first.
+    void RaycastInto(Vec2 canvasPoint, std::vector<RaycastResult>& out);
+
+    // Enabled canvases that draw themselves, in drawing order (bottom first): sorting layer, then
+    // order, then the order they were enabled in.
+    static std::vector<Canvas*> InDrawOrder();
+    // Every hit under a canvas point across all canvases, topmost first.
+    static std::vector<RaycastResult> RaycastAll(Vec2 canvasPoint);
+    // The topmost hit, or an empty result.
+    static RaycastResult Raycast(Vec2 canvasPoint);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Submit(DrawList& list, const RenderView& view) override;
+
+private:
+    void ApplyRootPlacement();
+    unsigned long long enableSerial_ = 0;
+};
+
+// A new UI object with a RectTransform, under `parent` (null: a scene root).
+GameObject& CreateUiObject(Scene& scene, std::string name, GameObject* parent);
+// A new root object holding a Canvas (and its RectTransform).
+Canvas& CreateCanvas(Scene& scene, std::string name, int sortingOrder = 0);
+
+}  // namespace engine::ui

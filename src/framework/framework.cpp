@@ -1,1 +1,0 @@
-// The utility framework: singleton kinds and routine helpers (headers in this folder).

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "physics_helpers.h"
+
+using namespace engine;
+using namespace physics_test;
+
+namespace {
+
+using NameSet = std::set<std::string>;
+
+NameSet NamesOf(const std::vector<Collider2D*>& colliders) {
+    NameSet names;
+    for (Collider2D* c : colliders) names.insert(c->gameObject().name);
+    return names;
+}
+
+// Colliders laid out around a query circle of radius 1 at the origin.
+struct Placed {
+    const char* name;
+    Vec2 at;
+    float rotation;
+    Vec2 boxSize;     // zero: a circle of `radius`
+    float radius;
+    bool inCircle;    // the shape really reaches the query circle
+};
+
+constexpr Placed kLayout[] = {
+    {"circleReaching", {1.4f, 0}, 0, {}, 0.5f, true},             // 0.9 from the centre
+    {"boxTouching", {1.45f, 0}, 0, {1, 1}, 0, true},              // face at 0.95
+    {"boxJustOutside", {1.505f, 0}, 0, {1, 1}, 0, false},         // face at 1.005
+    {"diamondOutside", {1.3f, 1.3f}, 45, {1, 1}, 0, false},       // its bounding box reaches in
+    {"smallCircleInCorner", {0.8f, 0.8f}, 0, {}, 0.1f, false},    // 1.03 away; bounds overlap
+    {"boxAroundTheCentre", {0, 0}, 0, {0.2f, 0.2f}, 0, true},
+    {"farAway", {10, 10}, 0, {1, 1}, 0, false},
+};
+
+class QueryTest : public PhysicsTest {
+protected:
+    QueryTest() {
+        for (const Placed& p : kLayout) {
+            GameObject& o = MakeObject(scene(), p.name, p.at);
+            o.transform().localRotation = p.rotation;
+            if (p.boxSize.x > 0)
+                AddBox(o, p.boxSize);
+            else
+                AddCircle(o, p.radius);
+        }
+    }
+    NameSet Expected() const {
+        NameSet names;
+        for (const Placed& p : kLayout)
+            if (p.inCircle) names.insert(p.name);
+        return names;
+    }
+};
+
+TEST_F(QueryTest, OverlapCircleFindsExactlyTheShapesThatReachIt) {
+    EXPECT_EQ(NamesOf(physics().OverlapCircleAll({0, 0}, 1)), Expected());
+    Collider2D* first = physics().OverlapCircle({0, 0}, 1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(Expected().count(first->gameObject().name));
+    EXPECT_EQ(physics().OverlapCircle({5, 5}, 1), nullptr);
+}
+
+TEST_F(QueryTest, NonAllocQueryClearsAndRefillsTheCallersVector) {
+    std::vector<Collider2D*> results(7, nullptr);
+    EXPECT_EQ(physics().OverlapCircleNonAlloc({0, 0}, 1, results), static_cast<int>(Expected().size()));
+    EXPECT_EQ(NamesOf(results), Expected());
+    EXPECT_EQ(physics().OverlapCircleNonAlloc({10, 10}, 0.1f, results), 1);
+    EXPECT_EQ(NamesOf(results), NameSet{"farAway"});
+}
+
+TEST_F(QueryTest, ARadiusOfZeroIsAPointTest) {
+    EXPECT_EQ(NamesOf(physics().OverlapCircleAll({1.0f, 0.2f}, 0)), (NameSet{"circleReaching", "boxTouching"}));
+}
+
+TEST_F(QueryTest, InvalidRadiusLogsAndFindsNothing) {
+    LogCapture log;
+    EXPECT_TRUE(physics().OverlapCircleAll({0, 0}, -1).empty());
+    EXPECT_EQ(physics().OverlapCircle({0, 0}, std::nanf("")), nullptr);
+    EXPECT_EQ(log.Count("OverlapCircle"), 2);
+}
+
+TEST_F(QueryTest, TriggersAreFoundAndOutOfWorldCollidersAreNot) {
+    GameObject& cloud = MakeObject(scene(), "cloud", {0, -0.5f});
+    AddCircle(cloud, 0.1f, /*trigger=*/true);
+    GameObject& off = MakeObject(scene(), "switchedOff", {0, 0.5f});
+    AddCircle(off, 0.1f).SetEnabled(false);
+    GameObject& inactive = MakeObject(scene(), "inactive", {-0.5f, 0});
+    AddBox(inactive, {0.2f, 0.2f});
+    inactive.SetActive(false);
+    GameObject& unsimulated = MakeObject(scene(), "unsimulated", {0.5f, 0.3f});
+    AddBody(unsimulated, BodyType::Dynamic).SetSimulated(false);
+    AddCircle(unsimulated, 0.1f);
+    GameObject& moving = MakeObject(scene(), "moving", {-0.9f, 0});
+    AddBody(moving, BodyType::Dynamic);
+    AddCircle(moving, 0.05f);
+
+    NameSet expected = Expected();
+    expected.insert({"cloud", "moving"});
+    EXPECT_EQ(NamesOf(physics().OverlapCircleAll({0, 0}, 1)), expected);
+}
+
+TEST_F(PhysicsTest, LayerMasksSelectByTheObjectsLayer) {
+    struct LayerCase {
+        const char* name;
+        int layer;
+    };
+    const LayerCase placed[] = {{"default", 0}, {"enemyA", 8}, {"enemyB", 8}, {"hero", 9}, {"odd", 40}};
+    for (const LayerCase& p : placed) {
+        GameObject& o = MakeObject(scene(), p.name, {0, 0});
+        o.layer = p.layer;
+        AddCircle(o, 0.5f);
+    }
+    struct MaskCase {
+        std::uint32_t mask;
+        NameSet found;
+    };
+    const MaskCase cases[] = {
+        {1u << 8, {"enemyA", "enemyB"}},
+        {(1u << 8) | (1u << 9), {"enemyA", "enemyB", "hero"}},
+        {1u << 0, {"default"}},
+        {1u << 5, {}},
+        {PhysicsWorld::kAllLayers, {"default", "enemyA", "enemyB", "hero", "odd"}},
+    };
+    for (const MaskCase& c : cases) {
+        EXPECT_EQ(NamesOf(physics().OverlapCircleAll({0.2f, 0}, 0.1f, c.mask)), c.found) << "mask " << c.mask;
+        Collider2D* one = physics().OverlapCircle({0.2f, 0}, 0.1f, c.mask);
+        if (c.found.empty()) {
+            EXPECT_EQ(one, nullptr);
+        } else {
+            ASSERT_NE(one, nullptr);
+            EXPECT_TRUE(c.found.count(one->gameObject().name));
+        }
+        Collider2D* point = physics().OverlapPoint({0.2f, 0}, c.mask);
+        EXPECT_EQ(point != nullptr, !c.found.empty());
+    }
+}
+
+TEST_F(PhysicsTest, RaycastHitsTheNearestShapeOnItsLayers) {
+    GameObject& nearBox = MakeObject(scene(), "near", {3, 0});
+    nearBox.layer = 1;
+    BoxCollider2D& nearShape = AddBox(nearBox, {1, 1});
+    GameObject& farBox = MakeObject(scene(), "far", {6, 0});
+    farBox.layer = 2;
+    BoxCollider2D& farShape = AddBox(farBox, {1, 1});
+
+    RaycastHit2D hit = physics().Raycast({0, 0}, {2, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.collider, &nearShape);
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-5f);
+    EXPECT_NEAR(hit.point.x, 2.5f, 1e-5f);
+    EXPECT_NEAR(hit.normal.x, -1, 1e-5f);
+
+    hit = physics().Raycast({0, 0}, {1, 0}, 100, 1u << 2);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.collider, &farShape);
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-5f);
+
+    EXPECT_FALSE(physics().Raycast({0, 0}, {1, 0}, 2));
+    EXPECT_EQ(physics().Raycast({3, 0}, {1, 0}).collider, &farShape) << "a ray starting inside skips that shape";
+
+    LogCapture log;
+    EXPECT_FALSE(physics().Raycast({0, 0}, {0, 0}));
+    EXPECT_TRUE(log.Contains("Raycast", LogLevel::Warning));
+}
+
+}  // namespace
