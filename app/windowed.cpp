@@ -8,7 +8,8 @@
 
 namespace app {
 
-int RunWindowed(engine::Runtime& runtime, const EventCallback& onEvent, const engine::WindowOptions& options) {
+int RunWindowed(engine::Runtime& runtime, const EventCallback& onEvent,
+                const engine::WindowOptions& options) {
     auto owned = engine::WindowRenderer::Create(options);
     if (!owned) return 1;
     engine::WindowRenderer* window = owned.get();  // the runtime owns it from here on
@@ -38,7 +39,8 @@ int RunWindowed(engine::Runtime& runtime, const EventCallback& onEvent, const en
         int fps = runtime.time().targetFrameRate();
         if (!window->vsync() && fps > 0) {
             double frameSeconds = 1.0 / fps;
-            double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / static_cast<double>(frequency);
+            double spent =
+                static_cast<double>(SDL_GetPerformanceCounter() - last) / static_cast<double>(frequency);
             if (spent < frameSeconds) SDL_Delay(static_cast<Uint32>((frameSeconds - spent) * 1000.0));
         }
     }

@@ -38,7 +38,8 @@ struct Battle {
         for (int i = 0; i < enemyCount; ++i) {
             GameObject& e = scene.CreateObject("enemy");
             e.layer = kEnemyLayer;
-            e.transform().SetPosition({static_cast<float>(i % 30) * 0.8f - 12, static_cast<float>(i / 30) * 0.8f});
+            e.transform().SetPosition(
+                {static_cast<float>(i % 30) * 0.8f - 12, static_cast<float>(i / 30) * 0.8f});
             auto& rb = e.AddComponent<Rigidbody2D>();
             rb.SetGravityScale(0);
             rb.SetFreezeRotation(true);
@@ -49,7 +50,8 @@ struct Battle {
         for (int i = 0; i < shotCount; ++i) {
             GameObject& s = scene.CreateObject("shot");
             s.layer = kShotLayer;
-            s.transform().SetPosition({-20.0f - static_cast<float>(i % 10), static_cast<float>(i / 10) * 1.6f + 0.3f});
+            s.transform().SetPosition(
+                {-20.0f - static_cast<float>(i % 10), static_cast<float>(i / 10) * 1.6f + 0.3f});
             auto& rb = s.AddComponent<Rigidbody2D>();
             rb.SetGravityScale(0);
             rb.SetVelocity({15, 0});
@@ -88,11 +90,15 @@ void RunStep(benchmark::State& state, bool enemiesCollide) {
 }
 
 // Enemies pass through each other (their layer ignores itself); shots hit them as triggers.
-void BM_PhysicsStepBattle(benchmark::State& state) { RunStep(state, false); }
+void BM_PhysicsStepBattle(benchmark::State& state) {
+    RunStep(state, false);
+}
 BENCHMARK(BM_PhysicsStepBattle)->Args({300, 100})->Args({600, 100})->Unit(benchmark::kMicrosecond);
 
 // The same crowd with solid enemy-against-enemy contacts, for comparison.
-void BM_PhysicsStepBattleSolidCrowd(benchmark::State& state) { RunStep(state, true); }
+void BM_PhysicsStepBattleSolidCrowd(benchmark::State& state) {
+    RunStep(state, true);
+}
 BENCHMARK(BM_PhysicsStepBattleSolidCrowd)->Args({600, 100})->Unit(benchmark::kMicrosecond);
 
 // An area hit: every collider within radius 2 of a point inside the crowd.

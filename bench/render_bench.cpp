@@ -1,8 +1,7 @@
 // A battle-sized frame drawn offscreen with the software renderer: 300 sprites, 200 particles and
 // 60 UI texts (or, in the sprites-only variant, 60 more sprites in their place).
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
@@ -99,8 +98,12 @@ void DrawBattle(benchmark::State& state, bool texts) {
     state.counters["batches"] = s.geometryCalls;
 }
 
-void BM_DrawBattleFrame(benchmark::State& state) { DrawBattle(state, true); }
-void BM_DrawBattleFrameSpritesOnly(benchmark::State& state) { DrawBattle(state, false); }
+void BM_DrawBattleFrame(benchmark::State& state) {
+    DrawBattle(state, true);
+}
+void BM_DrawBattleFrameSpritesOnly(benchmark::State& state) {
+    DrawBattle(state, false);
+}
 
 // The whole frame: simulation and drawing.
 void BM_StepBattleFrame(benchmark::State& state) {

@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "engine/analytics/analytics.h"
 #include "engine/audio/audio.h"
+#include "engine/haptics/haptics.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
@@ -29,6 +31,9 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)), routine
     tweens_ = std::make_unique<TweenManager>();
     input_ = std::make_unique<Input>();
     audio_ = std::make_unique<Audio>(options_.headless);
+    haptics_ = std::make_unique<Haptics>();
+    // Reports stay on this machine, beside the save data; a store in memory keeps none.
+    analytics_ = std::make_unique<Analytics>(options_.preferencesDir);
     scene_ = std::make_unique<Scene>(time_, routines_, catalog_);
 }
 

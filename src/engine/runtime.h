@@ -18,6 +18,8 @@ class Input;
 class Audio;
 class Preferences;
 class Resources;
+class Haptics;
+class Analytics;
 
 // Draws a frame; the window and offscreen renderers implement it, headless runs have none.
 class FrameRenderer {
@@ -66,6 +68,8 @@ public:
     Audio& audio() { return *audio_; }
     Preferences& preferences() { return *preferences_; }
     Resources& resources() { return *resources_; }
+    Haptics& haptics() { return *haptics_; }
+    Analytics& analytics() { return *analytics_; }
     FrameRenderer* renderer() { return renderer_.get(); }
     void SetRenderer(std::unique_ptr<FrameRenderer> renderer);
 
@@ -80,6 +84,8 @@ private:
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<Audio> audio_;
+    std::unique_ptr<Haptics> haptics_;
+    std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<FrameRenderer> renderer_;
     std::unique_ptr<Scene> scene_;  // last member: its objects die before the services they use
 };

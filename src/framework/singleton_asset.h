@@ -41,6 +41,9 @@ public:
     // Sent once per loaded instance, right after it was loaded and before Instance() returns it.
     virtual void Init() {}
 
+    // The named resource Instance() loads: the class name; T may hide this to live in a folder.
+    static const std::string& AssetName() { return ClassName<T>(); }
+
 protected:
     SingletonAsset() = default;
     SingletonAsset(const SingletonAsset&) = default;
@@ -73,7 +76,7 @@ std::shared_ptr<T> SingletonAsset<T>::Instance() {
                   "a singleton asset keeps its own copy: T must be copyable");
     if (std::shared_ptr<T> current = Existing()) return current;
     instance_.reset();
-    const std::string& name = ClassName<T>();
+    const std::string& name = T::AssetName();
     if (!engine::Runtime::Exists()) {
         engine::Log::Error("No runtime exists: cannot load the singleton asset " + name);
         return nullptr;

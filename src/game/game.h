@@ -1,9 +1,21 @@
 #pragma once
-// Registers the game's scenes and templates with a runtime.
+// The game's entry points for the executable: content registration and the first scene.
+#include <string>
+
 namespace engine {
 class Runtime;
 }
 
 namespace game {
+
+// The scene every run is built from and every run end reloads.
+inline constexpr const char* kMainSceneName = "Main_Garrivon";
+
+// Registers the game's scenes and templates with the runtime's catalog.
 void RegisterContent(engine::Runtime& runtime);
+
+// Loads `sceneName`, or the game's main scene when empty (the sample screen while the main scene
+// is not registered). The load happens at the end of the next frame.
+void StartScene(engine::Runtime& runtime, const std::string& sceneName);
+
 }  // namespace game

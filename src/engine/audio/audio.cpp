@@ -17,12 +17,18 @@ namespace {
 
 constexpr int kMusicChannels = 2;  // mixer channels 0 and 1, reserved: the current and the fading track
 constexpr int kEffectGroup = 1;
-constexpr int kLoopGroup = 2;      // looping effects, kept out of the "take the oldest" choice
+constexpr int kLoopGroup = 2;           // looping effects, kept out of the "take the oldest" choice
 constexpr float kSwitchOffFade = 0.1f;  // a switched-off track still fades briefly, to avoid a click
 
-int MixerChannel(int index) { return kMusicChannels + index; }
-int MixerVolume(float v) { return std::clamp(RoundToInt(v * MIX_MAX_VOLUME), 0, MIX_MAX_VOLUME); }
-int Millis(float seconds) { return std::isfinite(seconds) && seconds > 0 ? RoundToInt(seconds * 1000.0f) : 0; }
+int MixerChannel(int index) {
+    return kMusicChannels + index;
+}
+int MixerVolume(float v) {
+    return std::clamp(RoundToInt(v * MIX_MAX_VOLUME), 0, MIX_MAX_VOLUME);
+}
+int Millis(float seconds) {
+    return std::isfinite(seconds) && seconds > 0 ? RoundToInt(seconds * 1000.0f) : 0;
+}
 
 std::string Lower(std::string_view s) {
     std::string out(s);
@@ -49,7 +55,9 @@ Mix_Chunk* LoadChunk(const std::vector<float>& samples) {
 
 }  // namespace
 
-void Audio::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+void Audio::ChunkDeleter::operator()(Mix_Chunk* chunk) const {
+    Mix_FreeChunk(chunk);
+}
 
 Audio::Audio(bool silent) {
     if (silent) return;
@@ -58,7 +66,8 @@ Audio::Audio(bool silent) {
         return;
     }
     if (Mix_OpenAudio(synth::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::Warning("Audio: the sound device could not be opened ({}); the game plays silently", Mix_GetError());
+        Log::Warning("Audio: the sound device could not be opened ({}); the game plays silently",
+                     Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
@@ -92,8 +101,8 @@ void Audio::WarnOnce(const std::string& key, const std::string& text) {
 
 float Audio::CheckVolume(float volume, const char* what) {
     if (!std::isfinite(volume) || volume < 0) {
-        WarnOnce(std::string("volume:") + what, fmt::format("Audio: invalid {} volume {}; using {}", what, volume,
-                                                            std::isnan(volume) ? 1 : 0));
+        WarnOnce(std::string("volume:") + what, fmt::format("Audio: invalid {} volume {}; using {}", what,
+                                                            volume, std::isnan(volume) ? 1 : 0));
         return std::isnan(volume) ? 1.0f : 0.0f;
     }
     return std::min(volume, 1.0f);
@@ -134,8 +143,9 @@ SoundVoice Audio::Play(std::string_view name, float volume, float pitch, bool lo
         if (!chunk) return 0;
         const int index = TakeChannel();
         if (index < 0) {
-            WarnOnce("channels", fmt::format("Audio: every sound channel holds a looping sound; '{}' not played",
-                                             def->name));
+            WarnOnce(
+                "channels",
+                fmt::format("Audio: every sound channel holds a looping sound; '{}' not played", def->name));
             return 0;
         }
         const int ch = MixerChannel(index);
@@ -208,7 +218,9 @@ void Audio::SetVoiceVolume(SoundVoice voice, float volume) {
     if (index >= 0 && Mix_Playing(MixerChannel(index))) Mix_Volume(MixerChannel(index), MixerVolume(volume));
 }
 
-bool Audio::HasSound(std::string_view name) const { return synth::FindSound(name) != nullptr; }
+bool Audio::HasSound(std::string_view name) const {
+    return synth::FindSound(name) != nullptr;
+}
 
 float Audio::SoundLength(std::string_view name) const {
     const synth::SoundDef* def = synth::FindSound(name);
@@ -247,7 +259,8 @@ Mix_Chunk* Audio::EffectChunk(std::size_t soundIndex, int pitchStep) {
 void Audio::DropIdleVariants() {
     auto playing = [&](const Mix_Chunk* chunk) {
         for (int i = 0; i < kSoundChannels; ++i) {
-            if (channels_[static_cast<std::size_t>(i)].chunk == chunk && Mix_Playing(MixerChannel(i))) return true;
+            if (channels_[static_cast<std::size_t>(i)].chunk == chunk && Mix_Playing(MixerChannel(i)))
+                return true;
         }
         return false;
     };
@@ -358,7 +371,9 @@ void Audio::ResumeMusic() {
     }
 }
 
-bool Audio::HasMusic(std::string_view name) const { return synth::FindMusic(name) != nullptr; }
+bool Audio::HasMusic(std::string_view name) const {
+    return synth::FindMusic(name) != nullptr;
+}
 
 // --- switches ---
 

@@ -137,14 +137,14 @@ private:
     float musicVolume_ = 1;
 
     SoundVoice nextVoice_ = 1;
-    std::set<SoundVoice> silentLoops_;            // silent backend: looping voices not yet stopped
+    std::set<SoundVoice> silentLoops_;  // silent backend: looping voices not yet stopped
     std::array<Channel, kSoundChannels> channels_{};
     std::deque<std::string> recent_;
-    std::set<std::string> warned_;                // warnings already written, by key
+    std::set<std::string> warned_;  // warnings already written, by key
 
-    std::vector<std::vector<float>> effectClips_;           // rendered effects, by bank index
+    std::vector<std::vector<float>> effectClips_;                   // rendered effects, by bank index
     std::map<std::pair<std::size_t, int>, ChunkPtr> effectChunks_;  // (bank index, pitch step)
-    std::map<std::size_t, ChunkPtr> musicChunks_;           // by music bank index
+    std::map<std::size_t, ChunkPtr> musicChunks_;                   // by music bank index
 
     std::string currentMusic_;
     std::string lastMusic_;

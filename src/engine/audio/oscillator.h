@@ -30,7 +30,8 @@ inline float TableSine(float x) {
     constexpr int kSize = 4096;
     static const std::array<float, kSize + 1> table = [] {
         std::array<float, kSize + 1> t{};
-        for (int i = 0; i <= kSize; ++i) t[static_cast<std::size_t>(i)] = std::sin(2.0 * 3.14159265358979323846 * i / kSize);
+        for (int i = 0; i <= kSize; ++i)
+            t[static_cast<std::size_t>(i)] = std::sin(2.0 * 3.14159265358979323846 * i / kSize);
         return t;
     }();
     float pos = x * kSize;
@@ -56,8 +57,8 @@ struct Oscillator {
     }
 
     // Advances by one sample at `dt` cycles per sample (frequency / sample rate, <= 0.5) and returns
-    // about [-1, 1] (a narrow pulse, centred on zero, swings further one way; edges may overshoot). The waveform is a
-    // template parameter so that inner loops carry no switch.
+    // about [-1, 1] (a narrow pulse, centred on zero, swings further one way; edges may overshoot). The
+    // waveform is a template parameter so that inner loops carry no switch.
     template <Waveform W>
     float Next(float dt, float duty) {
         phase += dt;
@@ -87,11 +88,16 @@ struct Oscillator {
 
     float Next(float dt, float duty) {
         switch (wave) {
-            case Waveform::Square: return Next<Waveform::Square>(dt, duty);
-            case Waveform::Saw: return Next<Waveform::Saw>(dt, duty);
-            case Waveform::Sine: return Next<Waveform::Sine>(dt, duty);
-            case Waveform::Triangle: return Next<Waveform::Triangle>(dt, duty);
-            case Waveform::Noise: return Next<Waveform::Noise>(dt, duty);
+            case Waveform::Square:
+                return Next<Waveform::Square>(dt, duty);
+            case Waveform::Saw:
+                return Next<Waveform::Saw>(dt, duty);
+            case Waveform::Sine:
+                return Next<Waveform::Sine>(dt, duty);
+            case Waveform::Triangle:
+                return Next<Waveform::Triangle>(dt, duty);
+            case Waveform::Noise:
+                return Next<Waveform::Noise>(dt, duty);
         }
         return 0;
     }

@@ -12,14 +12,18 @@ namespace {
 
 constexpr float kRate = static_cast<float>(kSampleRate);
 constexpr float kMaxFrequency = 20000.0f;
-constexpr float kMaxSeconds = 10.0f;      // a preset longer than this is cut: a guard against bad data
-constexpr int kDeclickSamples = 64;       // ~1.5 ms ramps so that hard starts and ends do not click
-constexpr int kControlEvery = 8;          // pitch, duty and filter sweeps are updated at this step
-constexpr int kPhaserSize = 1024;         // a power of two, > 20 ms of samples
+constexpr float kMaxSeconds = 10.0f;  // a preset longer than this is cut: a guard against bad data
+constexpr int kDeclickSamples = 64;   // ~1.5 ms ramps so that hard starts and ends do not click
+constexpr int kControlEvery = 8;      // pitch, duty and filter sweeps are updated at this step
+constexpr int kPhaserSize = 1024;     // a power of two, > 20 ms of samples
 
 // NaN and negatives count as zero, so bad data cannot make a negative length.
-float NonNegative(float v) { return v > 0 ? v : 0.0f; }
-float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+float NonNegative(float v) {
+    return v > 0 ? v : 0.0f;
+}
+float Finite(float v, float fallback) {
+    return std::isfinite(v) ? v : fallback;
+}
 
 // Topology-preserving state-variable low-pass; stable at any cutoff below Nyquist.
 struct LowPass {
@@ -107,7 +111,8 @@ std::vector<float> RenderPreset(const SoundPreset& p) {
         if (i % kControlEvery == 0) {
             const float t = static_cast<float>(i) / kRate;
             const float local = repeat > 0 ? std::fmod(t, repeat) : t;
-            if (lowPass > 0) lp.Set(lowPass * std::exp2(std::clamp(lowPassSweep * t, -16.0f, 16.0f)), p.lowPassResonance);
+            if (lowPass > 0)
+                lp.Set(lowPass * std::exp2(std::clamp(lowPassSweep * t, -16.0f, 16.0f)), p.lowPassResonance);
             if (highPass > 0) hp.Set(highPass * std::exp2(std::clamp(highPassSweep * t, -16.0f, 16.0f)));
             float semis = 0;
             if (arpCount > 0) {
@@ -205,11 +210,14 @@ std::vector<float> Resample(std::span<const float> samples, float pitch) {
         std::size_t i0 = std::min(static_cast<std::size_t>(pos), last);
         std::size_t i1 = std::min(i0 + 1, last);
         float frac = static_cast<float>(pos - double(i0));
-        out[static_cast<std::size_t>(j)] = samples[i0] + (samples[i1] - samples[i0]) * std::clamp(frac, 0.0f, 1.0f);
+        out[static_cast<std::size_t>(j)] =
+            samples[i0] + (samples[i1] - samples[i0]) * std::clamp(frac, 0.0f, 1.0f);
     }
     return out;
 }
 
-float NoteFrequency(float midiNote) { return 440.0f * std::exp2((midiNote - 69.0f) / 12.0f); }
+float NoteFrequency(float midiNote) {
+    return 440.0f * std::exp2((midiNote - 69.0f) / 12.0f);
+}
 
 }  // namespace engine::synth

@@ -21,8 +21,8 @@ enum class Waveform : std::uint8_t { Square, Saw, Sine, Triangle, Noise };
 // One voice. Times are in seconds, frequencies in Hz, slides in octaves per second.
 struct SoundPreset {
     Waveform wave = Waveform::Square;
-    float duty = 0.5f;          // square only: fraction of the period spent high, 0.02..0.98
-    float dutySweep = 0;        // change of `duty` per second
+    float duty = 0.5f;    // square only: fraction of the period spent high, 0.02..0.98
+    float dutySweep = 0;  // change of `duty` per second
 
     // Envelope: rise from 0 to 1 over `attack`, hold for `sustain` starting at 1 + `punch` and easing
     // back to 1, then fall to 0 over `decay`. The clip is exactly attack + sustain + decay long.
@@ -37,8 +37,8 @@ struct SoundPreset {
     float slide = 0;
     float deltaSlide = 0;
     float minFrequency = 20;
-    float vibratoDepth = 0;     // semitones, peak
-    float vibratoRate = 0;      // Hz
+    float vibratoDepth = 0;  // semitones, peak
+    float vibratoRate = 0;   // Hz
 
     // Arpeggio: from arpInterval * i seconds on, the pitch is raised by arpSemitones[i] semitones
     // (i = 1 .. arpCount-1; entry 0 is the starting offset). arpCount 0 or 1 means no jumps.
@@ -62,7 +62,7 @@ struct SoundPreset {
     float phaserDelay = 0;
     float phaserSweep = 0;
 
-    float volume = 1;           // output gain before clipping to [-1, 1]
+    float volume = 1;  // output gain before clipping to [-1, 1]
     std::uint32_t noiseSeed = 0x9E3779B9u;
 };
 

@@ -33,8 +33,9 @@ std::vector<float> RenderNoteAs(const Instrument& ins, float note, int held, int
 
     // Two cascaded one-pole low-passes: a gentle 12 dB/octave slope, cheaper than a resonant filter.
     const bool filtered = ins.lowPass > 0;
-    const float k = filtered ? 1.0f - std::exp(-2.0f * kPi * std::clamp(ins.lowPass, 20.0f, 0.45f * kRate) / kRate)
-                             : 1.0f;
+    const float k = filtered
+                        ? 1.0f - std::exp(-2.0f * kPi * std::clamp(ins.lowPass, 20.0f, 0.45f * kRate) / kRate)
+                        : 1.0f;
     float y1 = 0, y2 = 0;
 
     detail::Oscillator osc;
@@ -78,37 +79,46 @@ std::vector<float> RenderNoteAs(const Instrument& ins, float note, int held, int
 
 std::vector<float> RenderNote(const Instrument& ins, float note, int held, int maxLength) {
     switch (ins.wave) {
-        case Waveform::Square: return RenderNoteAs<Waveform::Square>(ins, note, held, maxLength);
-        case Waveform::Saw: return RenderNoteAs<Waveform::Saw>(ins, note, held, maxLength);
-        case Waveform::Sine: return RenderNoteAs<Waveform::Sine>(ins, note, held, maxLength);
-        case Waveform::Triangle: return RenderNoteAs<Waveform::Triangle>(ins, note, held, maxLength);
-        case Waveform::Noise: return RenderNoteAs<Waveform::Noise>(ins, note, held, maxLength);
+        case Waveform::Square:
+            return RenderNoteAs<Waveform::Square>(ins, note, held, maxLength);
+        case Waveform::Saw:
+            return RenderNoteAs<Waveform::Saw>(ins, note, held, maxLength);
+        case Waveform::Sine:
+            return RenderNoteAs<Waveform::Sine>(ins, note, held, maxLength);
+        case Waveform::Triangle:
+            return RenderNoteAs<Waveform::Triangle>(ins, note, held, maxLength);
+        case Waveform::Noise:
+            return RenderNoteAs<Waveform::Noise>(ins, note, held, maxLength);
     }
     return {};
 }
 
 // Adds `clip` * gain into the loop from `start`, wrapping past the end to the beginning.
 void MixWrapped(std::vector<float>& loop, std::size_t start, const std::vector<float>& clip, float gain) {
-    const std::size_t total = loop.size();
-    const std::size_t first = std::min(clip.size(), total - start);
-    for (std::size_t i = 0; i < first; ++i) loop[start + i] += clip[i] * gain;
-    for (std::size_t i = first; i < clip.size(); ++i) loop[i - first] += clip[i] * gain;
+    float* __restrict dst = loop.data();
+    const float* __restrict src = clip.data();
+    const std::size_t first = std::min(clip.size(), loop.size() - start);
+    for (std::size_t i = 0; i < first; ++i) dst[start + i] += src[i] * gain;
+    for (std::size_t i = first; i < clip.size(); ++i) dst[i - first] += src[i] * gain;
 }
 
-// Adds the echoes a feedback delay would have in steady state, wrapping round the loop.
-void AddEchoes(std::vector<float>& part, float delaySeconds, float feedback) {
-    const int total = static_cast<int>(part.size());
-    const int delay = RoundToInt(delaySeconds * kRate);
+// Adds `part` and the echoes a feedback delay would give it in steady state into `mix`, wrapping
+// round the loop.
+void MixWithEchoes(std::vector<float>& mix, const std::vector<float>& part, float delaySeconds,
+                   float feedback) {
+    float* __restrict dst = mix.data();
+    const float* __restrict src = part.data();
+    const std::size_t n = mix.size();
+    for (std::size_t i = 0; i < n; ++i) dst[i] += src[i];
+    const long delay = RoundToInt(delaySeconds * kRate);
     feedback = std::clamp(feedback, 0.0f, 0.9f);
-    if (delay <= 0 || delay >= total || feedback <= 0) return;
-    std::vector<float> dry = part;
+    if (delay <= 0 || delay >= static_cast<long>(n) || feedback <= 0) return;
     float level = feedback;
-    for (int k = 1; level > 0.02f; ++k, level *= feedback) {
+    for (long k = 1; level > 0.02f; ++k, level *= feedback) {
         // Echo k of sample j lands at j + shift, wrapping: two straight runs, no per-sample modulo.
-        const std::size_t shift = static_cast<std::size_t>(static_cast<long>(k) * delay % total);
-        const std::size_t n = static_cast<std::size_t>(total);
-        for (std::size_t i = shift; i < n; ++i) part[i] += dry[i - shift] * level;
-        for (std::size_t i = 0; i < shift; ++i) part[i] += dry[n - shift + i] * level;
+        const std::size_t shift = static_cast<std::size_t>(k * delay % static_cast<long>(n));
+        for (std::size_t i = shift; i < n; ++i) dst[i] += src[i - shift] * level;
+        for (std::size_t i = 0; i < shift; ++i) dst[i] += src[n - shift + i] * level;
     }
 }
 
@@ -121,7 +131,8 @@ int StepSamples(const MusicTrack& track) {
 }
 
 int TrackSampleCount(const MusicTrack& track) {
-    int steps = std::clamp(track.bars, 1, 64) * std::clamp(track.beatsPerBar, 1, 16) * std::max(1, track.stepsPerBeat);
+    int steps = std::clamp(track.bars, 1, 64) * std::clamp(track.beatsPerBar, 1, 16) *
+                std::max(1, track.stepsPerBeat);
     return StepSamples(track) * steps;
 }
 
@@ -192,7 +203,7 @@ std::vector<NoteEvent> ParsePattern(std::string_view text, int stepsPerToken, in
     return notes;
 }
 
-std::vector<float> RenderTrack(const MusicTrack& track) {
+std::vector<float> RenderTrack(const MusicTrack& track, float targetRms, float peakLimit) {
     const int total = TrackSampleCount(track);
     const int stepSamples = StepSamples(track);
     std::vector<float> mix(static_cast<std::size_t>(total), 0.0f);
@@ -209,17 +220,26 @@ std::vector<float> RenderTrack(const MusicTrack& track) {
             auto [it, isNew] = rendered.try_emplace({ev.note, held});
             if (isNew) it->second = RenderNote(p.instrument, ev.note, held, total);
             const long start = (static_cast<long>(ev.step) * stepSamples % total + total) % total;
-            MixWrapped(into, static_cast<std::size_t>(start), it->second, std::clamp(ev.velocity, 0.0f, 1.0f));
+            MixWrapped(into, static_cast<std::size_t>(start), it->second,
+                       std::clamp(ev.velocity, 0.0f, 1.0f));
         }
-        if (echoed) {
-            AddEchoes(part, p.instrument.echoDelay, p.instrument.echoFeedback);
-            for (std::size_t i = 0; i < mix.size(); ++i) mix[i] += part[i];
-        }
+        if (echoed) MixWithEchoes(mix, part, p.instrument.echoDelay, p.instrument.echoFeedback);
     }
-    float peak = Peak(mix);
-    if (peak > 1.0f) {
-        const float scale = 1.0f / peak;
-        for (float& s : mix) s *= scale;
+
+    // One gain for the whole loop, found in one pass and applied in another.
+    double sum = 0;
+    float peak = 0;
+    for (float v : mix) {
+        sum += double(v) * v;
+        peak = std::max(peak, std::fabs(v));
+    }
+    if (peak <= 1e-6f) return mix;
+    const float rms = static_cast<float>(std::sqrt(sum / double(mix.size())));
+    float gain = targetRms > 0 && rms > 1e-6f ? targetRms / rms : 1.0f;
+    const float limit = std::clamp(peakLimit, 0.0f, 1.0f);
+    if (peak * gain > limit) gain = limit / peak;
+    if (gain != 1.0f) {
+        for (float& v : mix) v *= gain;
     }
     return mix;
 }

@@ -18,17 +18,17 @@ struct Instrument {
     Waveform wave = Waveform::Triangle;
     float duty = 0.5f;
     float attack = 0.01f;
-    float decay = 0.1f;          // from the peak down to `sustainLevel`
+    float decay = 0.1f;  // from the peak down to `sustainLevel`
     float sustainLevel = 0.7f;
-    float release = 0.1f;        // after the note's length, down to 0
+    float release = 0.1f;  // after the note's length, down to 0
     float gain = 1;
-    float lowPass = 0;           // Hz, 0: off
-    float vibratoDepth = 0;      // semitones
-    float vibratoRate = 0;       // Hz
-    float pitchDrop = 0;         // octaves the pitch falls over `pitchDropTime` (drums)
+    float lowPass = 0;       // Hz, 0: off
+    float vibratoDepth = 0;  // semitones
+    float vibratoRate = 0;   // Hz
+    float pitchDrop = 0;     // octaves the pitch falls over `pitchDropTime` (drums)
     float pitchDropTime = 0.05f;
-    float echoDelay = 0;         // seconds between echoes, 0: none
-    float echoFeedback = 0;      // level of each echo against the one before, < 1
+    float echoDelay = 0;     // seconds between echoes, 0: none
+    float echoFeedback = 0;  // level of each echo against the one before, < 1
 };
 
 struct NoteEvent {
@@ -67,8 +67,8 @@ std::vector<NoteEvent> ParsePattern(std::string_view text, int stepsPerToken, in
 // MIDI note number of a name such as "C4" or "G#5"; -1 when the text is not a note.
 int ParseNoteName(std::string_view name);
 
-// Renders the loop. A mix that would pass full scale is scaled down as a whole (never clipped);
-// otherwise levels are left as written.
-std::vector<float> RenderTrack(const MusicTrack& track);
+// Renders the loop, scaled by one gain: to an overall RMS of `targetRms` when it is > 0 (else left
+// as written), but never so far that the peak passes `peakLimit` (at most full scale). Never clipped.
+std::vector<float> RenderTrack(const MusicTrack& track, float targetRms = 0, float peakLimit = 1);
 
 }  // namespace engine::synth

@@ -32,8 +32,8 @@ std::vector<std::uint8_t> EncodeWav(std::span<const std::int16_t> samples, int s
     Put16(out, 1);   // mono
     Put32(out, static_cast<std::uint32_t>(sampleRate));
     Put32(out, static_cast<std::uint32_t>(sampleRate) * 2);  // bytes per second
-    Put16(out, 2);   // bytes per frame
-    Put16(out, 16);  // bits per sample
+    Put16(out, 2);                                           // bytes per frame
+    Put16(out, 16);                                          // bits per sample
     PutTag(out, "data");
     Put32(out, dataBytes);
     for (std::int16_t s : samples) Put16(out, static_cast<std::uint16_t>(s));  // little-endian
@@ -43,7 +43,8 @@ std::vector<std::uint8_t> EncodeWav(std::span<const std::int16_t> samples, int s
 bool WriteWavFile(const std::string& path, std::span<const std::int16_t> samples, int sampleRate) {
     std::vector<std::uint8_t> bytes = EncodeWav(samples, sampleRate);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file) file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (file)
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!file) {
         Log::Warning("Could not write the sound file {}", path);
         return false;

@@ -14,7 +14,9 @@ namespace engine {
 
 namespace {
 
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 }  // namespace
 
@@ -23,11 +25,19 @@ std::uint32_t Collider2D::NextSerial() {
     return ++next;
 }
 
-Collider2D::~Collider2D() { Detach(); }
+Collider2D::~Collider2D() {
+    Detach();
+}
 
-void Collider2D::OnEnable() { Attach(); }
-void Collider2D::OnDisable() { Detach(); }
-void Collider2D::OnDestroy() { Detach(); }
+void Collider2D::OnEnable() {
+    Attach();
+}
+void Collider2D::OnDisable() {
+    Detach();
+}
+void Collider2D::OnDestroy() {
+    Detach();
+}
 
 void Collider2D::SetOffset(Vec2 offset) {
     if (!std::isfinite(offset.x) || !std::isfinite(offset.y)) {
@@ -74,8 +84,9 @@ void Collider2D::Attach() {
     const float rotation = t.rotation();
     const Vec3 scale = t.lossyScale();
     if (!Finite(position) || !std::isfinite(rotation) || !Finite(scale)) {
-        Log::Error("Collider2D on {}: transform ({}, {}) rotation {} scale ({}, {}) is not valid; not in the world",
-                   gameObject().name, position.x, position.y, rotation, scale.x, scale.y);
+        Log::Error(
+            "Collider2D on {}: transform ({}, {}) rotation {} scale ({}, {}) is not valid; not in the world",
+            gameObject().name, position.x, position.y, rotation, scale.x, scale.y);
         return;
     }
     world_ = world;
@@ -103,7 +114,8 @@ void Collider2D::Attach() {
     // scales and rotations place it as they place the object's sprite.
     const Vec3 center = t.TransformPoint(Vec3(offset_.x, offset_.y, 0));
     ShapeFrame frame;
-    frame.center = RotateZ(Vec3(center.x - originPosition.x, center.y - originPosition.y, 0), -originRotation).xy();
+    frame.center =
+        RotateZ(Vec3(center.x - originPosition.x, center.y - originPosition.y, 0), -originRotation).xy();
     frame.angle = (rotation - originRotation) * kDeg2Rad;
     frame.scale = {std::fabs(scale.x), std::fabs(scale.y)};
     builtScale_ = {scale.x, scale.y};
@@ -143,12 +155,13 @@ void Collider2D::Detach() {
 
 void BoxCollider2D::SetSize(Vec2 size) {
     if (!std::isfinite(size.x) || !std::isfinite(size.y)) {
-        Log::Warning("BoxCollider2D on {}: size ({}, {}) is not valid; ignored", gameObject().name, size.x, size.y);
+        Log::Warning("BoxCollider2D on {}: size ({}, {}) is not valid; ignored", gameObject().name, size.x,
+                     size.y);
         return;
     }
     if (size.x < 0 || size.y < 0) {
-        Log::Warning("BoxCollider2D on {}: negative size ({}, {}); using its absolute value", gameObject().name,
-                     size.x, size.y);
+        Log::Warning("BoxCollider2D on {}: negative size ({}, {}); using its absolute value",
+                     gameObject().name, size.x, size.y);
         size = {std::fabs(size.x), std::fabs(size.y)};
     }
     if (size == size_) return;
@@ -171,8 +184,8 @@ void CircleCollider2D::SetRadius(float radius) {
         return;
     }
     if (radius < 0) {
-        Log::Warning("CircleCollider2D on {}: negative radius {}; using its absolute value", gameObject().name,
-                     radius);
+        Log::Warning("CircleCollider2D on {}: negative radius {}; using its absolute value",
+                     gameObject().name, radius);
         radius = -radius;
     }
     if (radius == radius_) return;

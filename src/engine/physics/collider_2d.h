@@ -35,7 +35,8 @@ public:
 
     // The body the shape is on, or nullptr for a collider with its own static body (or none yet).
     Rigidbody2D* attachedRigidbody() const { return rigidbody_; }
-    // True while the shape is in the world.
+    // True while the collider has its shape on a body (that body may still be out of the
+    // simulation: a disabled or unsimulated Rigidbody2D).
     bool inWorld() const { return fixture_ != nullptr; }
 
     // True when the world point is inside the shape (as of the last sync).
@@ -70,14 +71,14 @@ private:
 
     PhysicsWorld* world_ = nullptr;
     b2Fixture* fixture_ = nullptr;
-    b2Body* ownBody_ = nullptr;      // the static body of a collider without a Rigidbody2D
+    b2Body* ownBody_ = nullptr;  // the static body of a collider without a Rigidbody2D
     Rigidbody2D* rigidbody_ = nullptr;
     std::size_t worldIndex_ = 0;
     std::uint32_t serial_ = NextSerial();  // never reused: names the collider in trigger pairs
     Vec2 offset_;
     bool isTrigger_ = false;
-    Vec2 builtScale_{1, 1};          // lossy scale the shape was built with (signed)
-    Vec2 syncedPosition_;            // own body only: transform at the last sync
+    Vec2 builtScale_{1, 1};  // lossy scale the shape was built with (signed)
+    Vec2 syncedPosition_;    // own body only: transform at the last sync
     float syncedRotation_ = 0;
 };
 

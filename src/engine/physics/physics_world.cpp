@@ -25,7 +25,9 @@ Collider2D* ColliderOf(b2Fixture* fixture) {
     return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
 }
 
-bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool Finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
     if (a > b) std::swap(a, b);
@@ -75,7 +77,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     struct TriggerPair {
         Handle<Collider2D> a, b;
         bool enteredA = false, enteredB = false;  // that side was told Enter
-        bool ending = false;                       // Box2D ended the contact; Exit is due
+        bool ending = false;                      // Box2D ended the contact; Exit is due
     };
     struct TriggerEvent {
         std::uint64_t key;
@@ -138,8 +140,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     }
 
     b2World world;
-    std::vector<Rigidbody2D*> bodies;      // every Rigidbody2D that has a Box2D body
-    std::vector<Collider2D*> colliders;    // every collider whose shape is in the world
+    std::vector<Rigidbody2D*> bodies;    // every Rigidbody2D that has a Box2D body
+    std::vector<Collider2D*> colliders;  // every collider whose shape is in the world
     std::vector<Collider2D*> rebuildScratch;
     std::unordered_map<std::uint64_t, TriggerPair> pairs;
     std::vector<TriggerEvent> pending;      // raised by Box2D, delivered after the next step
@@ -166,7 +168,9 @@ PhysicsWorld::~PhysicsWorld() {
     impl_->world.SetContactListener(nullptr);
 }
 
-b2World& PhysicsWorld::box2d() { return impl_->world; }
+b2World& PhysicsWorld::box2d() {
+    return impl_->world;
+}
 
 Vec2 PhysicsWorld::gravity() const {
     b2Vec2 g = impl_->world.GetGravity();
@@ -194,7 +198,9 @@ void PhysicsWorld::SetMaxSubstep(float seconds) {
     maxSubstep_ = seconds;
 }
 
-int PhysicsWorld::bodyCount() const { return impl_->world.GetBodyCount(); }
+int PhysicsWorld::bodyCount() const {
+    return impl_->world.GetBodyCount();
+}
 
 int PhysicsWorld::triggerPairCount() const {
     int n = 0;
@@ -264,7 +270,9 @@ void PhysicsWorld::Step(float dt) {
     DispatchTriggers();
 }
 
-void PhysicsWorld::SyncTransforms() { SyncBodies(0); }
+void PhysicsWorld::SyncTransforms() {
+    SyncBodies(0);
+}
 
 void PhysicsWorld::SyncBodies(float dt) {
     for (Rigidbody2D* rb : impl_->bodies) {
@@ -406,7 +414,8 @@ int PhysicsWorld::OverlapCircleNonAlloc(Vec2 center, float radius, std::vector<C
     box.upperBound = b2Vec2(center.x + radius, center.y + radius);
     QueryAdaptor query([&](b2Fixture& fixture) {
         Collider2D* collider = ColliderOf(&fixture);
-        if (collider && LayerMatches(collider->gameObject().layer, layerMask) && CircleTouches(fixture, c, radius))
+        if (collider && LayerMatches(collider->gameObject().layer, layerMask) &&
+            CircleTouches(fixture, c, radius))
             results.push_back(collider);
         return true;
     });
@@ -414,7 +423,8 @@ int PhysicsWorld::OverlapCircleNonAlloc(Vec2 center, float radius, std::vector<C
     return static_cast<int>(results.size());
 }
 
-std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, std::uint32_t layerMask) const {
+std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radius,
+                                                        std::uint32_t layerMask) const {
     std::vector<Collider2D*> results;
     OverlapCircleNonAlloc(center, radius, results, layerMask);
     return results;
@@ -432,7 +442,8 @@ Collider2D* PhysicsWorld::OverlapCircle(Vec2 center, float radius, std::uint32_t
     Collider2D* found = nullptr;
     QueryAdaptor query([&](b2Fixture& fixture) {
         Collider2D* collider = ColliderOf(&fixture);
-        if (collider && LayerMatches(collider->gameObject().layer, layerMask) && CircleTouches(fixture, c, radius)) {
+        if (collider && LayerMatches(collider->gameObject().layer, layerMask) &&
+            CircleTouches(fixture, c, radius)) {
             found = collider;
             return false;
         }
@@ -464,7 +475,8 @@ Collider2D* PhysicsWorld::OverlapPoint(Vec2 point, std::uint32_t layerMask) cons
     return found;
 }
 
-RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, std::uint32_t layerMask) const {
+RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance,
+                                   std::uint32_t layerMask) const {
     const float length = direction.Length();
     if (!Finite(origin) || !Finite(direction) || std::isnan(distance) || !(length > 1e-6f)) {
         Log::Warning("Raycast from ({}, {}) along ({}, {}) is not valid", origin.x, origin.y, direction.x,

@@ -19,8 +19,11 @@
 //   - Enter needs both colliders alive, active and enabled when it is delivered. Each side that was
 //     told Enter is told Exit once the overlap ends, including when the other collider is
 //     disabled; a collider that is destroyed causes nothing more, and a disabled one receives nothing.
-//   - Rebuilding a shape (size, offset, scale or trigger change) or changing a body's type does not
-//     end the overlap: no Exit/Enter pair is made up for a contact Box2D drops and makes again.
+//   - Rebuilding a shape (size, offset or scale change), switching a collider off and on between
+//     two steps, or changing a body's type does not end the overlap: no Exit/Enter pair is made up
+//     for a contact Box2D drops and makes again. Turning a trigger solid does end it.
+//   - An object whose destroy was asked for takes part until it goes at the end of the frame, so a
+//     shot that destroys itself on its first hit still hits every target it overlaps in that step.
 //   - Box2D makes contacts only when at least one of the two bodies is dynamic, so two kinematic or
 //     static bodies never report each other. Units moved by their transform use dynamic bodies
 //     with gravity scale 0.
@@ -29,7 +32,6 @@
 // colliders; a collider of an inactive object or a disabled collider is not in the world.
 // Layer masks use GameObject::layer (0..31) bits; layers outside that range match only kAllLayers.
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <vector>
 
@@ -75,7 +77,8 @@ public:
 
     // Every collider whose shape intersects the circle (touching counts), in a fixed order for a
     // given history of the world. A negative or non-finite radius logs an error and finds nothing.
-    std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius, std::uint32_t layerMask = kAllLayers) const;
+    std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius,
+                                              std::uint32_t layerMask = kAllLayers) const;
     // The same into `results` (cleared first), so a caller that keeps the vector allocates nothing.
     // Returns the number found.
     int OverlapCircleNonAlloc(Vec2 center, float radius, std::vector<Collider2D*>& results,

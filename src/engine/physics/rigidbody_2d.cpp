@@ -15,18 +15,25 @@ namespace {
 
 b2BodyType ToBox2D(BodyType type) {
     switch (type) {
-        case BodyType::Kinematic: return b2_kinematicBody;
-        case BodyType::Static: return b2_staticBody;
-        case BodyType::Dynamic: break;
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        case BodyType::Static:
+            return b2_staticBody;
+        case BodyType::Dynamic:
+            break;
     }
     return b2_dynamicBody;
 }
 
-bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool Finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 }  // namespace
 
-Rigidbody2D::~Rigidbody2D() { Release(false); }
+Rigidbody2D::~Rigidbody2D() {
+    Release(false);
+}
 
 void Rigidbody2D::OnEnable() {
     if (!body_)
@@ -36,9 +43,13 @@ void Rigidbody2D::OnEnable() {
     RefreshEnabled();
 }
 
-void Rigidbody2D::OnDisable() { RefreshEnabled(); }
+void Rigidbody2D::OnDisable() {
+    RefreshEnabled();
+}
 
-void Rigidbody2D::OnDestroy() { Release(true); }
+void Rigidbody2D::OnDestroy() {
+    Release(true);
+}
 
 void Rigidbody2D::CreateBody() {
     world_ = CurrentPhysicsWorld();
@@ -121,8 +132,9 @@ void Rigidbody2D::TeleportToTransform() {
     syncedRotation_ = r;
     if (!Finite(p) || !std::isfinite(r)) {
         if (!badTransformLogged_)
-            Log::Error("Rigidbody2D on {}: transform ({}, {}) rotation {} is not valid; body left where it was",
-                       gameObject().name, p.x, p.y, r);
+            Log::Error(
+                "Rigidbody2D on {}: transform ({}, {}) rotation {} is not valid; body left where it was",
+                gameObject().name, p.x, p.y, r);
         badTransformLogged_ = true;
         return;
     }
@@ -231,7 +243,9 @@ Vec2 Rigidbody2D::position() const {
     return {p.x, p.y};
 }
 
-float Rigidbody2D::rotation() const { return body_ ? body_->GetAngle() * kRad2Deg : transform().rotation(); }
+float Rigidbody2D::rotation() const {
+    return body_ ? body_->GetAngle() * kRad2Deg : transform().rotation();
+}
 
 void Rigidbody2D::MovePosition(Vec2 position) {
     if (!Warn(Finite(position), "MovePosition target")) return;

@@ -113,8 +113,8 @@ private:
 
     BodyType type_ = BodyType::Dynamic;
     float gravityScale_ = 1;
-    Vec2 velocity_;               // applied when the body is made
-    float angularVelocity_ = 0;   // degrees per second, likewise
+    Vec2 velocity_;              // applied when the body is made
+    float angularVelocity_ = 0;  // degrees per second, likewise
     float mass_ = 1;
     float drag_ = 0;
     float angularDrag_ = 0.05f;

@@ -14,7 +14,9 @@ std::vector<Camera*>& Registry() {
 unsigned long long g_enableSerial = 0;
 }  // namespace
 
-Camera::~Camera() { OnDisable(); }
+Camera::~Camera() {
+    OnDisable();
+}
 
 void Camera::OnEnable() {
     auto& r = Registry();
@@ -28,9 +30,13 @@ void Camera::OnDisable() {
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
 }
 
-float Camera::SafeSize() const { return orthographicSize > 0.001f ? orthographicSize : 0.001f; }
+float Camera::SafeSize() const {
+    return orthographicSize > 0.001f ? orthographicSize : 0.001f;
+}
 
-float Camera::pixelsPerUnit() const { return kCanvasHeight / (2.0f * SafeSize()); }
+float Camera::pixelsPerUnit() const {
+    return kCanvasHeight / (2.0f * SafeSize());
+}
 
 Vec2 Camera::WorldToScreen(Vec3 world) const {
     Vec3 c = transform().position();

@@ -14,16 +14,22 @@ std::vector<DrawSource*>& Registry() {
 }
 }  // namespace
 
-bool RenderView::Sees(const GameObject& object) const { return camera && camera->Sees(object.layer); }
+bool RenderView::Sees(const GameObject& object) const {
+    return camera && camera->Sees(object.layer);
+}
 
 Vec2 RenderView::WorldToTarget(Vec3 world) const {
     if (camera) return camera->WorldToScreen(world);
     return {world.x + kCanvasWidth * 0.5f, kCanvasHeight * 0.5f - world.y};
 }
 
-float RenderView::PixelsPerUnit() const { return camera ? camera->pixelsPerUnit() : 1.0f; }
+float RenderView::PixelsPerUnit() const {
+    return camera ? camera->pixelsPerUnit() : 1.0f;
+}
 
-DrawSource::~DrawSource() { UnregisterDrawSource(); }
+DrawSource::~DrawSource() {
+    UnregisterDrawSource();
+}
 
 void DrawSource::RegisterDrawSource() {
     if (registered_) return;
@@ -38,6 +44,8 @@ void DrawSource::UnregisterDrawSource() {
     registered_ = false;
 }
 
-const std::vector<DrawSource*>& DrawSource::Registered() { return Registry(); }
+const std::vector<DrawSource*>& DrawSource::Registered() {
+    return Registry();
+}
 
 }  // namespace engine

@@ -36,7 +36,7 @@ constexpr int kCanvasWidth = 1080;
 constexpr int kCanvasHeight = 1920;
 
 struct RenderView {
-    const Camera* camera = nullptr;  // null in the overlay pass
+    const Camera* camera = nullptr;    // null in the overlay pass
     TextureCache* textures = nullptr;  // always set while Render runs
 
     // True in a camera pass whose culling mask holds the object's layer.

@@ -11,11 +11,17 @@
 namespace engine {
 
 namespace {
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(RoundToInt(Clamp01(v) * 255.0f)); }
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(RoundToInt(Clamp01(v) * 255.0f));
+}
 
-SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+SDL_Color ToSdl(Color c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
 
-SDL_BlendMode ToSdl(BlendMode b) { return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+SDL_BlendMode ToSdl(BlendMode b) {
+    return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
 
 SDL_Rect ClipRect(const DrawQuad& q) {
     int x0 = RoundToInt(q.clipMin.x), y0 = RoundToInt(q.clipMin.y);
@@ -52,8 +58,10 @@ bool ClipUpright(DrawQuad& q) {
                    (v[0].position.x == v[1].position.x && v[1].position.y == v[2].position.y &&
                     v[2].position.x == v[3].position.x && v[3].position.y == v[0].position.y);
     if (!upright) return true;
-    float x0 = std::min({v[0].position.x, v[1].position.x, v[2].position.x}), x1 = std::max({v[0].position.x, v[1].position.x, v[2].position.x});
-    float y0 = std::min({v[0].position.y, v[1].position.y, v[2].position.y}), y1 = std::max({v[0].position.y, v[1].position.y, v[2].position.y});
+    float x0 = std::min({v[0].position.x, v[1].position.x, v[2].position.x}),
+          x1 = std::max({v[0].position.x, v[1].position.x, v[2].position.x});
+    float y0 = std::min({v[0].position.y, v[1].position.y, v[2].position.y}),
+          y1 = std::max({v[0].position.y, v[1].position.y, v[2].position.y});
     if (x1 <= x0 || y1 <= y0) return false;
     // Corners by place: top-left, top-right, bottom-right, bottom-left.
     const DrawVertex* corner[4] = {};
@@ -68,13 +76,18 @@ bool ClipUpright(DrawQuad& q) {
     if (cx1 <= cx0 || cy1 <= cy0) return false;
     auto at = [&](float x, float y) {
         float s = (x - x0) / (x1 - x0), t = (y - y0) / (y1 - y0);
-        auto mix = [&](auto a, auto b, auto c, auto d) { return (a * (1 - s) + b * s) * (1 - t) + (d * (1 - s) + c * s) * t; };
+        auto mix = [&](auto a, auto b, auto c, auto d) {
+            return (a * (1 - s) + b * s) * (1 - t) + (d * (1 - s) + c * s) * t;
+        };
         DrawVertex out;
         out.position = {x, y};
         out.uv = mix(corner[0]->uv, corner[1]->uv, corner[2]->uv, corner[3]->uv);
-        const Color& a = corner[0]->color; const Color& b = corner[1]->color;
-        const Color& c = corner[2]->color; const Color& d = corner[3]->color;
-        out.color = {mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b), mix(a.a, b.a, c.a, d.a)};
+        const Color& a = corner[0]->color;
+        const Color& b = corner[1]->color;
+        const Color& c = corner[2]->color;
+        const Color& d = corner[3]->color;
+        out.color = {mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b),
+                     mix(a.a, b.a, c.a, d.a)};
         return out;
     };
     DrawVertex tl = at(cx0, cy0), tr = at(cx1, cy0), br = at(cx1, cy1), bl = at(cx0, cy1);
@@ -100,13 +113,15 @@ std::vector<std::uint32_t> SortForDrawing(const DrawList& list) {
     return order;
 }
 
-SdlFrameRenderer::SdlFrameRenderer(SDL_Window* window, SDL_Renderer* renderer, bool ownsVideo, std::string assetDir)
+SdlFrameRenderer::SdlFrameRenderer(SDL_Window* window, SDL_Renderer* renderer, bool ownsVideo,
+                                   std::string assetDir)
     : window_(window), renderer_(renderer), ownsVideo_(ownsVideo) {
     textures_ = std::make_unique<TextureCache>(renderer_, std::move(assetDir));
     target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kCanvasWidth,
                                 kCanvasHeight);
     if (!target_) {
-        Log::Error("Could not create the {}x{} render target: {}", kCanvasWidth, kCanvasHeight, SDL_GetError());
+        Log::Error("Could not create the {}x{} render target: {}", kCanvasWidth, kCanvasHeight,
+                   SDL_GetError());
         return;
     }
     SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
@@ -143,6 +158,9 @@ void SdlFrameRenderer::Render(Scene& /*scene*/) {
     }
     DrawPass(RenderView{nullptr, textures_.get()});
     SDL_RenderSetClipRect(renderer_, nullptr);
+    // SDL queues drawing until something needs the pixels; run it now so the frame's cost is paid
+    // inside Render and the queue cannot grow across frames that are never presented.
+    SDL_RenderFlush(renderer_);
     Present();
 }
 
@@ -164,9 +182,9 @@ void SdlFrameRenderer::DrawSorted() {
     const Texture& white = textures_->White();
     auto append = [&](const DrawQuad& q, SDL_Texture* tex, const Color* overrideColor) {
         SDL_Rect clip = q.clipped ? ClipRect(q) : SDL_Rect{};
-        bool sameClip = batchClipped_ == q.clipped &&
-                        (!q.clipped || (clip.x == batchClip_.x && clip.y == batchClip_.y && clip.w == batchClip_.w &&
-                                        clip.h == batchClip_.h));
+        bool sameClip =
+            batchClipped_ == q.clipped && (!q.clipped || (clip.x == batchClip_.x && clip.y == batchClip_.y &&
+                                                          clip.w == batchClip_.w && clip.h == batchClip_.h));
         if (!vertices_.empty() && (tex != batchTexture_ || q.blend != batchBlend_ || !sameClip)) FlushBatch();
         batchTexture_ = tex;
         batchBlend_ = q.blend;
@@ -198,7 +216,8 @@ void SdlFrameRenderer::DrawSorted() {
         if (flash > 0 && !silhouette) {
             // No white copy to draw over it: move the tint towards white instead.
             DrawQuad tinted = q;
-            for (auto& v : tinted.v) v.color = Color::Lerp(v.color, Color::White().WithAlpha(v.color.a), flash);
+            for (auto& v : tinted.v)
+                v.color = Color::Lerp(v.color, Color::White().WithAlpha(v.color.a), flash);
             append(tinted, tex, nullptr);
             continue;
         }
@@ -234,13 +253,15 @@ SurfacePtr SdlFrameRenderer::ReadTarget() {
         Log::Error("There is no rendered frame to read");
         return nullptr;
     }
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_RGBA32));
+    SurfacePtr surface(
+        SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_RGBA32));
     if (!surface) {
         Log::Error("Could not allocate a surface to read the frame: {}", SDL_GetError());
         return nullptr;
     }
     SDL_SetRenderTarget(renderer_, target_);
-    int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch);
+    int rc =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch);
     SDL_SetRenderTarget(renderer_, nullptr);
     if (rc != 0) {
         Log::Error("Could not read the frame back: {}", SDL_GetError());
@@ -278,7 +299,8 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(std::string assetDi
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer) {
         Log::Error("Offscreen rendering unavailable: no software renderer: {}", SDL_GetError());
         SDL_DestroyWindow(window);

@@ -35,10 +35,10 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 std::vector<std::uint32_t> SortForDrawing(const DrawList& list);
 
 struct RenderStats {
-    int passes = 0;        // camera passes plus the overlay pass
-    int quads = 0;         // quads submitted in all passes
-    int drawnQuads = 0;    // quads left after culling those wholly off the target
-    int geometryCalls = 0; // SDL_RenderGeometry batches
+    int passes = 0;         // camera passes plus the overlay pass
+    int quads = 0;          // quads submitted in all passes
+    int drawnQuads = 0;     // quads left after culling those wholly off the target
+    int geometryCalls = 0;  // SDL_RenderGeometry batches
 };
 
 class SdlFrameRenderer : public FrameRenderer {

@@ -26,7 +26,9 @@ constexpr LayerMask kEverything = 0xffffffffu;
 constexpr LayerMask LayerBit(int layer) {
     return layer >= 0 && layer < Layers::kCount ? (1u << layer) : 0u;
 }
-constexpr bool MaskHas(LayerMask mask, int layer) { return (mask & LayerBit(layer)) != 0; }
+constexpr bool MaskHas(LayerMask mask, int layer) {
+    return (mask & LayerBit(layer)) != 0;
+}
 // What the main camera draws by default.
 constexpr LayerMask kAllButUI = kEverything & ~LayerBit(Layers::UI);
 

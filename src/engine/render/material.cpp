@@ -15,7 +15,9 @@ void Material::SetFloat(std::string_view property, float value) {
         it->second = value;
 }
 
-bool Material::HasFloat(std::string_view property) const { return floats_.find(property) != floats_.end(); }
+bool Material::HasFloat(std::string_view property) const {
+    return floats_.find(property) != floats_.end();
+}
 
 Material Material::Flash() {
     Material m;

@@ -11,7 +11,9 @@
 
 namespace engine {
 
-float FloatRange::Draw() const { return min == max ? min : Random::Range(std::min(min, max), std::max(min, max)); }
+float FloatRange::Draw() const {
+    return min == max ? min : Random::Range(std::min(min, max), std::max(min, max));
+}
 
 void ParticleSystem::SetBurst(int count) {
     bursts = {ParticleBurst{0, count}};
@@ -44,7 +46,8 @@ void ParticleSystem::Play(bool withChildren) {
 
 void ParticleSystem::Stop(bool withChildren, StopBehavior behavior) {
     if (withChildren) {
-        for (ParticleSystem* ps : gameObject().GetComponentsInChildren<ParticleSystem>(true)) ps->Stop(false, behavior);
+        for (ParticleSystem* ps : gameObject().GetComponentsInChildren<ParticleSystem>(true))
+            ps->Stop(false, behavior);
         return;
     }
     emitting_ = false;
@@ -55,7 +58,8 @@ void ParticleSystem::Stop(bool withChildren, StopBehavior behavior) {
 
 void ParticleSystem::Clear(bool withChildren) {
     if (withChildren) {
-        for (ParticleSystem* ps : gameObject().GetComponentsInChildren<ParticleSystem>(true)) ps->Clear(false);
+        for (ParticleSystem* ps : gameObject().GetComponentsInChildren<ParticleSystem>(true))
+            ps->Clear(false);
         return;
     }
     particles_.clear();
@@ -182,8 +186,9 @@ void ParticleSystem::Submit(DrawList& list, const RenderView& view) {
     }
     float largest = 0;
     for (const Particle& p : particles_) largest = std::max(largest, p.startSize);
-    const Texture* tex = sprite.empty() ? &view.textures->SoftCircle()
-                                        : &view.textures->Sprite(sprite, static_cast<int>(std::ceil(largest * scale * ppu)));
+    const Texture* tex =
+        sprite.empty() ? &view.textures->SoftCircle()
+                       : &view.textures->Sprite(sprite, static_cast<int>(std::ceil(largest * scale * ppu)));
     const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     const Vec2 corner[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};  // target space, y down
     for (const Particle& p : particles_) {

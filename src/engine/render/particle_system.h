@@ -35,8 +35,8 @@ struct ParticleBurst {
 };
 
 struct Particle {
-    Vec3 position;  // world units, in the system's simulation space
-    Vec3 velocity;  // world units per second, same space
+    Vec3 position;                // world units, in the system's simulation space
+    Vec3 velocity;                // world units per second, same space
     float remainingLifetime = 0;  // seconds; at 0 or below the particle is removed at the next update
     float startLifetime = 0;
     float startSize = 0;  // world units across
@@ -47,7 +47,7 @@ struct Particle {
     float Age01() const { return startLifetime > 0 ? Clamp01(1 - remainingLifetime / startLifetime) : 1; }
 };
 
-enum class SimulationSpace { World, Local };  // Local: particles follow the object as it moves
+enum class SimulationSpace { World, Local };       // Local: particles follow the object as it moves
 enum class StopAction { None, Disable, Destroy };  // what happens to the object when playback ends
 enum class StopBehavior { StopEmitting, StopEmittingAndClear };
 

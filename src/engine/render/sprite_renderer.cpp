@@ -26,9 +26,13 @@ void SpriteRenderer::SetSprite(std::string_view spriteName) {
     cachedCacheId_ = 0;
 }
 
-void SpriteRenderer::SetSortingLayerName(std::string_view name) { sortingLayer = SortingLayerFromName(name); }
+void SpriteRenderer::SetSortingLayerName(std::string_view name) {
+    sortingLayer = SortingLayerFromName(name);
+}
 
-std::string_view SpriteRenderer::sortingLayerName() const { return SortingLayerName(sortingLayer); }
+std::string_view SpriteRenderer::sortingLayerName() const {
+    return SortingLayerName(sortingLayer);
+}
 
 std::array<Vec3, 4> SpriteRenderer::WorldCorners() const {
     const Transform& t = transform();

@@ -27,8 +27,8 @@ public:
     void SetSprite(std::string_view spriteName) override;
     const std::string& sprite() const { return sprite_; }
 
-    Vec2 size{1, 1};          // world units at scale 1; negative components mirror
-    Vec2 pivot{0.5f, 0.5f};   // the point on the sprite at the transform's position, [0, 1] from bottom-left
+    Vec2 size{1, 1};         // world units at scale 1; negative components mirror
+    Vec2 pivot{0.5f, 0.5f};  // the point on the sprite at the transform's position, [0, 1] from bottom-left
     bool flipX = false, flipY = false;
     SortingLayer sortingLayer = SortingLayer::Default;
     int sortingOrder = 0;

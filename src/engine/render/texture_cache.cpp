@@ -50,7 +50,10 @@ Texture::~Texture() {
 }
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::string assetDir)
-    : renderer_(renderer), assetDir_(std::move(assetDir)), id_(g_nextId++), life_(std::make_shared<bool>(true)) {
+    : renderer_(renderer),
+      assetDir_(std::move(assetDir)),
+      id_(g_nextId++),
+      life_(std::make_shared<bool>(true)) {
     if (!(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG)) Log::Warning("PNG support unavailable: {}", IMG_GetError());
     g_active = this;
 }
@@ -65,7 +68,9 @@ TextureCache::~TextureCache() {
     if (g_active == this) g_active = nullptr;
 }
 
-TextureCache* TextureCache::Active() { return g_active; }
+TextureCache* TextureCache::Active() {
+    return g_active;
+}
 
 int TextureCache::SizeBucket(int pixelSize) {
     int b = kMinBucket;
@@ -92,7 +97,9 @@ std::string TextureCache::Resolve(std::string_view name) const {
     return {};
 }
 
-bool TextureCache::Exists(std::string_view name) const { return !name.empty() && !Resolve(name).empty(); }
+bool TextureCache::Exists(std::string_view name) const {
+    return !name.empty() && !Resolve(name).empty();
+}
 
 std::unique_ptr<Texture> TextureCache::Make(SDL_Surface* surface, bool withSilhouette, bool fallback) {
     OwnedSurface rgba(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0));
@@ -126,8 +133,9 @@ std::unique_ptr<Texture> TextureCache::Make(SDL_Surface* surface, bool withSilho
     SDL_UnlockSurface(rgba.get());
     if (sum[3] > 0) {
         double pixels = static_cast<double>(rgba->w) * rgba->h;
-        t->average_ = {static_cast<float>(sum[0] / sum[3] / 255.0), static_cast<float>(sum[1] / sum[3] / 255.0),
-                       static_cast<float>(sum[2] / sum[3] / 255.0), static_cast<float>(sum[3] / pixels / 255.0)};
+        t->average_ = {
+            static_cast<float>(sum[0] / sum[3] / 255.0), static_cast<float>(sum[1] / sum[3] / 255.0),
+            static_cast<float>(sum[2] / sum[3] / 255.0), static_cast<float>(sum[3] / pixels / 255.0)};
     }
     if (withSilhouette) {
         // Same coverage, all white: the flash is this drawn over the sprite.
@@ -162,7 +170,8 @@ std::unique_ptr<Texture> TextureCache::Load(const std::string& path, int bucket,
         if (!in) return nullptr;
         std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         // One-colour glyphs paint with currentColor; white lets the sprite colour tint them.
-        for (std::size_t at = svg.find("currentColor"); at != std::string::npos; at = svg.find("currentColor", at))
+        for (std::size_t at = svg.find("currentColor"); at != std::string::npos;
+             at = svg.find("currentColor", at))
             svg.replace(at, 12, "#ffffff");
         SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
         if (!rw) return nullptr;
@@ -178,7 +187,8 @@ std::unique_ptr<Texture> TextureCache::Load(const std::string& path, int bucket,
 
 const Texture& TextureCache::Sprite(std::string_view name, int pixelSize) {
     auto entry = sprites_.find(name);
-    if (entry == sprites_.end()) entry = sprites_.emplace(std::string(name), std::map<int, std::unique_ptr<Texture>>{}).first;
+    if (entry == sprites_.end())
+        entry = sprites_.emplace(std::string(name), std::map<int, std::unique_ptr<Texture>>{}).first;
     auto& buckets = entry->second;
     bool fixed = fixedSize_.count(name) > 0;
     int bucket = fixed ? 0 : SizeBucket(pixelSize);
@@ -195,7 +205,8 @@ const Texture& TextureCache::Sprite(std::string_view name, int pixelSize) {
     bool isSvg = false;
     auto tex = Load(path, bucket, isSvg);
     if (!tex) {
-        Log::Warning("Sprite \"{}\" could not be read from {}: {}; drawing a placeholder", name, path, IMG_GetError());
+        Log::Warning("Sprite \"{}\" could not be read from {}: {}; drawing a placeholder", name, path,
+                     IMG_GetError());
         fixedSize_.emplace(name);
         buckets.clear();
         buckets[0] = nullptr;

@@ -18,16 +18,20 @@ void TrailRenderer::OnEnable() {
     points_.clear();  // a trail re-enabled elsewhere must not streak from where it was
 }
 
-void TrailRenderer::OnDisable() { UnregisterDrawSource(); }
+void TrailRenderer::OnDisable() {
+    UnregisterDrawSource();
+}
 
 void TrailRenderer::LateUpdate() {
     double now = Now();
     float life = std::max(time, 0.0f);
-    points_.erase(std::remove_if(points_.begin(), points_.end(), [&](const Point& p) { return now - p.born > life; }),
-                  points_.end());
+    points_.erase(
+        std::remove_if(points_.begin(), points_.end(), [&](const Point& p) { return now - p.born > life; }),
+        points_.end());
     if (!emitting) return;
     Vec3 pos = transform().position();
-    if (points_.empty() || Vec2::Distance(points_.back().position.xy(), pos.xy()) >= std::max(minVertexDistance, 0.0f))
+    if (points_.empty() ||
+        Vec2::Distance(points_.back().position.xy(), pos.xy()) >= std::max(minVertexDistance, 0.0f))
         points_.push_back({pos, now});
 }
 

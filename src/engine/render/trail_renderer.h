@@ -13,7 +13,7 @@ namespace engine {
 
 class TrailRenderer : public Component, public DrawSource {
 public:
-    float time = 0.4f;  // seconds a point lives
+    float time = 0.4f;                      // seconds a point lives
     float startWidth = 0.3f, endWidth = 0;  // world units
     Gradient colorGradient = Gradient::FromTo(Color::White(), Color::White().WithAlpha(0));
     float minVertexDistance = 0.1f;  // world units

@@ -13,7 +13,8 @@ Viewport::Viewport(int windowW, int windowH, int outputW, int outputH)
       windowH_(std::max(windowH, 1)),
       outputW_(std::max(outputW, 1)),
       outputH_(std::max(outputH, 1)) {
-    scale_ = std::min(static_cast<float>(outputW_) / kCanvasWidth, static_cast<float>(outputH_) / kCanvasHeight);
+    scale_ =
+        std::min(static_cast<float>(outputW_) / kCanvasWidth, static_cast<float>(outputH_) / kCanvasHeight);
     letterbox_.w = std::max(1, RoundToInt(kCanvasWidth * scale_));
     letterbox_.h = std::max(1, RoundToInt(kCanvasHeight * scale_));
     letterbox_.x = (outputW_ - letterbox_.w) / 2;
@@ -23,7 +24,8 @@ Viewport::Viewport(int windowW, int windowH, int outputW, int outputH)
 Vec2 Viewport::WindowToCanvas(Vec2 window) const {
     // Window coordinates to drawable pixels (they differ on high-DPI screens), then into the box.
     float px = window.x * outputW_ / windowW_, py = window.y * outputH_ / windowH_;
-    return {(px - letterbox_.x) * kCanvasWidth / letterbox_.w, (py - letterbox_.y) * kCanvasHeight / letterbox_.h};
+    return {(px - letterbox_.x) * kCanvasWidth / letterbox_.w,
+            (py - letterbox_.y) * kCanvasHeight / letterbox_.h};
 }
 
 Vec2 Viewport::CanvasToWindow(Vec2 canvas) const {

@@ -13,8 +13,9 @@ std::unique_ptr<WindowRenderer> WindowRenderer::Create(const WindowOptions& opti
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          std::max(options.width, 1), std::max(options.height, 1), flags);
+    SDL_Window* window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(options.width, 1), std::max(options.height, 1), flags);
     if (!window) {
         Log::Error("Could not open the window: {}", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -38,7 +39,8 @@ std::unique_ptr<WindowRenderer> WindowRenderer::Create(const WindowOptions& opti
     SDL_GetRendererInfo(renderer, &info);
     bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     Log::Info("Renderer: {}{}", info.name ? info.name : "?", vsync ? " with vsync" : "");
-    std::unique_ptr<WindowRenderer> r(new WindowRenderer(window, renderer, vsync, options.fullscreen, options.assetDir));
+    std::unique_ptr<WindowRenderer> r(
+        new WindowRenderer(window, renderer, vsync, options.fullscreen, options.assetDir));
     if (!r->ready()) return nullptr;
     return r;
 }

@@ -12,6 +12,12 @@
 //
 // A Canvas below another canvas draws with its parent unless overrideSorting is set; then it draws
 // its subtree itself, on its own sorting layer and order, and is raycast on its own.
+//
+// A WorldSpace canvas (a unit's health bar) lives in the world instead: its root rect is what its
+// RectTransform says (local units, usually scaled down by the object's Transform), placed by the
+// world transform of its object, and drawn in every camera pass that sees its object's layer. It
+// takes no part in raycasts.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -33,6 +39,9 @@ class Canvas : public Component, public DrawSource {
 public:
     static constexpr Vec2 kReferenceSize{static_cast<float>(kCanvasWidth), static_cast<float>(kCanvasHeight)};
 
+    enum class RenderMode : std::uint8_t { ScreenSpace, WorldSpace };
+    RenderMode renderMode = RenderMode::ScreenSpace;
+
     SortingLayer sortingLayer = SortingLayer::UI;
     int sortingOrder = 0;
     bool overrideSorting = false;    // nested canvases only
@@ -49,13 +58,14 @@ public:
     bool drawsItself() const { return isRootCanvas() || overrideSorting; }
 
     // Every quad this canvas would submit, without a renderer: tests and tools read geometry with a
-    // null cache (sprites then come out untextured).
-    void BuildQuads(DrawList& list, TextureCache* textures);
+    // null cache (sprites then come out untextured). A world-space canvas needs the camera pass's
+    // view to project through; without one its quads come out in world units (y up).
+    void BuildQuads(DrawList& list, TextureCache* textures, const RenderView* view = nullptr);
     // Graphics under a canvas point that catch the pointer, topmost first.
     void RaycastInto(Vec2 canvasPoint, std::vector<RaycastResult>& out);
 
-    // Enabled canvases that draw themselves, in drawing order (bottom first): sorting layer, then
-    // order, then the order they were enabled in.
+    // Enabled screen-space canvases that draw themselves, in drawing order (bottom first): sorting
+    // layer, then order, then the order they were enabled in.
     static std::vector<Canvas*> InDrawOrder();
     // Every hit under a canvas point across all canvases, topmost first.
     static std::vector<RaycastResult> RaycastAll(Vec2 canvasPoint);

@@ -11,7 +11,7 @@ namespace engine::ui {
 void GraphicDraw::Quad(const Texture* texture, const QuadGeom& q, Color color) const {
     DrawQuad d;
     d.texture = texture;
-    for (int i = 0; i < 4; ++i) d.v[i] = {CanvasToTarget(toCanvas.Apply(q.pos[i]), canvasHeight), q.uv[i], color};
+    for (int i = 0; i < 4; ++i) d.v[i] = {ToTarget(q.pos[i]), q.uv[i], color};
     d.layer = layer;
     d.order = order;
     d.clipped = clipped;
@@ -23,7 +23,13 @@ void GraphicDraw::Quad(const Texture* texture, const QuadGeom& q, Color color) c
 float GraphicDraw::PixelScale() const {
     float sx = std::sqrt(toCanvas.a * toCanvas.a + toCanvas.b * toCanvas.b);
     float sy = std::sqrt(toCanvas.c * toCanvas.c + toCanvas.d * toCanvas.d);
-    return std::max(sx, sy);
+    return std::max(sx, sy) * (view ? view->PixelsPerUnit() : 1.0f);
+}
+
+Vec2 GraphicDraw::ToTarget(Vec2 local) const {
+    Vec2 p = toCanvas.Apply(local);
+    if (view) return view->WorldToTarget({p.x, p.y, 0});
+    return CanvasToTarget(p, canvasHeight);
 }
 
 Color Graphic::DisplayColor() const {

@@ -10,6 +10,7 @@
 #include "engine/animation/tintable.h"
 #include "engine/core/component.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/draw_source.h"
 #include "engine/ui/image_geometry.h"
 #include "engine/ui/rect_math.h"
 
@@ -33,11 +34,15 @@ struct GraphicDraw {
     bool clipped = false;
     Rect clip;                         // target pixels (min top-left), when clipped
     float canvasHeight = 1920;
+    // World-space canvases: the camera pass to project through (toCanvas then maps to world).
+    const RenderView* view = nullptr;
 
     // Adds one quad given in local space. `color` is used as is (the graphic folds alpha in).
     void Quad(const Texture* texture, const QuadGeom& q, Color color) const;
-    // Target pixels per local unit along the longer axis: what sprites rasterise for.
+    // Target pixels per local unit along the longer axis: what sprites and texts rasterise for.
     float PixelScale() const;
+    // A point of the graphic's local space in target pixels.
+    Vec2 ToTarget(Vec2 local) const;
 };
 
 class Graphic : public Component, public Tintable {

@@ -92,7 +92,9 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity_ = {0, 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     RectTransform* v = View();
     if (!content || !v || !isActiveAndEnabled()) return;
-    if (!v->CanvasPointToLocal(e.position, pointerStartLocal_)) return;
+    // Measured from the press, not from where the threshold was crossed: the content then stays
+    // under the finger instead of lagging by the drag threshold.
+    if (!v->CanvasPointToLocal(e.pressPosition, pointerStartLocal_)) return;
     contentStartPosition_ = content->anchoredPosition();
     dragging_ = true;
 }

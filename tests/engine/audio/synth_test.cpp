@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <vector>
 
 #include "engine/audio/wav.h"
@@ -33,9 +34,17 @@ SoundPreset SineAt(float hz, float seconds) {
 }
 
 TEST(SynthTest, SamePresetRendersTheSameSamples) {
-    SoundPreset noisy{.wave = Waveform::Noise, .attack = 0.01f, .sustain = 0.05f, .decay = 0.1f,
-                      .frequency = 900, .slide = -1, .lowPass = 2000, .lowPassResonance = 0.5f,
-                      .highPass = 200, .phaserDelay = 0.002f, .phaserSweep = 0.01f};
+    SoundPreset noisy{.wave = Waveform::Noise,
+                      .attack = 0.01f,
+                      .sustain = 0.05f,
+                      .decay = 0.1f,
+                      .frequency = 900,
+                      .slide = -1,
+                      .lowPass = 2000,
+                      .lowPassResonance = 0.5f,
+                      .highPass = 200,
+                      .phaserDelay = 0.002f,
+                      .phaserSweep = 0.01f};
     std::vector<float> a = RenderPreset(noisy);
     std::vector<float> b = RenderPreset(noisy);
     EXPECT_EQ(a, b);
@@ -47,15 +56,17 @@ TEST(SynthTest, SamePresetRendersTheSameSamples) {
 struct EnvelopeCase {
     float attack, sustain, decay;
 };
+void PrintTo(const EnvelopeCase& c, std::ostream* os) {
+    *os << "attack " << c.attack << " sustain " << c.sustain << " decay " << c.decay;
+}
 
 class EnvelopeLength : public ::testing::TestWithParam<EnvelopeCase> {};
 
 TEST_P(EnvelopeLength, ClipIsExactlyAsLongAsItsStages) {
     const EnvelopeCase c = GetParam();
     SoundPreset p{.wave = Waveform::Triangle, .attack = c.attack, .sustain = c.sustain, .decay = c.decay};
-    const int expected = engine::RoundToInt((std::max(c.attack, 0.0f) + std::max(c.sustain, 0.0f) +
-                                             std::max(c.decay, 0.0f)) *
-                                            kSampleRate);
+    const int expected = engine::RoundToInt(
+        (std::max(c.attack, 0.0f) + std::max(c.sustain, 0.0f) + std::max(c.decay, 0.0f)) * kSampleRate);
     EXPECT_EQ(PresetSampleCount(p), expected);
     EXPECT_EQ(static_cast<int>(RenderPreset(p).size()), expected);
 }
@@ -68,8 +79,15 @@ INSTANTIATE_TEST_SUITE_P(Stages, EnvelopeLength,
 // A 1 Hz square with duty 0.5 stays at +1 for half a second, so the output over a shorter clip is
 // the envelope itself.
 TEST(SynthTest, EnvelopeRisesHoldsWithPunchAndFalls) {
-    SoundPreset p{.wave = Waveform::Square, .duty = 0.5f, .attack = 0.1f, .sustain = 0.2f, .punch = 0.5f,
-                  .decay = 0.15f, .frequency = 1, .minFrequency = 1, .volume = 0.5f};
+    SoundPreset p{.wave = Waveform::Square,
+                  .duty = 0.5f,
+                  .attack = 0.1f,
+                  .sustain = 0.2f,
+                  .punch = 0.5f,
+                  .decay = 0.15f,
+                  .frequency = 1,
+                  .minFrequency = 1,
+                  .volume = 0.5f};
     std::vector<float> s = RenderPreset(p);
     const int attackEnd = engine::RoundToInt(0.1f * kSampleRate);
     const int sustainEnd = engine::RoundToInt(0.3f * kSampleRate);
@@ -85,11 +103,25 @@ TEST(SynthTest, EnvelopeRisesHoldsWithPunchAndFalls) {
 TEST(SynthTest, NoSampleExceedsFullScale) {
     const SoundPreset loud[] = {
         {.wave = Waveform::Square, .sustain = 0.1f, .punch = 5, .decay = 0.1f, .volume = 4},
-        {.wave = Waveform::Saw, .sustain = 0.2f, .decay = 0.1f, .frequency = 3000, .lowPass = 3000,
-         .lowPassResonance = 0.95f, .volume = 3},
-        {.wave = Waveform::Noise, .sustain = 0.2f, .frequency = 20000, .highPass = 100, .phaserDelay = 0.001f,
+        {.wave = Waveform::Saw,
+         .sustain = 0.2f,
+         .decay = 0.1f,
+         .frequency = 3000,
+         .lowPass = 3000,
+         .lowPassResonance = 0.95f,
+         .volume = 3},
+        {.wave = Waveform::Noise,
+         .sustain = 0.2f,
+         .frequency = 20000,
+         .highPass = 100,
+         .phaserDelay = 0.001f,
          .volume = 10},
-        {.wave = Waveform::Sine, .sustain = 0.2f, .frequency = 50, .slide = 40, .deltaSlide = 300, .volume = 2},
+        {.wave = Waveform::Sine,
+         .sustain = 0.2f,
+         .frequency = 50,
+         .slide = 40,
+         .deltaSlide = 300,
+         .volume = 2},
     };
     for (const SoundPreset& p : loud) {
         std::vector<float> s = RenderPreset(p);
@@ -103,6 +135,7 @@ struct SlideCase {
     float slide, deltaSlide;
     int direction;  // +1: the end is higher than the start
 };
+void PrintTo(const SlideCase& c, std::ostream* os) { *os << c.what; }
 
 class SlideDirection : public ::testing::TestWithParam<SlideCase> {};
 
@@ -173,9 +206,20 @@ TEST(SynthTest, FiltersRemoveTheBandTheyCut) {
 TEST(SynthTest, BadParametersStillRenderFiniteSamples) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    SoundPreset p{.wave = Waveform::Square, .duty = nan, .attack = nan, .sustain = 0.05f, .decay = inf,
-                  .frequency = nan, .slide = inf, .vibratoDepth = nan, .vibratoRate = 5, .arpCount = 99,
-                  .arpInterval = 0, .lowPass = -5, .lowPassSweep = nan, .volume = nan};
+    SoundPreset p{.wave = Waveform::Square,
+                  .duty = nan,
+                  .attack = nan,
+                  .sustain = 0.05f,
+                  .decay = inf,
+                  .frequency = nan,
+                  .slide = inf,
+                  .vibratoDepth = nan,
+                  .vibratoRate = 5,
+                  .arpCount = 99,
+                  .arpInterval = 0,
+                  .lowPass = -5,
+                  .lowPassSweep = nan,
+                  .volume = nan};
     std::vector<float> s = RenderPreset(p);
     EXPECT_LE(s.size(), static_cast<std::size_t>(10 * kSampleRate + 1));  // an endless decay is cut
     for (float v : s) ASSERT_TRUE(std::isfinite(v));
@@ -207,8 +251,8 @@ TEST(SynthTest, NormaliseReachesTheTargetWithinThePeakLimit) {
 }
 
 TEST(SynthTest, Pcm16RoundsHalvesToEvenAndClamps) {
-    std::vector<float> in = {0, 1, -1, 1.5f, -3, 0.5f / 32767.0f, 1.5f / 32767.0f,
-                             std::numeric_limits<float>::quiet_NaN()};
+    std::vector<float> in = {
+        0, 1, -1, 1.5f, -3, 0.5f / 32767.0f, 1.5f / 32767.0f, std::numeric_limits<float>::quiet_NaN()};
     std::vector<std::int16_t> out = ToPcm16(in);
     EXPECT_EQ(out, (std::vector<std::int16_t>{0, 32767, -32767, 32767, -32767, 0, 2, 0}));
 }

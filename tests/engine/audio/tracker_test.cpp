@@ -18,9 +18,9 @@ TEST(TrackerTest, NoteNamesReadAsMidiNumbers) {
         std::string_view name;
         int midi;
     };
-    const Case cases[] = {{"C4", 60}, {"A4", 69}, {"C#4", 61}, {"Db4", 61}, {"Bb2", 46}, {"G#5", 80},
-                          {"c-1", 0}, {"G9", 127}, {"B9", -1}, {"H4", -1}, {"C", -1}, {"Cx", -1},
-                          {"", -1}, {"C#", -1}};
+    const Case cases[] = {{"C4", 60},  {"A4", 69}, {"C#4", 61}, {"Db4", 61}, {"Bb2", 46},
+                          {"G#5", 80}, {"c-1", 0}, {"G9", 127}, {"B9", -1},  {"H4", -1},
+                          {"C", -1},   {"Cx", -1}, {"", -1},    {"C#", -1}};
     for (const Case& c : cases) EXPECT_EQ(ParseNoteName(c.name), c.midi) << c.name;
 }
 
@@ -30,7 +30,7 @@ TEST(TrackerTest, PatternTokensMakeNotesHoldsAndRests) {
     EXPECT_EQ(notes[0].step, 16);
     EXPECT_EQ(notes[0].length, 6);  // the note and two holds
     EXPECT_EQ(notes[0].note, 60);
-    EXPECT_EQ(notes[1].step, 24);   // after the rest; the bar line takes no step
+    EXPECT_EQ(notes[1].step, 24);  // after the rest; the bar line takes no step
     EXPECT_EQ(notes[1].note, 64);
     EXPECT_EQ(notes[2].note, 40);
     EXPECT_FLOAT_EQ(notes[2].velocity, 0.6f);
@@ -49,8 +49,12 @@ TEST(TrackerTest, UnreadableTokenWarnsAndRests) {
 
 MusicTrack OneNoteTrack(int step, int length, float release) {
     MusicTrack t{.name = "test", .bpm = 120, .beatsPerBar = 4, .stepsPerBeat = 4, .bars = 1, .parts = {}};
-    t.parts.push_back({.instrument = {.wave = Waveform::Sine, .attack = 0.005f, .decay = 0.05f,
-                                      .sustainLevel = 0.8f, .release = release, .gain = 0.5f},
+    t.parts.push_back({.instrument = {.wave = Waveform::Sine,
+                                      .attack = 0.005f,
+                                      .decay = 0.05f,
+                                      .sustainLevel = 0.8f,
+                                      .release = release,
+                                      .gain = 0.5f},
                        .notes = {{step, length, 69, 1}}});
     return t;
 }
@@ -69,16 +73,18 @@ TEST(TrackerTest, ATailPastTheEndWrapsToTheStart) {
     const int step = StepSamples(t);
     auto energy = [&](int from, int to) {
         double e = 0;
-        for (int i = from; i < to; ++i) e += double(loop[static_cast<std::size_t>(i)]) * loop[static_cast<std::size_t>(i)];
+        for (int i = from; i < to; ++i)
+            e += double(loop[static_cast<std::size_t>(i)]) * loop[static_cast<std::size_t>(i)];
         return e;
     };
-    EXPECT_GT(energy(0, step / 4), 1.0);        // the release, heard at the top of the loop
-    EXPECT_EQ(energy(step, 14 * step), 0.0);    // the middle stays silent
+    EXPECT_GT(energy(0, step / 4), 1.0);      // the release, heard at the top of the loop
+    EXPECT_EQ(energy(step, 14 * step), 0.0);  // the middle stays silent
     // The seam is continuous: the jump from the last sample to the first is an ordinary step.
     float seam = std::fabs(loop.front() - loop.back());
     float typical = 0;
     for (int i = 15 * step + 100; i < 15 * step + 200; ++i) {
-        typical = std::max(typical, std::fabs(loop[static_cast<std::size_t>(i)] - loop[static_cast<std::size_t>(i - 1)]));
+        typical = std::max(
+            typical, std::fabs(loop[static_cast<std::size_t>(i)] - loop[static_cast<std::size_t>(i - 1)]));
     }
     EXPECT_LE(seam, typical * 1.5f);
 }
@@ -86,8 +92,12 @@ TEST(TrackerTest, ATailPastTheEndWrapsToTheStart) {
 TEST(TrackerTest, RenderingIsDeterministicAndNeverClips) {
     MusicTrack t = OneNoteTrack(0, 8, 0.1f);
     // Ten loud noise hits on top of each other would pass full scale unless the mix is scaled down.
-    TrackPart drums{.instrument = {.wave = Waveform::Noise, .attack = 0.001f, .decay = 0.1f, .sustainLevel = 0,
-                                   .release = 0.01f, .gain = 1},
+    TrackPart drums{.instrument = {.wave = Waveform::Noise,
+                                   .attack = 0.001f,
+                                   .decay = 0.1f,
+                                   .sustainLevel = 0,
+                                   .release = 0.01f,
+                                   .gain = 1},
                     .notes = {}};
     for (int i = 0; i < 10; ++i) drums.notes.push_back({4, 1, 100, 1});
     t.parts.push_back(drums);
@@ -105,7 +115,8 @@ TEST(TrackerTest, EchoesRepeatAfterTheirDelay) {
     const int step = StepSamples(t);
     auto peakIn = [&](int fromStep) {
         float p = 0;
-        for (int i = fromStep * step; i < (fromStep + 1) * step; ++i) p = std::max(p, std::fabs(loop[static_cast<std::size_t>(i)]));
+        for (int i = fromStep * step; i < (fromStep + 1) * step; ++i)
+            p = std::max(p, std::fabs(loop[static_cast<std::size_t>(i)]));
         return p;
     };
     float dry = peakIn(0);

@@ -45,7 +45,9 @@ INSTANTIATE_TEST_SUITE_P(Bodies, FallTest,
                                          FallCase{"ArcScale", BodyType::Dynamic, 2.25f, 2.25f},
                                          FallCase{"Kinematic", BodyType::Kinematic, 1, 0},
                                          FallCase{"Static", BodyType::Static, 1, 0}),
-                         [](const testing::TestParamInfo<FallCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<FallCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(PhysicsTest, GravityIsTheWorldsAndCanBeChanged) {
     EXPECT_EQ(physics().gravity(), (Vec2{0, -9.81f}));
@@ -120,7 +122,9 @@ INSTANTIATE_TEST_SUITE_P(Bodies, MassTest,
                          testing::Values(MassCase{"DefaultMass", 0, {3, 3}, {2, 0}},
                                          MassCase{"Mass2", 2, {1, 1}, {1, 0}},
                                          MassCase{"Mass4Large", 4, {5, 0.2f}, {0.5f, 0}}),
-                         [](const testing::TestParamInfo<MassCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<MassCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(PhysicsTest, ForceActsOverOneStep) {
     GameObject& o = MakeObject(scene(), "o", {0, 0});
@@ -339,17 +343,35 @@ TEST_P(BadInputTest, LogsAndFallsBack) {
     Frames(2);  // and the world still steps
 }
 
-Rigidbody2D& Body(Scene& s) { return *s.Find("thing")->GetComponent<Rigidbody2D>(); }
-BoxCollider2D& Box(Scene& s) { return *s.Find("thing")->GetComponent<BoxCollider2D>(); }
-CircleCollider2D& Circle(Scene& s) { return *s.Find("thing")->GetComponent<CircleCollider2D>(); }
+Rigidbody2D& Body(Scene& s) {
+    return *s.Find("thing")->GetComponent<Rigidbody2D>();
+}
+BoxCollider2D& Box(Scene& s) {
+    return *s.Find("thing")->GetComponent<BoxCollider2D>();
+}
+CircleCollider2D& Circle(Scene& s) {
+    return *s.Find("thing")->GetComponent<CircleCollider2D>();
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, BadInputTest,
     testing::Values(
-        BadInputCase{"NegativeBoxSize", [](Scene& s, PhysicsWorld&) { Box(s).SetSize({-2, 1}); },
-                     "negative size", [](Scene& s, PhysicsWorld&) { return Box(s).size() == Vec2{2, 1}; }},
-        BadInputCase{"NaNBoxSize", [](Scene& s, PhysicsWorld&) { Box(s).SetSize({kNaN, 1}); }, "not valid",
-                     [](Scene& s, PhysicsWorld&) { return Box(s).size() == Vec2{1, 1}; }},
+        BadInputCase{"NegativeBoxSize",
+                     [](Scene& s, PhysicsWorld&) {
+                         Box(s).SetSize({-2, 1});
+                     },
+                     "negative size",
+                     [](Scene& s, PhysicsWorld&) {
+                         return Box(s).size() == Vec2{2, 1};
+                     }},
+        BadInputCase{"NaNBoxSize",
+                     [](Scene& s, PhysicsWorld&) {
+                         Box(s).SetSize({kNaN, 1});
+                     },
+                     "not valid",
+                     [](Scene& s, PhysicsWorld&) {
+                         return Box(s).size() == Vec2{1, 1};
+                     }},
         BadInputCase{"NegativeRadius", [](Scene& s, PhysicsWorld&) { Circle(s).SetRadius(-0.75f); },
                      "negative radius", [](Scene& s, PhysicsWorld&) { return Circle(s).radius() == 0.75f; }},
         BadInputCase{"ZeroMass", [](Scene& s, PhysicsWorld&) { Body(s).SetMass(0); }, "mass",
@@ -359,18 +381,23 @@ INSTANTIATE_TEST_SUITE_P(
                          Body(s).SetVelocity({1, 0});
                          Body(s).SetVelocity({kNaN, 0});
                      },
-                     "velocity", [](Scene& s, PhysicsWorld&) { return Body(s).velocity() == Vec2{1, 0}; }},
-        BadInputCase{"InfiniteGravityScale",
+                     "velocity",
                      [](Scene& s, PhysicsWorld&) {
-                         Body(s).SetGravityScale(std::numeric_limits<float>::infinity());
-                     },
-                     "gravity scale", [](Scene& s, PhysicsWorld&) { return Body(s).gravityScale() == 0; }},
+                         return Body(s).velocity() == Vec2{1, 0};
+                     }},
+        BadInputCase{
+            "InfiniteGravityScale",
+            [](Scene& s, PhysicsWorld&) { Body(s).SetGravityScale(std::numeric_limits<float>::infinity()); },
+            "gravity scale", [](Scene& s, PhysicsWorld&) { return Body(s).gravityScale() == 0; }},
         BadInputCase{"MoveAStaticBody",
                      [](Scene& s, PhysicsWorld&) {
                          Body(s).SetBodyType(BodyType::Static);
                          Body(s).MovePosition({3, 3});
                      },
-                     "static", [](Scene& s, PhysicsWorld&) { return Body(s).position() == Vec2{0, 0}; }},
+                     "static",
+                     [](Scene& s, PhysicsWorld&) {
+                         return Body(s).position() == Vec2{0, 0};
+                     }},
         BadInputCase{"ForceOnABodyNeverMade",
                      [](Scene& s, PhysicsWorld&) {
                          GameObject& off = s.CreateObject("off");
@@ -378,8 +405,14 @@ INSTANTIATE_TEST_SUITE_P(
                          off.AddComponent<Rigidbody2D>().AddForce({1, 0});
                      },
                      "AddForce", [](Scene&, PhysicsWorld& w) { return w.bodyCount() == 1; }},
-        BadInputCase{"NaNGravity", [](Scene&, PhysicsWorld& w) { w.SetGravity({kNaN, 0}); }, "gravity",
-                     [](Scene&, PhysicsWorld& w) { return w.gravity() == Vec2{0, -9.81f}; }},
+        BadInputCase{"NaNGravity",
+                     [](Scene&, PhysicsWorld& w) {
+                         w.SetGravity({kNaN, 0});
+                     },
+                     "gravity",
+                     [](Scene&, PhysicsWorld& w) {
+                         return w.gravity() == Vec2{0, -9.81f};
+                     }},
         BadInputCase{"ZeroSubstep", [](Scene&, PhysicsWorld& w) { w.SetMaxSubstep(0); }, "sub-step",
                      [](Scene&, PhysicsWorld& w) { return w.maxSubstep() == 0.02f; }}),
     [](const testing::TestParamInfo<BadInputCase>& info) { return std::string(info.param.name); });

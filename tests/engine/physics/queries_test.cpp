@@ -26,19 +26,18 @@ struct Placed {
     const char* name;
     Vec2 at;
     float rotation;
-    Vec2 boxSize;     // zero: a circle of `radius`
+    Vec2 boxSize;  // zero: a circle of `radius`
     float radius;
-    bool inCircle;    // the shape really reaches the query circle
+    bool inCircle;  // the shape really reaches the query circle
 };
 
 constexpr Placed kLayout[] = {
-    {"circleReaching", {1.4f, 0}, 0, {}, 0.5f, true},             // 0.9 from the centre
-    {"boxTouching", {1.45f, 0}, 0, {1, 1}, 0, true},              // face at 0.95
-    {"boxJustOutside", {1.505f, 0}, 0, {1, 1}, 0, false},         // face at 1.005
-    {"diamondOutside", {1.3f, 1.3f}, 45, {1, 1}, 0, false},       // its bounding box reaches in
-    {"smallCircleInCorner", {0.8f, 0.8f}, 0, {}, 0.1f, false},    // 1.03 away; bounds overlap
-    {"boxAroundTheCentre", {0, 0}, 0, {0.2f, 0.2f}, 0, true},
-    {"farAway", {10, 10}, 0, {1, 1}, 0, false},
+    {"circleReaching", {1.4f, 0}, 0, {}, 0.5f, true},           // 0.9 from the centre
+    {"boxTouching", {1.45f, 0}, 0, {1, 1}, 0, true},            // face at 0.95
+    {"boxJustOutside", {1.505f, 0}, 0, {1, 1}, 0, false},       // face at 1.005
+    {"diamondOutside", {1.3f, 1.3f}, 45, {1, 1}, 0, false},     // its bounding box reaches in
+    {"smallCircleInCorner", {0.8f, 0.8f}, 0, {}, 0.1f, false},  // 1.03 away; bounds overlap
+    {"boxAroundTheCentre", {0, 0}, 0, {0.2f, 0.2f}, 0, true},  {"farAway", {10, 10}, 0, {1, 1}, 0, false},
 };
 
 class QueryTest : public PhysicsTest {
@@ -78,7 +77,8 @@ TEST_F(QueryTest, NonAllocQueryClearsAndRefillsTheCallersVector) {
 }
 
 TEST_F(QueryTest, ARadiusOfZeroIsAPointTest) {
-    EXPECT_EQ(NamesOf(physics().OverlapCircleAll({1.0f, 0.2f}, 0)), (NameSet{"circleReaching", "boxTouching"}));
+    EXPECT_EQ(NamesOf(physics().OverlapCircleAll({1.0f, 0.2f}, 0)),
+              (NameSet{"circleReaching", "boxTouching"}));
 }
 
 TEST_F(QueryTest, InvalidRadiusLogsAndFindsNothing) {
@@ -165,7 +165,8 @@ TEST_F(PhysicsTest, RaycastHitsTheNearestShapeOnItsLayers) {
     EXPECT_NEAR(hit.distance, 5.5f, 1e-5f);
 
     EXPECT_FALSE(physics().Raycast({0, 0}, {1, 0}, 2));
-    EXPECT_EQ(physics().Raycast({3, 0}, {1, 0}).collider, &farShape) << "a ray starting inside skips that shape";
+    EXPECT_EQ(physics().Raycast({3, 0}, {1, 0}).collider, &farShape)
+        << "a ray starting inside skips that shape";
 
     LogCapture log;
     EXPECT_FALSE(physics().Raycast({0, 0}, {0, 0}));

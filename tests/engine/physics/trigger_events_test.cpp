@@ -19,7 +19,7 @@ using Names = std::vector<std::string>;
 
 struct MovedPairCase {
     const char* name;
-    std::optional<BodyType> unitBody;        // nullopt: a collider without a Rigidbody2D
+    std::optional<BodyType> unitBody;  // nullopt: a collider without a Rigidbody2D
     std::optional<BodyType> projectileBody;
     bool reported;
 };
@@ -162,33 +162,32 @@ TEST_P(KeepOverlapTest, NoExitAndEnterAreMadeUp) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, KeepOverlapTest,
-    testing::Values(
-        KeepOverlapCase{"PausedAsKinematic",
-                        [](OverlapTest&, Rigidbody2D& rb, CircleCollider2D&, GameObject&) {
-                            rb.SetVelocity({0, 0});
-                            rb.SetKinematic(true);
-                        }},
-        KeepOverlapCase{"KinematicAndBack",
-                        [](OverlapTest& t, Rigidbody2D& rb, CircleCollider2D&, GameObject&) {
-                            rb.SetKinematic(true);
-                            t.Frames(2);
-                            rb.SetKinematic(false);
-                        }},
-        KeepOverlapCase{"Resized", [](OverlapTest&, Rigidbody2D&, CircleCollider2D& c,
-                                      GameObject&) { c.SetRadius(0.3f); }},
-        KeepOverlapCase{"TargetMirrored",
-                        [](OverlapTest&, Rigidbody2D&, CircleCollider2D&, GameObject& target) {
-                            target.transform().localScale.x = -1;
-                        }},
-        KeepOverlapCase{"DisabledAndEnabledBetweenSteps",
-                        [](OverlapTest&, Rigidbody2D&, CircleCollider2D& c, GameObject&) {
-                            c.SetEnabled(false);
-                            c.SetEnabled(true);
-                        }},
-        KeepOverlapCase{"TeleportedWithinTheTarget",
-                        [](OverlapTest& t, Rigidbody2D&, CircleCollider2D&, GameObject&) {
-                            t.shot->transform().SetPosition({-0.2f, 0.1f, 0});
-                        }}),
+    testing::Values(KeepOverlapCase{"PausedAsKinematic",
+                                    [](OverlapTest&, Rigidbody2D& rb, CircleCollider2D&, GameObject&) {
+                                        rb.SetVelocity({0, 0});
+                                        rb.SetKinematic(true);
+                                    }},
+                    KeepOverlapCase{"KinematicAndBack",
+                                    [](OverlapTest& t, Rigidbody2D& rb, CircleCollider2D&, GameObject&) {
+                                        rb.SetKinematic(true);
+                                        t.Frames(2);
+                                        rb.SetKinematic(false);
+                                    }},
+                    KeepOverlapCase{"Resized", [](OverlapTest&, Rigidbody2D&, CircleCollider2D& c,
+                                                  GameObject&) { c.SetRadius(0.3f); }},
+                    KeepOverlapCase{"TargetMirrored",
+                                    [](OverlapTest&, Rigidbody2D&, CircleCollider2D&, GameObject& target) {
+                                        target.transform().localScale.x = -1;
+                                    }},
+                    KeepOverlapCase{"DisabledAndEnabledBetweenSteps",
+                                    [](OverlapTest&, Rigidbody2D&, CircleCollider2D& c, GameObject&) {
+                                        c.SetEnabled(false);
+                                        c.SetEnabled(true);
+                                    }},
+                    KeepOverlapCase{"TeleportedWithinTheTarget",
+                                    [](OverlapTest& t, Rigidbody2D&, CircleCollider2D&, GameObject&) {
+                                        t.shot->transform().SetPosition({-0.2f, 0.1f, 0});
+                                    }}),
     [](const testing::TestParamInfo<KeepOverlapCase>& info) { return std::string(info.param.name); });
 
 TEST_F(OverlapTest, TurningTheTriggerSolidEndsTheTriggerOverlap) {
@@ -294,7 +293,7 @@ TEST_F(PhysicsTest, ABodyAtRestStillSeesATriggerMovedOntoIt) {
     auto& unitLog = unit.AddComponent<TriggerLog>();
     GameObject& zone = MakeObject(scene(), "zone", {5, 0});
     AddCircle(zone, 0.5f, /*trigger=*/true);  // no body: a static shape of its own
-    Frames(60);                                 // long enough for a resting body to fall asleep
+    Frames(60);                               // long enough for a resting body to fall asleep
     zone.transform().SetPosition({0.5f, 0, 0});
     Frames(1);
     EXPECT_EQ(unitLog.enters, Names{"zone"});

@@ -1,8 +1,7 @@
 // What reaches the pixels: cameras and their layers, sprites, sorting, flash, glow, blending,
 // clipping, particles and trails, read back from the offscreen target.
-#include <gtest/gtest.h>
-
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include "engine/core/log.h"
 #include "engine/render/layers.h"
@@ -247,7 +246,7 @@ TEST_F(FrameRendererTest, GlowDrawsAHaloAroundTheSprite) {
     s.SetFloat("_Glow", 5);
     Rgba glow = PixelAt(Frame().get(), 650, 960);
     EXPECT_GT(glow.r, 20);
-    EXPECT_EQ(glow.g, 0);  // the sprite's own colour, added
+    EXPECT_EQ(glow.g, 0);                                   // the sprite's own colour, added
     EXPECT_EQ(PixelAt(Frame().get(), 540, 960), kMagenta);  // the sprite stays on top
     s.SetFloat("_Glow", 0);
     EXPECT_EQ(PixelAt(Frame().get(), 650, 960), kBlack);
@@ -341,9 +340,9 @@ TEST_F(FrameRendererTest, TrailLeavesARibbonBehindAMovingObject) {
         Step();
     }
     auto frame = renderer().ReadTarget();
-    EXPECT_EQ(PixelAt(frame.get(), 540 - 192, 960), kGreen);  // passed through (-1, 0)
+    EXPECT_EQ(PixelAt(frame.get(), 540 - 192, 960), kGreen);       // passed through (-1, 0)
     EXPECT_EQ(PixelAt(frame.get(), 540 - 192, 960 - 60), kBlack);  // a 96 px wide ribbon
-    EXPECT_EQ(PixelAt(frame.get(), 540 + 400, 960), kBlack);  // not yet there
+    EXPECT_EQ(PixelAt(frame.get(), 540 + 400, 960), kBlack);       // not yet there
 }
 
 TEST_F(FrameRendererTest, SavePngWritesTheFrameAndReportsFailure) {

@@ -31,7 +31,8 @@ inline Rgba PixelAt(const SDL_Surface* s, int x, int y) {
 
 // Within tolerance on each channel (scaling and blending round by a step or two).
 inline bool Near(Rgba a, Rgba b, int tolerance = 3) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 class RenderTest : public testing_support::RuntimeTest {

@@ -93,9 +93,9 @@ TEST_F(CameraTest, WorldToScreenMapsTheVisibleBoxOntoTheCanvas) {
         Vec3 world;
         Vec2 screen;
     } cases[] = {
-        {{3, -2, 0}, {540, 960}},             // the camera's centre is the canvas centre
-        {{3, 3, 0}, {540, 0}},                // orthographicSize above is the top edge
-        {{3, -7, 0}, {540, 1920}},            // and below the bottom edge
+        {{3, -2, 0}, {540, 960}},                 // the camera's centre is the canvas centre
+        {{3, 3, 0}, {540, 0}},                    // orthographicSize above is the top edge
+        {{3, -7, 0}, {540, 1920}},                // and below the bottom edge
         {{3 + 5 * 0.5625f, -2, 7}, {1080, 960}},  // the right edge; z does not matter
         {{2, -1, 0}, {540 - 192, 960 - 192}},
     };
@@ -185,9 +185,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ViewportCase{"default window", 540, 960, 540, 960, {0, 0, 540, 960}, {270, 480}, {540, 960}},
         ViewportCase{"wide: bars left and right", 1000, 960, 1000, 960, {230, 0, 540, 960}, {230, 0}, {0, 0}},
-        ViewportCase{"tall: bars above and below", 540, 1200, 540, 1200, {0, 120, 540, 960}, {540, 1080}, {1080, 1920}},
-        ViewportCase{"high-DPI doubles the pixels", 540, 960, 1080, 1920, {0, 0, 1080, 1920}, {135, 240}, {270, 480}},
-        ViewportCase{"point in a bar falls off the canvas", 1000, 960, 1000, 960, {230, 0, 540, 960}, {100, 480},
+        ViewportCase{"tall: bars above and below",
+                     540,
+                     1200,
+                     540,
+                     1200,
+                     {0, 120, 540, 960},
+                     {540, 1080},
+                     {1080, 1920}},
+        ViewportCase{
+            "high-DPI doubles the pixels", 540, 960, 1080, 1920, {0, 0, 1080, 1920}, {135, 240}, {270, 480}},
+        ViewportCase{"point in a bar falls off the canvas",
+                     1000,
+                     960,
+                     1000,
+                     960,
+                     {230, 0, 540, 960},
+                     {100, 480},
                      {-260, 960}}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 

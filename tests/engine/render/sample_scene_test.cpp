@@ -1,8 +1,7 @@
 // A small battle-like scene drawn offscreen to a PNG and checked by its pixels. Set
 // GARRIVON_RENDER_SAMPLE_OUT to a file path to keep a copy of the picture for a look.
-#include <gtest/gtest.h>
-
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 

@@ -1,10 +1,11 @@
 // Loading sprites by name: SVG rasterised per size bucket, PNG at its own size, a placeholder for
 // what is missing, and textures made from surfaces for rendered text.
+#include "engine/render/texture_cache.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/render/texture_cache.h"
 #include "render_fixture.h"
 
 using namespace engine;
@@ -16,8 +17,8 @@ namespace {
 TEST(TextureCacheBuckets, RoundUpToTheNextRasterSize) {
     struct Case {
         int pixels, bucket;
-    } cases[] = {{-5, 16}, {0, 16}, {16, 16}, {17, 24}, {24, 24}, {25, 32}, {33, 48}, {100, 128},
-                 {129, 192}, {700, 768}, {1025, 1536}, {2048, 2048}, {99999, 2048}};
+    } cases[] = {{-5, 16},   {0, 16},    {16, 16},   {17, 24},     {24, 24},     {25, 32},     {33, 48},
+                 {100, 128}, {129, 192}, {700, 768}, {1025, 1536}, {2048, 2048}, {99999, 2048}};
     for (const auto& c : cases) EXPECT_EQ(TextureCache::SizeBucket(c.pixels), c.bucket) << c.pixels;
 }
 

@@ -148,6 +148,36 @@ TEST_F(TweenSequenceTest, RestartedLoopPutsLaterStepsBackToTheirStart) {
     EXPECT_EQ(b, 20.0f);
 }
 
+TEST_F(TweenSequenceTest, RestartPutsEveryStartedStepBack) {
+    float a = 0, b = 10;
+    TweenHandle s = tw().Sequence().Append(Tween(a, 1, 0.5f)).Append(Tween(b, 20, 0.5f));
+    StepSeconds(0.75, 0.125);
+    EXPECT_EQ(a, 1.0f);
+    EXPECT_FLOAT_EQ(b, 15.0f);
+    s.Restart();
+    EXPECT_EQ(a, 0.0f);
+    EXPECT_EQ(b, 10.0f);
+    StepSeconds(0.25, 0.125);
+    EXPECT_FLOAT_EQ(a, 0.5f);
+    EXPECT_EQ(b, 10.0f);
+    StepSeconds(0.75, 0.125);
+    EXPECT_EQ(b, 20.0f);
+    EXPECT_FALSE(s.IsActive());
+}
+
+TEST_F(TweenSequenceTest, CallbackKillingItsSequenceStopsTheRest) {
+    float a = 0, b = 0;
+    Calls calls;
+    TweenHandle s = Counted(tw().Sequence(), calls);
+    s.Append(Tween(a, 1, 0.25f)).AppendCallback([&] { s.Kill(); }).Append(Tween(b, 1, 0.25f));
+    Step(1, 1.0);  // one frame over the whole sequence
+    EXPECT_EQ(a, 1.0f);
+    EXPECT_EQ(b, 0.0f);
+    EXPECT_EQ(calls.kill, 1);
+    EXPECT_EQ(calls.complete, 0);
+    EXPECT_FALSE(s.IsActive());
+}
+
 TEST_F(TweenSequenceTest, SequenceEaseReshapesItsTimeline) {
     float v = 0;
     tw().Sequence().Append(Tween(v, 1, 1)).SetEase(Ease::InQuad);
