@@ -299,8 +299,11 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(std::string assetDi
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    // Without this hint SDL backs the window surface with an accelerated renderer of its own.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
     SDL_Renderer* renderer =
         SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     if (!renderer) {
         Log::Error("Offscreen rendering unavailable: no software renderer: {}", SDL_GetError());
         SDL_DestroyWindow(window);

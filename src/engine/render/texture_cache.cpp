@@ -169,6 +169,7 @@ std::unique_ptr<Texture> TextureCache::Load(const std::string& path, int bucket,
         std::ifstream in(path, std::ios::binary);
         if (!in) return nullptr;
         std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (svg.find("<svg") == std::string::npos) return nullptr;  // the SVG reader leaks on such input
         // One-colour glyphs paint with currentColor; white lets the sprite colour tint them.
         for (std::size_t at = svg.find("currentColor"); at != std::string::npos;
              at = svg.find("currentColor", at))

@@ -12,7 +12,9 @@
 
 namespace engine::ui {
 
-bool Button::IsInteractable() const { return interactable_ && GroupStateOf(gameObject()).interactable; }
+bool Button::IsInteractable() const {
+    return interactable_ && GroupStateOf(gameObject()).interactable;
+}
 
 void Button::Click() {
     if (!IsInteractable() || !isActiveAndEnabled()) return;
@@ -23,9 +25,13 @@ void Button::OnPointerDown(PointerEventData&) {
     if (IsInteractable()) pressed_ = true;
 }
 
-void Button::OnPointerUp(PointerEventData&) { pressed_ = false; }
+void Button::OnPointerUp(PointerEventData&) {
+    pressed_ = false;
+}
 
-void Button::OnPointerClick(PointerEventData&) { Click(); }
+void Button::OnPointerClick(PointerEventData&) {
+    Click();
+}
 
 void Button::Awake() {
     if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
@@ -46,7 +52,9 @@ void Button::ApplyLook(const Look& look) {
     if (RectTransform* rt = GetComponent<RectTransform>()) rt->visualScale = look.scale;
 }
 
-void Button::OnEnable() { ApplyLook(TargetLook()); }
+void Button::OnEnable() {
+    ApplyLook(TargetLook());
+}
 
 void Button::OnDisable() {
     pressed_ = false;

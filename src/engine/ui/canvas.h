@@ -44,9 +44,9 @@ public:
 
     SortingLayer sortingLayer = SortingLayer::UI;
     int sortingOrder = 0;
-    bool overrideSorting = false;    // nested canvases only
-    Handle<Camera> worldCamera;      // null: the overlay pass
-    bool raycastEnabled = true;      // false: the pointer passes through every graphic of this canvas
+    bool overrideSorting = false;  // nested canvases only
+    Handle<Camera> worldCamera;    // null: the overlay pass
+    bool raycastEnabled = true;    // false: the pointer passes through every graphic of this canvas
 
     // By name ("Default", "Game", "UI", "MoreUI"); unknown names warn and pick Default.
     void SetSortingLayerName(std::string_view name);
@@ -54,6 +54,10 @@ public:
     RectTransform& rectTransform() const;
     // A canvas at the top (no enabled canvas above it).
     bool isRootCanvas() const;
+    // The topmost enabled canvas above (this one when it is a root).
+    Canvas* rootCanvas();
+    // Whether this canvas draws in the world (its root canvas's mode decides).
+    bool isWorldSpace();
     // Whether this canvas draws and raycasts its own subtree (root, or nested with overrideSorting).
     bool drawsItself() const { return isRootCanvas() || overrideSorting; }
 
@@ -75,14 +79,16 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void Submit(DrawList& list, const RenderView& view) override;
 
 private:
-    void ApplyRootPlacement();
+    void ApplyRootPlacement(bool drawing);
     unsigned long long enableSerial_ = 0;
 };
 
-// A new UI object with a RectTransform, under `parent` (null: a scene root).
+// A new UI object with a RectTransform, under `parent` (null: a scene root), on its parent's object
+// layer (the UI layer for a root).
 GameObject& CreateUiObject(Scene& scene, std::string name, GameObject* parent);
 // A new root object holding a Canvas (and its RectTransform).
 Canvas& CreateCanvas(Scene& scene, std::string name, int sortingOrder = 0);

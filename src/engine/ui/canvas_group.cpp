@@ -7,15 +7,31 @@
 
 namespace engine::ui {
 
+void CanvasGroup::Awake() {
+    AttachToRect(*this);
+}
+void CanvasGroup::OnDestroy() {
+    DetachFromRect(*this);
+}
+
+namespace {
+void Fold(const CanvasGroup& g, GroupState& s) {
+    if (!g.isActiveAndEnabled()) return;
+    if (g.ignoreParentGroups) s = GroupState{};
+    s.alpha *= Clamp01(g.alpha);
+    s.interactable = s.interactable && g.interactable;
+    s.blocksRaycasts = s.blocksRaycasts && g.blocksRaycasts;
+}
+}  // namespace
+
 GroupState ApplyGroups(const GameObject& object, GroupState s) {
-    for (const auto& c : object.components()) {
-        auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-        if (!g || !g->isActiveAndEnabled()) continue;
-        if (g->ignoreParentGroups) s = GroupState{};
-        s.alpha *= Clamp01(g->alpha);
-        s.interactable = s.interactable && g->interactable;
-        s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
-    }
+    for (const auto& c : object.components())
+        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get())) Fold(*g, s);
+    return s;
+}
+
+GroupState ApplyGroups(const std::vector<CanvasGroup*>& groups, GroupState s) {
+    for (const CanvasGroup* g : groups) Fold(*g, s);
     return s;
 }
 

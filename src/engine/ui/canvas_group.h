@@ -5,6 +5,8 @@
 // ignoreParentGroups is set. interactable false makes the subtree's pointer handlers and buttons
 // ignore the pointer (it still catches rays, so nothing behind it reacts either). blocksRaycasts
 // false makes the subtree transparent to the pointer: rays pass through to what lies behind.
+#include <vector>
+
 #include "engine/core/component.h"
 
 namespace engine::ui {
@@ -16,6 +18,9 @@ public:
     bool blocksRaycasts = true;
     // The chain stops here: groups above this one no longer affect the subtree.
     bool ignoreParentGroups = false;
+
+    void Awake() override;
+    void OnDestroy() override;
 };
 
 // The combined effect of every enabled CanvasGroup from `object` up to its canvas root (or to a
@@ -28,5 +33,6 @@ struct GroupState {
 GroupState GroupStateOf(const GameObject& object);
 // Folds one object's groups into the state inherited from its parent (top-down passes).
 GroupState ApplyGroups(const GameObject& object, GroupState inherited);
+GroupState ApplyGroups(const std::vector<CanvasGroup*>& groups, GroupState inherited);
 
 }  // namespace engine::ui

@@ -47,7 +47,9 @@ void Execute(GameObject* target, F&& f) {
 
 }  // namespace
 
-EventSystem* EventSystem::Current() { return Enabled().empty() ? nullptr : Enabled().back(); }
+EventSystem* EventSystem::Current() {
+    return Enabled().empty() ? nullptr : Enabled().back();
+}
 
 void EventSystem::OnEnable() {
     auto& e = Enabled();
@@ -75,7 +77,8 @@ void EventSystem::ReadInput() {
     const bool wasHeld = pointer_.held;
     const Vec2 pos = in.pointerPosition();
     if (wasHeld) {
-        if (CanvasToTarget(pointer_.position, Canvas::kReferenceSize.y) != pos) ProcessPointer({PointerAction::Move, pos});
+        if (CanvasToTarget(pointer_.position, Canvas::kReferenceSize.y) != pos)
+            ProcessPointer({PointerAction::Move, pos});
         if (in.pointerReleasedThisFrame() || !in.pointerHeld()) ProcessPointer({PointerAction::Up, pos});
         if (!in.pointerPressedThisFrame()) return;
     }
@@ -92,13 +95,21 @@ void EventSystem::ReadInput() {
 void EventSystem::ProcessPointer(const PointerSample& sample) {
     Vec2 p = TargetToCanvas(sample.position, Canvas::kReferenceSize.y);
     switch (sample.action) {
-        case PointerAction::Down: Press(p); break;
-        case PointerAction::Move: Move(p); break;
-        case PointerAction::Up: Release(p); break;
+        case PointerAction::Down:
+            Press(p);
+            break;
+        case PointerAction::Move:
+            Move(p);
+            break;
+        case PointerAction::Up:
+            Release(p);
+            break;
     }
 }
 
-RaycastResult EventSystem::CurrentRaycast() const { return Canvas::Raycast(pointer_.position); }
+RaycastResult EventSystem::CurrentRaycast() const {
+    return Canvas::Raycast(pointer_.position);
+}
 
 void EventSystem::Press(Vec2 p) {
     if (pointer_.held) Release(pointer_.position);
@@ -124,8 +135,8 @@ void EventSystem::Press(Vec2 p) {
     data_.eligibleForClick = true;
     upSent_ = false;
     Execute<IPointerDownHandler>(downTarget_.Get(), [&](IPointerDownHandler& x) { x.OnPointerDown(data_); });
-    Execute<IInitializePotentialDragHandler>(dragTarget_.Get(),
-                                             [&](IInitializePotentialDragHandler& x) { x.OnInitializePotentialDrag(data_); });
+    Execute<IInitializePotentialDragHandler>(
+        dragTarget_.Get(), [&](IInitializePotentialDragHandler& x) { x.OnInitializePotentialDrag(data_); });
 }
 
 void EventSystem::Move(Vec2 p) {
@@ -142,11 +153,13 @@ void EventSystem::Move(Vec2 p) {
         if (!data_.useDragThreshold || (p - data_.pressPosition).SqrLength() >= t * t) {
             data_.dragging = true;
             data_.eligibleForClick = false;
-            Execute<IBeginDragHandler>(dragTarget_.Get(), [&](IBeginDragHandler& x) { x.OnBeginDrag(data_); });
+            Execute<IBeginDragHandler>(dragTarget_.Get(),
+                                       [&](IBeginDragHandler& x) { x.OnBeginDrag(data_); });
             // The drag takes the press over: whatever was pressed lets go (a button un-presses).
             if (downTarget_ && downTarget_ != dragTarget_ && !upSent_) {
                 upSent_ = true;
-                Execute<IPointerUpHandler>(downTarget_.Get(), [&](IPointerUpHandler& x) { x.OnPointerUp(data_); });
+                Execute<IPointerUpHandler>(downTarget_.Get(),
+                                           [&](IPointerUpHandler& x) { x.OnPointerUp(data_); });
             }
         }
     }

@@ -26,10 +26,10 @@ struct PointerSample {
 
 // The pointer as the event system last saw it.
 struct PointerState {
-    Vec2 position;           // canvas space (y up)
-    Vec2 pixelPosition;      // target pixels (y down)
-    Vec2 pressPosition;      // canvas space, of the current or last press
-    Vec2 delta;              // canvas space, of the last movement while held
+    Vec2 position;       // canvas space (y up)
+    Vec2 pixelPosition;  // target pixels (y down)
+    Vec2 pressPosition;  // canvas space, of the current or last press
+    Vec2 delta;          // canvas space, of the last movement while held
     bool held = false;
     bool pressedThisFrame = false;   // a press was processed since the last Update
     bool releasedThisFrame = false;  // a release was processed since the last Update

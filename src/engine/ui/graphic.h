@@ -32,9 +32,11 @@ struct GraphicDraw {
     SortingLayer layer = SortingLayer::UI;
     int order = 0;
     bool clipped = false;
-    Rect clip;                         // target pixels (min top-left), when clipped
+    Rect clip;  // target pixels (min top-left), when clipped
     float canvasHeight = 1920;
-    // World-space canvases: the camera pass to project through (toCanvas then maps to world).
+    // World-space canvases: toCanvas maps to world units, projected through the camera pass's view
+    // (left in world units, y up, when there is none).
+    bool worldSpace = false;
     const RenderView* view = nullptr;
 
     // Adds one quad given in local space. `color` is used as is (the graphic folds alpha in).
@@ -71,7 +73,9 @@ public:
     // Adds this frame's quads. Called by the canvas pass with the graphic's placement.
     virtual void Populate(const GraphicDraw& draw) = 0;
 
+    // Subclasses that override these must call them.
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     Color color_ = Color::White();

@@ -9,7 +9,9 @@
 
 namespace engine::ui {
 
-Image::Image(std::string sprite, Color c) : sprite_(std::move(sprite)) { SetColor(c); }
+Image::Image(std::string sprite, Color c) : sprite_(std::move(sprite)) {
+    SetColor(c);
+}
 
 void Image::SetSprite(std::string_view spriteName) {
     if (spriteName == sprite_) return;
@@ -55,6 +57,10 @@ void Image::Populate(const GraphicDraw& draw) {
     const Texture* tex = nullptr;
     bool rounded = false;
     Borders border = sliceBorder, uvBorder = sliceBorderUv;
+    if (pixelsPerUnitMultiplier > 0 && pixelsPerUnitMultiplier != 1) {
+        const float k = 1 / pixelsPerUnitMultiplier;
+        border = {border.left * k, border.bottom * k, border.right * k, border.top * k};
+    }
     if (!sprite_.empty()) {
         tex = SpriteTexture(draw, std::max(rect.width(), rect.height()) * scale);
     } else if (cornerRadius > 0) {
@@ -70,8 +76,9 @@ void Image::Populate(const GraphicDraw& draw) {
 
     Rect shown = rect;
     if (preserveAspect && tex && type != Type::Sliced && tex->width() > 0 && tex->height() > 0)
-        shown = PreserveAspectRect(rect, {static_cast<float>(tex->width()), static_cast<float>(tex->height())},
-                                   rectTransform().pivot());
+        shown =
+            PreserveAspectRect(rect, {static_cast<float>(tex->width()), static_cast<float>(tex->height())},
+                               rectTransform().pivot());
 
     if (type == Type::Filled) {
         bool linear = fillMethod != FillMethod::Radial360;
@@ -83,7 +90,8 @@ void Image::Populate(const GraphicDraw& draw) {
             for (const QuadGeom& q : SlicedQuads(r, fullUv, border, uvBorder, true)) draw.Quad(tex, q, c);
             return;
         }
-        for (const QuadGeom& q : FilledQuads(shown, fullUv, fillMethod, fillOrigin, fillAmount, fillClockwise))
+        for (const QuadGeom& q :
+             FilledQuads(shown, fullUv, fillMethod, fillOrigin, fillAmount, fillClockwise))
             draw.Quad(tex, q, c);
         return;
     }
@@ -92,7 +100,8 @@ void Image::Populate(const GraphicDraw& draw) {
             draw.Quad(tex, SimpleQuad(shown, fullUv), c);
             return;
         }
-        for (const QuadGeom& q : SlicedQuads(shown, fullUv, border, uvBorder, fillCenter)) draw.Quad(tex, q, c);
+        for (const QuadGeom& q : SlicedQuads(shown, fullUv, border, uvBorder, fillCenter))
+            draw.Quad(tex, q, c);
         return;
     }
     draw.Quad(tex, SimpleQuad(shown, fullUv), c);

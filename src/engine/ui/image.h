@@ -27,17 +27,19 @@ public:
     const std::string& sprite() const { return sprite_; }
 
     Type type = Type::Simple;
-    bool preserveAspect = false;   // Simple and Filled: fit the sprite's aspect inside the rect
+    bool preserveAspect = false;  // Simple and Filled: fit the sprite's aspect inside the rect
     // Filled.
     FillMethod fillMethod = FillMethod::Horizontal;
-    int fillOrigin = 0;            // see FillOrigin
-    float fillAmount = 1;          // 0..1
-    bool fillClockwise = true;     // Radial360
+    int fillOrigin = 0;         // see FillOrigin
+    float fillAmount = 1;       // 0..1
+    bool fillClockwise = true;  // Radial360
     // Sliced: border widths drawn (local units) and the same borders as shares of the sprite
     // (0..0.5 each). A rounded rectangle sets both itself.
     Borders sliceBorder;
     Borders sliceBorderUv;
     bool fillCenter = true;
+    // Sliced borders are drawn at sliceBorder / pixelsPerUnitMultiplier: above 1 thins them.
+    float pixelsPerUnitMultiplier = 1;
     // Rounded rectangle (no sprite): corner radius in local units; 0 is a plain rectangle.
     float cornerRadius = 0;
 

@@ -43,7 +43,9 @@ float Wrap360(float d) {
 
 }  // namespace
 
-QuadGeom SimpleQuad(const Rect& rect, const UvRect& uv) { return RectQuad(rect, uv); }
+QuadGeom SimpleQuad(const Rect& rect, const UvRect& uv) {
+    return RectQuad(rect, uv);
+}
 
 Rect PreserveAspectRect(const Rect& rect, Vec2 spriteSize, Vec2 pivot) {
     if (spriteSize.x <= 0 || spriteSize.y <= 0 || rect.width() <= 0 || rect.height() <= 0) return rect;
@@ -62,8 +64,8 @@ Rect PreserveAspectRect(const Rect& rect, Vec2 spriteSize, Vec2 pivot) {
     return r;
 }
 
-std::vector<QuadGeom> SlicedQuads(const Rect& rect, const UvRect& uv, const Borders& border, const Borders& uvBorder,
-                                  bool fillCenter) {
+std::vector<QuadGeom> SlicedQuads(const Rect& rect, const UvRect& uv, const Borders& border,
+                                  const Borders& uvBorder, bool fillCenter) {
     Borders b = border;
     // Too small for both borders: shrink them together so the corners still meet.
     if (b.left + b.right > rect.width() && b.left + b.right > 0) {
@@ -79,9 +81,11 @@ std::vector<QuadGeom> SlicedQuads(const Rect& rect, const UvRect& uv, const Bord
     const float xs[4] = {rect.min.x, rect.min.x + b.left, rect.max.x - b.right, rect.max.x};
     const float ys[4] = {rect.min.y, rect.min.y + b.bottom, rect.max.y - b.top, rect.max.y};
     const float du = uv.uvMax.x - uv.uvMin.x, dv = uv.uvMax.y - uv.uvMin.y;
-    const float us[4] = {uv.uvMin.x, uv.uvMin.x + uvBorder.left * du, uv.uvMax.x - uvBorder.right * du, uv.uvMax.x};
+    const float us[4] = {uv.uvMin.x, uv.uvMin.x + uvBorder.left * du, uv.uvMax.x - uvBorder.right * du,
+                         uv.uvMax.x};
     // Texture v grows downwards: the bottom row of the rect samples the bottom of the texture.
-    const float vs[4] = {uv.uvMax.y, uv.uvMax.y - uvBorder.bottom * dv, uv.uvMin.y + uvBorder.top * dv, uv.uvMin.y};
+    const float vs[4] = {uv.uvMax.y, uv.uvMax.y - uvBorder.bottom * dv, uv.uvMin.y + uvBorder.top * dv,
+                         uv.uvMin.y};
     std::vector<QuadGeom> out;
     out.reserve(9);
     for (int row = 0; row < 3; ++row) {
@@ -96,8 +100,8 @@ std::vector<QuadGeom> SlicedQuads(const Rect& rect, const UvRect& uv, const Bord
     return out;
 }
 
-std::vector<QuadGeom> FilledQuads(const Rect& rect, const UvRect& uv, FillMethod method, int origin, float amount,
-                                  bool clockwise) {
+std::vector<QuadGeom> FilledQuads(const Rect& rect, const UvRect& uv, FillMethod method, int origin,
+                                  float amount, bool clockwise) {
     std::vector<QuadGeom> out;
     amount = Clamp01(amount);
     if (amount <= 0 || rect.width() <= 0 || rect.height() <= 0) return out;

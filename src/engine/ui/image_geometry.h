@@ -55,8 +55,8 @@ std::vector<QuadGeom> SlicedQuads(const Rect& rect, const UvRect& uv, const Bord
 // The visible part of a filled image; amount is clamped to [0, 1]. Radial fills sweep clockwise
 // when `clockwise`, with angles measured in the rect's normalised square, so an amount of 0.25
 // always covers a quarter of the area.
-std::vector<QuadGeom> FilledQuads(const Rect& rect, const UvRect& uv, FillMethod method, int origin, float amount,
-                                  bool clockwise);
+std::vector<QuadGeom> FilledQuads(const Rect& rect, const UvRect& uv, FillMethod method, int origin,
+                                  float amount, bool clockwise);
 
 // Area of a quad polygon (shoelace); what the fill tests measure.
 float QuadArea(const QuadGeom& q);

@@ -17,10 +17,10 @@ public:
 
 class LayoutElement : public Component {
 public:
-    bool ignoreLayout = false;   // the group leaves this child where it is and skips it
-    float preferredWidth = -1;   // < 0: not set
+    bool ignoreLayout = false;  // the group leaves this child where it is and skips it
+    float preferredWidth = -1;  // < 0: not set
     float preferredHeight = -1;
-    float flexibleWidth = 0;     // share of leftover space when the group expands children
+    float flexibleWidth = 0;  // share of leftover space when the group expands children
     float flexibleHeight = 0;
 };
 

@@ -16,7 +16,8 @@ struct Child {
 };
 
 // The children a group places, with what each asks for on the axes the group controls.
-std::vector<Child> Gather(GameObject& owner, bool controlW, bool controlH, float innerWidth) {
+std::vector<Child> Gather(GameObject& owner, const Rect& container, bool controlW, bool controlH,
+                          float innerWidth) {
     std::vector<Child> out;
     for (GameObject* o : owner.children()) {
         if (!o->activeInHierarchy() || o->destroyRequested()) continue;
@@ -25,7 +26,7 @@ std::vector<Child> Gather(GameObject& owner, bool controlW, bool controlH, float
         const LayoutElement* le = o->GetComponent<LayoutElement>();
         if (le && le->isActiveAndEnabled() && le->ignoreLayout) continue;
         Child c{rt, {}};
-        Vec2 current = rt->size();
+        Vec2 current = rt->RefreshUnder(container).size();
         c.item.preferred = current;
         if (controlW || controlH) {
             ILayoutSource* source = nullptr;
@@ -39,8 +40,10 @@ std::vector<Child> Gather(GameObject& owner, bool controlW, bool controlH, float
             Vec2 fromSource{0, 0};
             if (source) fromSource = source->PreferredLayoutSize(controlW ? innerWidth : current.x);
             bool useLe = le && le->isActiveAndEnabled();
-            if (controlW) c.item.preferred.x = useLe && le->preferredWidth >= 0 ? le->preferredWidth : fromSource.x;
-            if (controlH) c.item.preferred.y = useLe && le->preferredHeight >= 0 ? le->preferredHeight : fromSource.y;
+            if (controlW)
+                c.item.preferred.x = useLe && le->preferredWidth >= 0 ? le->preferredWidth : fromSource.x;
+            if (controlH)
+                c.item.preferred.y = useLe && le->preferredHeight >= 0 ? le->preferredHeight : fromSource.y;
             if (useLe) c.item.flexible = {le->flexibleWidth, le->flexibleHeight};
         }
         out.push_back(c);
@@ -72,7 +75,7 @@ void LayoutGroup::Rebuild() {
     const float innerWidth = container.width() - padding.left - padding.right;
     const bool asks = UsesChildPreferences();
     std::vector<Child> children =
-        Gather(gameObject(), asks && ControlsWidth(), asks && ControlsHeight(), innerWidth);
+        Gather(gameObject(), container, asks && ControlsWidth(), asks && ControlsHeight(), innerWidth);
     std::vector<LayoutItem> items;
     items.reserve(children.size());
     for (const Child& c : children) items.push_back(c.item);
@@ -89,7 +92,7 @@ void LayoutGroup::Rebuild() {
     std::vector<Rect> rects = Arrange(container, items);
     for (std::size_t i = 0; i < children.size() && i < rects.size(); ++i) {
         // The rects are in this group's local space; a child measures against the same rect.
-        children[i].rt->SetRectInParent(rects[i]);
+        children[i].rt->SetRectInParent(container, rects[i]);
     }
 }
 
@@ -149,7 +152,8 @@ Vec2 GridLayoutGroup::PreferredSize(const Rect& container, const std::vector<Lay
     return PreferredGridSize(container, Settings(), static_cast<int>(items.size()));
 }
 
-std::vector<Rect> GridLayoutGroup::Arrange(const Rect& container, const std::vector<LayoutItem>& items) const {
+std::vector<Rect> GridLayoutGroup::Arrange(const Rect& container,
+                                           const std::vector<LayoutItem>& items) const {
     return LayoutGrid(container, Settings(), static_cast<int>(items.size()));
 }
 

@@ -14,8 +14,12 @@ Vec2 AlignmentFactors(ChildAlignment a) {
 
 namespace {
 
-float Main(Vec2 v, bool horizontal) { return horizontal ? v.x : v.y; }
-float Cross(Vec2 v, bool horizontal) { return horizontal ? v.y : v.x; }
+float Main(Vec2 v, bool horizontal) {
+    return horizontal ? v.x : v.y;
+}
+float Cross(Vec2 v, bool horizontal) {
+    return horizontal ? v.y : v.x;
+}
 
 Rect Inner(const Rect& c, const Padding& p) {
     return {{c.min.x + p.left, c.min.y + p.bottom}, {c.max.x - p.right, c.max.y - p.top}};
@@ -77,7 +81,8 @@ std::vector<Rect> LayoutLinear(bool horizontal, const Rect& container, const Lin
     return out;
 }
 
-Vec2 PreferredLinearSize(bool horizontal, const LinearLayoutSettings& s, const std::vector<LayoutItem>& items) {
+Vec2 PreferredLinearSize(bool horizontal, const LinearLayoutSettings& s,
+                         const std::vector<LayoutItem>& items) {
     float main = 0, cross = 0;
     for (const LayoutItem& it : items) {
         main += std::max(0.0f, Main(it.preferred, horizontal));

@@ -14,17 +14,23 @@ struct Padding {
 
 // Where a block of children sits inside the padded area when it does not fill it.
 enum class ChildAlignment : std::uint8_t {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 // 0 = left/bottom, 0.5 = centre, 1 = right/top.
 Vec2 AlignmentFactors(ChildAlignment a);
 
 // What a child asks for along both axes.
 struct LayoutItem {
-    Vec2 preferred;          // the size the child wants (its current size when nothing says more)
-    Vec2 flexible{0, 0};     // share of leftover space when the group expands children (0 = none)
+    Vec2 preferred;       // the size the child wants (its current size when nothing says more)
+    Vec2 flexible{0, 0};  // share of leftover space when the group expands children (0 = none)
 };
 
 struct LinearLayoutSettings {
@@ -45,7 +51,8 @@ std::vector<Rect> LayoutLinear(bool horizontal, const Rect& container, const Lin
                                const std::vector<LayoutItem>& items);
 // The container size that fits the children exactly: padding + sizes + spacing on the layout axis,
 // padding + the largest child across it.
-Vec2 PreferredLinearSize(bool horizontal, const LinearLayoutSettings& s, const std::vector<LayoutItem>& items);
+Vec2 PreferredLinearSize(bool horizontal, const LinearLayoutSettings& s,
+                         const std::vector<LayoutItem>& items);
 
 enum class GridCorner : std::uint8_t { UpperLeft, UpperRight, LowerLeft, LowerRight };
 enum class GridAxis : std::uint8_t { Horizontal, Vertical };  // the direction cells fill first

@@ -18,8 +18,8 @@ struct RaycastResult {
     Handle<GameObject> gameObject;  // the object of the graphic hit
     Handle<Graphic> graphic;
     Handle<Canvas> canvas;
-    Vec2 position;                  // canvas space
-    int depth = 0;                  // 0 is the topmost hit
+    Vec2 position;  // canvas space
+    int depth = 0;  // 0 is the topmost hit
     bool hit() const { return static_cast<bool>(gameObject); }
 };
 

@@ -5,6 +5,10 @@
 
 namespace engine::ui {
 
-class RectMask : public Component {};
+class RectMask : public Component {
+public:
+    void Awake() override;
+    void OnDestroy() override;
+};
 
 }  // namespace engine::ui

@@ -22,7 +22,9 @@ struct Rect {
     constexpr Vec2 size() const { return {width(), height()}; }
     constexpr Vec2 center() const { return {(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f}; }
     // Inclusive on every edge, so a point on a shared border hits both neighbours.
-    constexpr bool Contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    constexpr bool Contains(Vec2 p) const {
+        return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+    }
     constexpr bool operator==(const Rect&) const = default;
 
     static constexpr Rect FromMinSize(Vec2 min, Vec2 size) { return {min, min + size}; }
@@ -89,7 +91,11 @@ std::array<Vec2, 4> MapCorners(const Affine2& m, const Rect& r);
 Rect BoundsOf(const std::array<Vec2, 4>& pts);
 
 // Canvas space (y up) <-> target pixels (y down) for a canvas of the given height.
-constexpr Vec2 CanvasToTarget(Vec2 p, float canvasHeight) { return {p.x, canvasHeight - p.y}; }
-constexpr Vec2 TargetToCanvas(Vec2 p, float canvasHeight) { return {p.x, canvasHeight - p.y}; }
+constexpr Vec2 CanvasToTarget(Vec2 p, float canvasHeight) {
+    return {p.x, canvasHeight - p.y};
+}
+constexpr Vec2 TargetToCanvas(Vec2 p, float canvasHeight) {
+    return {p.x, canvasHeight - p.y};
+}
 
 }  // namespace engine::ui

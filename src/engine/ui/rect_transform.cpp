@@ -1,8 +1,48 @@
 #include "engine/ui/rect_transform.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_mask.h"
 
 namespace engine::ui {
+
+void RectTransform::AttachPart(Component& part) {
+    if (auto* g = dynamic_cast<Graphic*>(&part)) {
+        if (std::find(parts_.graphics.begin(), parts_.graphics.end(), g) == parts_.graphics.end())
+            parts_.graphics.push_back(g);
+    } else if (auto* cg = dynamic_cast<CanvasGroup*>(&part)) {
+        if (std::find(parts_.groups.begin(), parts_.groups.end(), cg) == parts_.groups.end())
+            parts_.groups.push_back(cg);
+    } else if (auto* m = dynamic_cast<RectMask*>(&part)) {
+        parts_.mask = m;
+    } else if (auto* c = dynamic_cast<Canvas*>(&part)) {
+        parts_.canvas = c;
+    }
+}
+
+void RectTransform::DetachPart(Component& part) {
+    std::erase(parts_.graphics, dynamic_cast<Graphic*>(&part));
+    std::erase(parts_.groups, dynamic_cast<CanvasGroup*>(&part));
+    if (parts_.mask == &part) parts_.mask = nullptr;
+    if (parts_.canvas == &part) parts_.canvas = nullptr;
+}
+
+void RectTransform::Awake() {
+    for (const auto& c : gameObject().components())
+        if (c.get() != this) AttachPart(*c);
+}
+
+void AttachToRect(Component& part) {
+    if (RectTransform* rt = part.GetComponent<RectTransform>()) rt->AttachPart(part);
+}
+
+void DetachFromRect(Component& part) {
+    if (RectTransform* rt = part.GetComponent<RectTransform>()) rt->DetachPart(part);
+}
 
 RectTransform* RectTransform::parentRect() const {
     GameObject* p = gameObject().parent();
@@ -28,17 +68,25 @@ Rect RectTransform::Sync(const Rect& parent) const {
     return placed.rect;
 }
 
-Rect RectTransform::RefreshUnder(const Rect& parent) const { return Sync(canvasRoot_ ? Rect{} : parent); }
+Rect RectTransform::RefreshUnder(const Rect& parent) const {
+    return Sync(canvasRoot_ ? Rect{} : parent);
+}
 
-Rect RectTransform::rect() const { return Sync(ParentRectNow()); }
+Rect RectTransform::rect() const {
+    return Sync(ParentRectNow());
+}
 
 Vec2 RectTransform::anchoredPosition() const {
     Sync(ParentRectNow());
     return anchored_;
 }
 
-void RectTransform::SetAnchorMin(Vec2 v) { SetAnchors(v, anchorMax_); }
-void RectTransform::SetAnchorMax(Vec2 v) { SetAnchors(anchorMin_, v); }
+void RectTransform::SetAnchorMin(Vec2 v) {
+    SetAnchors(v, anchorMax_);
+}
+void RectTransform::SetAnchorMax(Vec2 v) {
+    SetAnchors(anchorMin_, v);
+}
 
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
     Rect parent = ParentRectNow();
@@ -82,7 +130,11 @@ void RectTransform::Stretch() {
 }
 
 void RectTransform::SetRectInParent(const Rect& target) {
-    Rect parent = ParentRectNow();
+    SetRectInParent(ParentRectNow(), target);
+}
+
+void RectTransform::SetRectInParent(const Rect& parentRect, const Rect& target) {
+    const Rect parent = canvasRoot_ ? Rect{} : parentRect;
     Vec2 pos, delta;
     SolveForRect(parent, anchorMin_, anchorMax_, pivot_, target, pos, delta);
     sizeDelta_ = delta;
@@ -110,7 +162,9 @@ Affine2 RectTransform::LocalToCanvas() const {
     return m;
 }
 
-std::array<Vec2, 4> RectTransform::GetWorldCorners() const { return MapCorners(LocalToCanvas(), rect()); }
+std::array<Vec2, 4> RectTransform::GetWorldCorners() const {
+    return MapCorners(LocalToCanvas(), rect());
+}
 
 bool RectTransform::CanvasPointToLocal(Vec2 canvasPoint, Vec2& local) const {
     Affine2 inv;

@@ -15,14 +15,35 @@
 // All reads may be called at any time on the game thread; they bring the placement up to date
 // through the parents first.
 #include <array>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/ui/rect_math.h"
 
 namespace engine::ui {
 
+class Graphic;
+class CanvasGroup;
+class RectMask;
+class Canvas;
+
 class RectTransform : public Component {
 public:
+    // The UI parts on this object. Each part attaches itself at Awake and detaches at OnDestroy, so
+    // the per-frame canvas passes never search components. Graphics are kept in attach order, which
+    // is their drawing order.
+    struct Parts {
+        std::vector<Graphic*> graphics;
+        std::vector<CanvasGroup*> groups;
+        RectMask* mask = nullptr;
+        Canvas* canvas = nullptr;
+    };
+    const Parts& parts() const { return parts_; }
+    void AttachPart(Component& part);
+    void DetachPart(Component& part);
+    // Attaches the parts already on the object (a rect transform added after them).
+    void Awake() override;
+
     Vec2 anchorMin() const { return anchorMin_; }
     Vec2 anchorMax() const { return anchorMax_; }
     Vec2 pivot() const { return pivot_; }
@@ -67,6 +88,8 @@ public:
 
     // Places the rect on `target`, given in the parent's local space, keeping anchors and pivot.
     void SetRectInParent(const Rect& target);
+    // The same when the parent's rect is already known (layout passes).
+    void SetRectInParent(const Rect& parentRect, const Rect& target);
 
     // --- For the canvas and layout passes ---
     // Brings the placement up to date against a known parent rect (top-down passes) and returns
@@ -88,6 +111,12 @@ private:
     mutable Vec2 anchored_;
     mutable Vec2 written_;
     bool canvasRoot_ = false;
+    Parts parts_;
 };
+
+// Attaches a part to its object's rect transform, if there is one; for the parts' Awake.
+void AttachToRect(Component& part);
+// Detaches it again; for the parts' OnDestroy.
+void DetachFromRect(Component& part);
 
 }  // namespace engine::ui

@@ -78,7 +78,8 @@ public:
             if (c == '<') {
                 std::size_t close = m.find('>', i + 1);
                 std::size_t nextOpen = m.find('<', i + 1);
-                if (close != std::string_view::npos && (nextOpen == std::string_view::npos || nextOpen > close) &&
+                if (close != std::string_view::npos &&
+                    (nextOpen == std::string_view::npos || nextOpen > close) &&
                     Tag(m.substr(i + 1, close - i - 1))) {
                     i = close + 1;
                     continue;
@@ -221,8 +222,8 @@ std::optional<Color> ParseColorValue(std::string_view v) {
         const char* name;
         std::uint32_t rgb;
     };
-    static constexpr Named kNames[] = {{"white", 0xFFFFFF}, {"black", 0x000000}, {"red", 0xFF0000},
-                                       {"green", 0x00FF00}, {"blue", 0x0000FF},  {"yellow", 0xFFFF00},
+    static constexpr Named kNames[] = {{"white", 0xFFFFFF},  {"black", 0x000000},  {"red", 0xFF0000},
+                                       {"green", 0x00FF00},  {"blue", 0x0000FF},   {"yellow", 0xFFFF00},
                                        {"orange", 0xFF8000}, {"purple", 0xA020F0}, {"grey", 0x808080},
                                        {"gray", 0x808080}};
     std::string lower = Lower(v);

@@ -23,16 +23,16 @@ struct RunStyle {
     std::optional<Color> color;  // none: the text's own colour
     bool bold = false;
     bool italic = false;
-    float size = 0;              // pixels; 0: the text's base size
-    bool sizeIsScale = false;    // size holds a factor of the base size (from a % value)
+    float size = 0;            // pixels; 0: the text's base size
+    bool sizeIsScale = false;  // size holds a factor of the base size (from a % value)
     bool operator==(const RunStyle&) const = default;
 };
 
 struct TextRun {
     enum class Kind : std::uint8_t { Text, Sprite, LineBreak };
     Kind kind = Kind::Text;
-    std::string text;        // Text: UTF-8; Sprite: the name given by name="..." (else empty)
-    int sprite = -1;         // Sprite: the sheet index (-1 when given by name)
+    std::string text;  // Text: UTF-8; Sprite: the name given by name="..." (else empty)
+    int sprite = -1;   // Sprite: the sheet index (-1 when given by name)
     RunStyle style;
     bool operator==(const TextRun&) const = default;
 };

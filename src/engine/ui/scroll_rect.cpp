@@ -12,8 +12,12 @@
 namespace engine::ui {
 
 namespace {
-float& Axis(Vec2& v, int i) { return i == 0 ? v.x : v.y; }
-float AxisOf(Vec2 v, int i) { return i == 0 ? v.x : v.y; }
+float& Axis(Vec2& v, int i) {
+    return i == 0 ? v.x : v.y;
+}
+float AxisOf(Vec2 v, int i) {
+    return i == 0 ? v.x : v.y;
+}
 }  // namespace
 
 RectTransform* ScrollRect::View() const {
@@ -84,10 +88,16 @@ void ScrollRect::SetNormalizedPosition(Vec2 p) {
     velocity_ = {0, 0};
 }
 
-void ScrollRect::SetHorizontalNormalizedPosition(float x) { SetNormalizedPosition({x, normalizedPosition().y}); }
-void ScrollRect::SetVerticalNormalizedPosition(float y) { SetNormalizedPosition({normalizedPosition().x, y}); }
+void ScrollRect::SetHorizontalNormalizedPosition(float x) {
+    SetNormalizedPosition({x, normalizedPosition().y});
+}
+void ScrollRect::SetVerticalNormalizedPosition(float y) {
+    SetNormalizedPosition({normalizedPosition().x, y});
+}
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity_ = {0, 0}; }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+    velocity_ = {0, 0};
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     RectTransform* v = View();
@@ -116,7 +126,9 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     SetContentPosition(pos);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    dragging_ = false;
+}
 
 void ScrollRect::OnDisable() {
     dragging_ = false;

@@ -30,9 +30,9 @@ public:
     bool horizontal = true;
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;
-    float elasticity = 0.1f;         // seconds, roughly, for the spring back
+    float elasticity = 0.1f;  // seconds, roughly, for the spring back
     bool inertia = true;
-    float decelerationRate = 0.135f; // share of speed kept per second
+    float decelerationRate = 0.135f;  // share of speed kept per second
 
     // Raised with the normalized position whenever the content moved this frame.
     UiEvent<Vec2> onValueChanged;

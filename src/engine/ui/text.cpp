@@ -41,10 +41,22 @@ std::vector<TextRun> PlainRuns(const std::string& s) {
     return out;
 }
 
-bool Fits(const TextLayout& l, Vec2 box) { return l.size.x <= box.x + 0.5f && l.size.y <= box.y + 0.5f; }
+bool Fits(const TextLayout& l, Vec2 box) {
+    return l.size.x <= box.x + 0.5f && l.size.y <= box.y + 0.5f;
+}
 
 // The pixel size a piece is rendered at.
-int PixelSize(float size) { return std::clamp(RoundToInt(size), 1, 512); }
+int PixelSize(float size) {
+    return std::clamp(RoundToInt(size), 1, 512);
+}
+
+// Texts render at a few fixed scales of their size, so a text drawn larger (a scale tween, a world
+// canvas) stays sharp without re-rendering on every frame of an animation.
+float RasterScale(float pixelScale) {
+    for (float s : {0.5f, 1.0f, 1.5f, 2.0f, 3.0f})
+        if (pixelScale <= s + 0.01f) return s;
+    return 4.0f;
+}
 
 }  // namespace
 
@@ -53,9 +65,13 @@ std::string TextSprites::Name(int index) {
     return it == SpriteTable().end() ? std::string{} : it->second;
 }
 
-void TextSprites::Set(int index, std::string spriteName) { SpriteTable()[index] = std::move(spriteName); }
+void TextSprites::Set(int index, std::string spriteName) {
+    SpriteTable()[index] = std::move(spriteName);
+}
 
-void TextSprites::Reset() { SpriteTable() = {{9, "coin"}, {13, "spark"}}; }
+void TextSprites::Reset() {
+    SpriteTable() = {{9, "coin"}, {13, "spark"}};
+}
 
 struct Text::Rendered {
     std::unique_ptr<Texture> main, outline;
@@ -68,7 +84,9 @@ struct Text::Rendered {
 };
 
 Text::Text() = default;
-Text::Text(std::string text, float size, Color c) : fontSize(size), text_(std::move(text)) { SetColor(c); }
+Text::Text(std::string text, float size, Color c) : fontSize(size), text_(std::move(text)) {
+    SetColor(c);
+}
 Text::~Text() = default;
 
 Text::Key Text::CurrentKey(Vec2 box) const {
@@ -98,7 +116,9 @@ TextLayout Text::Lay(const std::vector<TextRun>& runs, float size, Vec2 box, boo
     return LayoutText(runs, s, FontMeasurer(font));
 }
 
-const TextLayout& Text::layout() { return LayoutFor(rectTransform().rect().size()); }
+const TextLayout& Text::layout() {
+    return LayoutFor(rectTransform().rect().size());
+}
 
 const TextLayout& Text::LayoutFor(Vec2 box) {
     Key k = CurrentKey(box);
@@ -111,7 +131,8 @@ const TextLayout& Text::LayoutFor(Vec2 box) {
     layout_ = Lay(runs_, size, box, wrap);
     if (autoSize && box.x > 0 && box.y > 0 && !Fits(layout_, box)) {
         // The largest whole size that fits, by halving the range; the minimum when none does.
-        int lo = std::max(1, static_cast<int>(std::ceil(minFontSize))), hi = static_cast<int>(std::floor(size)) - 1;
+        int lo = std::max(1, static_cast<int>(std::ceil(minFontSize))),
+            hi = static_cast<int>(std::floor(size)) - 1;
         float best = static_cast<float>(lo);
         while (lo <= hi) {
             int mid = (lo + hi) / 2;
@@ -139,14 +160,15 @@ Vec2 Text::PreferredLayoutSize(float width) {
     return Lay(runs, std::max(1.0f, fontSize), {std::max(0.0f, width), 0}, wrap && width > 0).size;
 }
 
-void Text::RenderPieces(const GraphicDraw& draw) {
+void Text::RenderPieces(const GraphicDraw& draw, float rasterScale) {
     rendered_.clear();
     renderedValid_ = true;
     renderedCacheId_ = draw.textures->id();
+    renderedScale_ = rasterScale;
     for (const LaidOutPiece& p : layout_.pieces) {
         auto r = std::make_unique<Rendered>();
         if (!p.isSprite && !p.text.empty()) {
-            r->px = PixelSize(p.size);
+            r->px = PixelSize(p.size * rasterScale);
             TTF_Font* f = FontLibrary::Get(font, r->px);
             if (f) {
                 r->ascentPx = static_cast<float>(TTF_FontAscent(f));
@@ -178,9 +200,10 @@ void Text::Populate(const GraphicDraw& draw) {
     if (base.a * draw.alpha <= 0 || !draw.textures) return;
     // Lay out against the rect the canvas pass just computed.
     const TextLayout& lay = LayoutFor(draw.rect.size());
-    if (!renderedValid_ || renderedCacheId_ != draw.textures->id() ||
+    const float rasterScale = RasterScale(draw.PixelScale());
+    if (!renderedValid_ || renderedCacheId_ != draw.textures->id() || renderedScale_ != rasterScale ||
         renderedOutline_ != RoundToInt(outlineWidth * 100) || rendered_.size() != lay.pieces.size())
-        RenderPieces(draw);
+        RenderPieces(draw, rasterScale);
 
     const Rect& rect = draw.rect;
     const UvRect uv;
@@ -213,7 +236,8 @@ void Text::Populate(const GraphicDraw& draw) {
                         Log::Warning("Text sprite {} has no sprite in the text sheet", p.sprite);
                     continue;
                 }
-                int bucket = TextureCache::SizeBucket(static_cast<int>(std::ceil(p.size * draw.PixelScale())));
+                int bucket =
+                    TextureCache::SizeBucket(static_cast<int>(std::ceil(p.size * draw.PixelScale())));
                 if (!r.sprite || r.spriteCache != draw.textures->id() || r.spriteBucket != bucket) {
                     r.sprite = &draw.textures->Sprite(name, bucket);
                     r.spriteCache = draw.textures->id();

@@ -3,8 +3,10 @@
 // alignment in its rect, an optional outline and drop shadow, and inline sprites.
 //
 // Each styled piece is rendered once to a texture (white, so colour and alpha changes cost
-// nothing) and kept until the text, its style or its rect width changes. Without a renderer only
-// the layout runs, so preferred sizes and line breaks are the same headless.
+// nothing) and kept until the text, its style, its rect size or its raster scale changes (texts
+// drawn larger, by a scale tween or on a world canvas, render at a few fixed larger scales to stay
+// sharp). Without a renderer only the layout runs, so preferred sizes and line breaks are the same
+// headless.
 //
 // Inline sprites come from TextSprites: a table from sheet index to TextureCache sprite name that
 // the game may fill. By default 9 is "coin" and 13 is "spark".
@@ -38,12 +40,12 @@ public:
     const std::string& text() const { return text_; }
     void SetText(std::string_view text) { text_.assign(text); }
 
-    std::string font;                // a font file; empty: FontLibrary's default
-    float fontSize = 48;             // pixels (canvas units)
+    std::string font;     // a font file; empty: FontLibrary's default
+    float fontSize = 48;  // pixels (canvas units)
     HorizontalAlign alignment = HorizontalAlign::Center;
     VerticalAlign verticalAlignment = VerticalAlign::Middle;
-    bool wrap = true;                // break lines at the rect's width
-    bool richText = true;            // false: markup shows as typed
+    bool wrap = true;      // break lines at the rect's width
+    bool richText = true;  // false: markup shows as typed
     float lineSpacing = 1;
     // Shrinks the font (down to minFontSize) until the text fits its rect.
     bool autoSize = false;
@@ -78,7 +80,7 @@ private:
     Key CurrentKey(Vec2 box) const;
     const TextLayout& LayoutFor(Vec2 box);
     TextLayout Lay(const std::vector<TextRun>& runs, float size, Vec2 box, bool wrapLines) const;
-    void RenderPieces(const GraphicDraw& draw);
+    void RenderPieces(const GraphicDraw& draw, float rasterScale);
 
     std::string text_;
     Key key_;
@@ -90,6 +92,7 @@ private:
     std::vector<std::unique_ptr<Rendered>> rendered_;
     std::uint64_t renderedCacheId_ = 0;
     int renderedOutline_ = -1;
+    float renderedScale_ = 0;
     bool renderedValid_ = false;
 };
 

@@ -31,7 +31,9 @@ struct Line {
     }
 };
 
-bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // Length of the UTF-8 sequence starting with this byte (1 for stray continuation bytes).
 std::size_t Utf8Length(unsigned char lead) {
@@ -64,7 +66,8 @@ public:
             // An unbreakable group: words and sprites with no space between them.
             std::size_t end = i;
             float groupWidth = 0;
-            while (end < toks.size() && (toks[end].kind == TokKind::Word || toks[end].kind == TokKind::Sprite))
+            while (end < toks.size() &&
+                   (toks[end].kind == TokKind::Word || toks[end].kind == TokKind::Sprite))
                 groupWidth += toks[end++].width;
             PlaceGroup(toks, i, end, groupWidth);
             i = end;
@@ -109,7 +112,8 @@ private:
             }
             std::string chunk;
             for (std::size_t p = 0; p < t.text.size();) {
-                std::size_t len = std::min(Utf8Length(static_cast<unsigned char>(t.text[p])), t.text.size() - p);
+                std::size_t len =
+                    std::min(Utf8Length(static_cast<unsigned char>(t.text[p])), t.text.size() - p);
                 std::string next = chunk + t.text.substr(p, len);
                 float w = m_.Width(next, t.size, t.style.bold, t.style.italic);
                 if (Overflows(w) && (!chunk.empty() || cur_.HasContent())) {
@@ -138,7 +142,8 @@ private:
     std::vector<Line> lines_;
 };
 
-std::vector<Token> Tokenize(const std::vector<TextRun>& runs, const TextLayoutSettings& s, const TextMeasurer& m) {
+std::vector<Token> Tokenize(const std::vector<TextRun>& runs, const TextLayoutSettings& s,
+                            const TextMeasurer& m) {
     std::vector<Token> out;
     for (const TextRun& r : runs) {
         float size = ResolveSize(r.style, s.baseSize);
@@ -147,7 +152,8 @@ std::vector<Token> Tokenize(const std::vector<TextRun>& runs, const TextLayoutSe
             continue;
         }
         if (r.kind == TextRun::Kind::Sprite) {
-            out.push_back({TokKind::Sprite, r.text, r.sprite, r.style, size, m.SpriteAdvance(r.sprite, r.text, size)});
+            out.push_back(
+                {TokKind::Sprite, r.text, r.sprite, r.style, size, m.SpriteAdvance(r.sprite, r.text, size)});
             continue;
         }
         const std::string& t = r.text;
@@ -164,8 +170,12 @@ std::vector<Token> Tokenize(const std::vector<TextRun>& runs, const TextLayoutSe
     return out;
 }
 
-float AlignFactor(HorizontalAlign a) { return a == HorizontalAlign::Left ? 0 : a == HorizontalAlign::Center ? 0.5f : 1; }
-float AlignFactor(VerticalAlign a) { return a == VerticalAlign::Top ? 0 : a == VerticalAlign::Middle ? 0.5f : 1; }
+float AlignFactor(HorizontalAlign a) {
+    return a == HorizontalAlign::Left ? 0 : a == HorizontalAlign::Center ? 0.5f : 1;
+}
+float AlignFactor(VerticalAlign a) {
+    return a == VerticalAlign::Top ? 0 : a == VerticalAlign::Middle ? 0.5f : 1;
+}
 
 }  // namespace
 
@@ -205,7 +215,8 @@ TextLayout LayoutText(const std::vector<TextRun>& runs, const TextLayoutSettings
                 out.pieces.push_back(std::move(p));
                 continue;
             }
-            if (out.pieces.size() > first && !out.pieces.back().isSprite && out.pieces.back().style == t.style) {
+            if (out.pieces.size() > first && !out.pieces.back().isSprite &&
+                out.pieces.back().style == t.style) {
                 out.pieces.back().text += t.text;
                 continue;
             }

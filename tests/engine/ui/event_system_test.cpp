@@ -48,12 +48,17 @@ public:
 };
 
 // Only clicks: what a button looks like to the event system.
-class ClickOnly : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+class ClickOnly : public Component,
+                  public IPointerDownHandler,
+                  public IPointerUpHandler,
+                  public IPointerClickHandler {
 public:
     explicit ClickOnly(std::shared_ptr<Journal> j) : journal(std::move(j)) {}
     void OnPointerDown(PointerEventData&) override { journal->lines.push_back(gameObject().name + ".down"); }
     void OnPointerUp(PointerEventData&) override { journal->lines.push_back(gameObject().name + ".up"); }
-    void OnPointerClick(PointerEventData&) override { journal->lines.push_back(gameObject().name + ".click"); }
+    void OnPointerClick(PointerEventData&) override {
+        journal->lines.push_back(gameObject().name + ".click");
+    }
     std::shared_ptr<Journal> journal;
 };
 
@@ -96,10 +101,17 @@ TEST_F(EventSystemTest, DragThresholdDecidesBetweenClickAndDrag) {
         {"a tap clicks", {}, {0, 0}, "t.down t.up t.click"},
         {"a wobble below the threshold still clicks", {{6, 0}, {0, 9}}, {9, 0}, "t.down t.up t.click"},
         {"exactly the threshold begins a drag", {{10, 0}}, {10, 0}, "t.down t.begin t.drag t.up t.end"},
-        {"the drag begins on the move that crosses", {{5, 0}, {5, 12}, {30, 30}}, {30, 30},
+        {"the drag begins on the move that crosses",
+         {{5, 0}, {5, 12}, {30, 30}},
+         {30, 30},
          "t.down t.begin t.drag t.drag t.up t.end"},
-        {"a release far away after a drag ends it, no click", {{50, 0}}, {400, 0}, "t.down t.begin t.drag t.drag t.up t.end"},
-        {"a release beyond the threshold is a last drag step", {{4, 0}}, {0, 50},
+        {"a release far away after a drag ends it, no click",
+         {{50, 0}},
+         {400, 0},
+         "t.down t.begin t.drag t.drag t.up t.end"},
+        {"a release beyond the threshold is a last drag step",
+         {{4, 0}},
+         {0, 50},
          "t.down t.begin t.drag t.up t.end"},
     };
     Recorder& t = Target("t", {0, 0}, {200, 200});
@@ -197,7 +209,8 @@ TEST_F(EventSystemTest, TheTopmostCanvasIsHitFirst) {
 }
 
 TEST_F(EventSystemTest, MasksHideTheClippedPartFromThePointer) {
-    RectTransform& view = MakeRect("view", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
+    RectTransform& view =
+        MakeRect("view", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
     view.gameObject().AddComponent<RectMask>();
     Target("long", {0, 0}, {200, 1000}, &view.gameObject());
     Tap(kCenter + Vec2{0, 300});  // on the item, but outside the viewport

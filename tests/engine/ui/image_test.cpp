@@ -3,6 +3,7 @@
 #include <numeric>
 #include <vector>
 
+#include "engine/render/camera.h"
 #include "ui_test_support.h"
 
 namespace ui_test {
@@ -18,7 +19,9 @@ float TotalArea(const std::vector<QuadGeom>& quads) {
 // Every vertex's texture coordinate agrees with its position on the full rect.
 void ExpectUvFollowsPosition(const std::vector<QuadGeom>& quads, const R& rect) {
     for (const QuadGeom& q : quads)
-        for (int i = 0; i < 4; ++i) ExpectNear(q.uv[static_cast<std::size_t>(i)], PointUv(rect, {}, q.pos[static_cast<std::size_t>(i)]), 1e-4f);
+        for (int i = 0; i < 4; ++i)
+            ExpectNear(q.uv[static_cast<std::size_t>(i)],
+                       PointUv(rect, {}, q.pos[static_cast<std::size_t>(i)]), 1e-4f);
 }
 
 struct FillCase {
@@ -36,9 +39,11 @@ bool Covers(const std::vector<QuadGeom>& quads, Vec2 p) {
     for (const QuadGeom& q : quads) {
         // Triangles (0,1,2) and (0,2,3), as the renderer draws a quad.
         auto inTri = [&](Vec2 a, Vec2 b, Vec2 c) {
-            auto cross = [](Vec2 o, Vec2 u, Vec2 v) { return (u.x - o.x) * (v.y - o.y) - (u.y - o.y) * (v.x - o.x); };
+            auto cross = [](Vec2 o, Vec2 u, Vec2 v) {
+                return (u.x - o.x) * (v.y - o.y) - (u.y - o.y) * (v.x - o.x);
+            };
             float d1 = cross(a, b, p), d2 = cross(b, c, p), d3 = cross(c, a, p);
-            bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+            bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
             return !(neg && pos) && (d1 != 0 || d2 != 0 || d3 != 0);
         };
         if (inTri(q.pos[0], q.pos[1], q.pos[2]) || inTri(q.pos[0], q.pos[2], q.pos[3])) return true;
@@ -50,18 +55,70 @@ TEST(FilledImageTest, FillGeometryCoversTheFilledShare) {
     // A 200 x 100 rect centred on the origin.
     const R rect{{-100, -50}, {100, 50}};
     const FillCase cases[] = {
-        {"horizontal half from the left", FillMethod::Horizontal, FillOrigin::Left, 0.5f, true, 0.5f, {-50, 0}, {50, 0}},
-        {"horizontal quarter from the right", FillMethod::Horizontal, FillOrigin::Right, 0.25f, true, 0.25f, {80, 0},
+        {"horizontal half from the left",
+         FillMethod::Horizontal,
+         FillOrigin::Left,
+         0.5f,
+         true,
+         0.5f,
+         {-50, 0},
+         {50, 0}},
+        {"horizontal quarter from the right",
+         FillMethod::Horizontal,
+         FillOrigin::Right,
+         0.25f,
+         true,
+         0.25f,
+         {80, 0},
          {20, 0}},
-        {"vertical 0.3 from the bottom", FillMethod::Vertical, FillOrigin::Bottom, 0.3f, true, 0.3f, {0, -40}, {0, -10}},
-        {"vertical 0.3 from the top", FillMethod::Vertical, FillOrigin::Top, 0.3f, true, 0.3f, {0, 40}, {0, 10}},
-        {"radial quarter clockwise from the bottom", FillMethod::Radial360, FillOrigin::RadialBottom, 0.25f, true,
-         0.25f, {-50, -25}, {50, -25}},
-        {"radial quarter anticlockwise from the bottom", FillMethod::Radial360, FillOrigin::RadialBottom, 0.25f,
-         false, 0.25f, {50, -25}, {-50, -25}},
-        {"radial half from the top", FillMethod::Radial360, FillOrigin::RadialTop, 0.5f, true, 0.5f, {50, 0}, {-50, 0}},
-        {"radial eighth reaches the corner", FillMethod::Radial360, FillOrigin::RadialRight, 0.125f, false, 0.125f,
-         {90, 10}, {10, 40}},
+        {"vertical 0.3 from the bottom",
+         FillMethod::Vertical,
+         FillOrigin::Bottom,
+         0.3f,
+         true,
+         0.3f,
+         {0, -40},
+         {0, -10}},
+        {"vertical 0.3 from the top",
+         FillMethod::Vertical,
+         FillOrigin::Top,
+         0.3f,
+         true,
+         0.3f,
+         {0, 40},
+         {0, 10}},
+        {"radial quarter clockwise from the bottom",
+         FillMethod::Radial360,
+         FillOrigin::RadialBottom,
+         0.25f,
+         true,
+         0.25f,
+         {-50, -25},
+         {50, -25}},
+        {"radial quarter anticlockwise from the bottom",
+         FillMethod::Radial360,
+         FillOrigin::RadialBottom,
+         0.25f,
+         false,
+         0.25f,
+         {50, -25},
+         {-50, -25}},
+        {"radial half from the top",
+         FillMethod::Radial360,
+         FillOrigin::RadialTop,
+         0.5f,
+         true,
+         0.5f,
+         {50, 0},
+         {-50, 0}},
+        {"radial eighth reaches the corner",
+         FillMethod::Radial360,
+         FillOrigin::RadialRight,
+         0.125f,
+         false,
+         0.125f,
+         {90, 10},
+         {10, 40}},
         {"radial full", FillMethod::Radial360, FillOrigin::RadialLeft, 1, true, 1, {99, 49}, {101, 0}},
         {"amount over one clamps", FillMethod::Horizontal, FillOrigin::Left, 3, true, 1, {99, 0}, {101, 0}},
     };
@@ -144,7 +201,8 @@ TEST_F(ImageDrawTest, QuadsLandInTargetPixelsWithGroupAlphaAndStateLook) {
 }
 
 TEST_F(ImageDrawTest, LaterSiblingsDrawLaterAndMasksClipDescendants) {
-    RectTransform& view = MakeRect("view", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 200});
+    RectTransform& view =
+        MakeRect("view", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 200});
     view.gameObject().AddComponent<RectMask>();
     Image& back = Box("back", {0, 0}, {100, 100}, &view.gameObject());
     Image& front = Box("front", {0, 0}, {50, 50}, &view.gameObject());
@@ -178,6 +236,46 @@ TEST_F(ImageDrawTest, NestedCanvasWithOwnSortingDrawsItselfOnItsLayer) {
     auto order = Canvas::InDrawOrder();
     ASSERT_EQ(order.size(), 2u);
     EXPECT_EQ(order.back(), &inner);
+}
+
+TEST_F(ImageDrawTest, WorldCanvasFollowsItsObjectAndProjectsThroughTheCamera) {
+    // A health bar: a 100 x 20 canvas scaled to 1 x 0.2 world units above a unit at (2, 1).
+    GameObject& unit = scene().CreateObject("unit");
+    unit.transform().localPosition = {2, 0.5f, 0};
+    GameObject& barObj = CreateUiObject(scene(), "hp", &unit);
+    barObj.transform().localScale = {0.01f, 0.01f, 1};
+    auto& bar = barObj.AddComponent<Canvas>();
+    bar.renderMode = Canvas::RenderMode::WorldSpace;
+    bar.SetSortingLayerName("Game");
+    RectTransform& rt = *barObj.GetComponent<RectTransform>();
+    rt.SetSizeDelta({100, 20});
+    rt.SetAnchoredPosition({0, 0.5f});  // the root is placed in its parent: world units
+    Image& fill = CreateUiObject(scene(), "fill", &barObj).AddComponent<Image>();
+    fill.rectTransform().Stretch();
+    DrawList world;
+    bar.BuildQuads(world, nullptr);
+    ASSERT_EQ(world.quads().size(), 1u);
+    ExpectNear(world.quads()[0].v[0].position, {1.5f, 1.1f}, 1e-4f, "top-left, world units");
+    ExpectNear(world.quads()[0].v[2].position, {2.5f, 0.9f}, 1e-4f, "bottom-right, world units");
+    EXPECT_EQ(world.quads()[0].layer, SortingLayer::Game);
+
+    GameObject& camObj = scene().CreateObject("cam");
+    auto& cam = camObj.AddComponent<Camera>();
+    cam.orthographicSize = 5;  // 192 target pixels per world unit
+    RenderView view;
+    view.camera = &cam;
+    DrawList projected;
+    bar.BuildQuads(projected, nullptr, &view);
+    ASSERT_EQ(projected.quads().size(), 1u);
+    // (540 + 1.5 * 192, 960 - 1.1 * 192) = (828, 748.8), on the nearest whole pixel.
+    ExpectNear(projected.quads()[0].v[0].position, {828, 749}, 1e-3f);
+    // The unit moves, the bar follows; the pointer never stops at it.
+    unit.transform().localPosition.x = 0;
+    DrawList moved;
+    bar.BuildQuads(moved, nullptr);
+    EXPECT_NEAR(moved.quads()[0].v[0].position.x, -0.5f, 1e-4f);
+    fill.raycastTarget = true;
+    for (Canvas* c : Canvas::InDrawOrder()) EXPECT_NE(c, &bar);
 }
 
 TEST_F(ImageDrawTest, RoundedPanelIsNineSlicedAndNeverRounderThanItsRect) {

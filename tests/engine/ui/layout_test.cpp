@@ -17,7 +17,9 @@ void ExpectRects(const std::vector<R>& got, const std::vector<R>& want) {
     }
 }
 
-LayoutItem Item(float w, float h) { return {{w, h}, {0, 0}}; }
+LayoutItem Item(float w, float h) {
+    return {{w, h}, {0, 0}};
+}
 
 // A 300 x 100 container whose origin is its lower-left corner.
 constexpr R kRow{{0, 0}, {300, 100}};
@@ -43,8 +45,10 @@ struct AlignCase {
 TEST(LinearLayoutTest, HorizontalChildAlignmentPlacesTheBlock) {
     // Two 50 x 20 children with 10 spacing: a 110 wide block in a 300 x 100 container.
     const AlignCase cases[] = {
-        {ChildAlignment::UpperLeft, 0, 100},    {ChildAlignment::MiddleCenter, 95, 60},
-        {ChildAlignment::LowerRight, 190, 20},  {ChildAlignment::UpperCenter, 95, 100},
+        {ChildAlignment::UpperLeft, 0, 100},
+        {ChildAlignment::MiddleCenter, 95, 60},
+        {ChildAlignment::LowerRight, 190, 20},
+        {ChildAlignment::UpperCenter, 95, 100},
     };
     for (const AlignCase& c : cases) {
         LinearLayoutSettings s;
@@ -107,13 +111,36 @@ TEST(GridLayoutTest, CellSizeSpacingConstraintAndStartCorner) {
     // A 350 x 400 container (origin lower-left), 100 x 50 cells, 10 px apart: three columns fit.
     const R box{{0, 0}, {350, 400}};
     const GridCase cases[] = {
-        {"flexible fills rows of three", GridConstraint::Flexible, 7, 0, GridCorner::UpperLeft, 3, 3, 4, {110, 290}},
-        {"two fixed columns", GridConstraint::FixedColumnCount, 5, 2, GridCorner::UpperLeft, 2, 3, 3, {110, 290}},
+        {"flexible fills rows of three",
+         GridConstraint::Flexible,
+         7,
+         0,
+         GridCorner::UpperLeft,
+         3,
+         3,
+         4,
+         {110, 290}},
+        {"two fixed columns",
+         GridConstraint::FixedColumnCount,
+         5,
+         2,
+         GridCorner::UpperLeft,
+         2,
+         3,
+         3,
+         {110, 290}},
         {"two fixed rows", GridConstraint::FixedRowCount, 5, 2, GridCorner::UpperLeft, 3, 2, 4, {110, 290}},
         {"from the upper right", GridConstraint::Flexible, 4, 0, GridCorner::UpperRight, 3, 2, 0, {220, 350}},
         {"from the lower left", GridConstraint::Flexible, 4, 0, GridCorner::LowerLeft, 3, 2, 3, {0, 350}},
-        {"a constraint below one acts as one", GridConstraint::FixedColumnCount, 3, 0, GridCorner::UpperLeft, 1, 3,
-         2, {0, 230}},
+        {"a constraint below one acts as one",
+         GridConstraint::FixedColumnCount,
+         3,
+         0,
+         GridCorner::UpperLeft,
+         1,
+         3,
+         2,
+         {0, 230}},
     };
     for (const GridCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,8 +186,8 @@ TEST_F(LayoutGroupTest, VerticalGroupPlacesChildrenAndFitsItsHeight) {
     group.fitContentHeight = true;
     std::vector<RectTransform*> rows;
     for (int i = 0; i < 3; ++i)
-        rows.push_back(&MakeRect("row" + std::to_string(i), &list.gameObject(), {0, 0}, {0, 0}, {0, 0}, {0, 0},
-                                 {200, 50.0f + 10 * i}));
+        rows.push_back(&MakeRect("row" + std::to_string(i), &list.gameObject(), {0, 0}, {0, 0}, {0, 0},
+                                 {0, 0}, {200, 50.0f + 10 * i}));
     MakeRect("hidden", &list.gameObject()).gameObject().SetActive(false);
     MakeRect("ignored", &list.gameObject()).gameObject().AddComponent<LayoutElement>().ignoreLayout = true;
     Step();
@@ -193,7 +220,8 @@ TEST_F(LayoutGroupTest, NestedGroupsUseTheInnerFittedSize) {
 }
 
 TEST_F(LayoutGroupTest, GridGroupGivesEveryChildACell) {
-    RectTransform& grid = MakeRect("grid", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {350, 10});
+    RectTransform& grid =
+        MakeRect("grid", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {350, 10});
     auto& g = grid.gameObject().AddComponent<GridLayoutGroup>();
     g.cellSize = {100, 50};
     g.spacing = {10, 10};

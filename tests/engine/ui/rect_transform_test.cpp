@@ -14,7 +14,7 @@ namespace {
 struct PlaceCase {
     const char* name;
     Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
-    Vec2 localPosition;  // expected
+    Vec2 localPosition;     // expected
     engine::ui::Rect rect;  // expected, child local
 };
 
@@ -22,17 +22,53 @@ struct PlaceCase {
 constexpr engine::ui::Rect kParent{{-100, -50}, {100, 50}};
 
 const PlaceCase kPlaceCases[] = {
-    {"point anchor at the centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 20}, {0, 0},
+    {"point anchor at the centre",
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0, 0},
+     {40, 20},
+     {0, 0},
      {{-20, -10}, {20, 10}}},
-    {"point anchor top-right, pivot top-right", {1, 1}, {1, 1}, {1, 1}, {-5, -5}, {40, 20}, {95, 45},
+    {"point anchor top-right, pivot top-right",
+     {1, 1},
+     {1, 1},
+     {1, 1},
+     {-5, -5},
+     {40, 20},
+     {95, 45},
      {{-40, -20}, {0, 0}}},
-    {"point anchor bottom-left, pivot bottom-left", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {30, 40}, {-90, -30},
+    {"point anchor bottom-left, pivot bottom-left",
+     {0, 0},
+     {0, 0},
+     {0, 0},
+     {10, 20},
+     {30, 40},
+     {-90, -30},
      {{0, 0}, {30, 40}}},
-    {"stretched over the whole parent", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0},
+    {"stretched over the whole parent",
+     {0, 0},
+     {1, 1},
+     {0.5f, 0.5f},
+     {0, 0},
+     {0, 0},
+     {0, 0},
      {{-100, -50}, {100, 50}}},
-    {"stretched across with margins, pivot at the bottom", {0, 0.5f}, {1, 0.5f}, {0.5f, 0}, {0, 10}, {-20, 30},
-     {0, 10}, {{-90, 0}, {90, 30}}},
-    {"stretched both ways, pivot top-left, offset", {0, 0}, {1, 1}, {0, 1}, {20, -10}, {-40, -20}, {-80, 40},
+    {"stretched across with margins, pivot at the bottom",
+     {0, 0.5f},
+     {1, 0.5f},
+     {0.5f, 0},
+     {0, 10},
+     {-20, 30},
+     {0, 10},
+     {{-90, 0}, {90, 30}}},
+    {"stretched both ways, pivot top-left, offset",
+     {0, 0},
+     {1, 1},
+     {0, 1},
+     {20, -10},
+     {-40, -20},
+     {-80, 40},
      {{0, -80}, {160, 0}}},
 };
 
@@ -52,13 +88,12 @@ TEST_P(PlaceRectTest, SizeFromAnchorsAndSizeDeltaAndPivotPosition) {
     ExpectNear(delta, c.sizeDelta, 1e-4f, "solved sizeDelta");
 }
 
-INSTANTIATE_TEST_SUITE_P(Anchors, PlaceRectTest, ::testing::ValuesIn(kPlaceCases),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Anchors, PlaceRectTest, ::testing::ValuesIn(kPlaceCases), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+});
 
 TEST(Affine2Test, InverseUndoesScaleRotationAndTranslation) {
     Affine2 m = Affine2::TRS({30, -7}, 33, {2, 0.5f});
@@ -111,7 +146,8 @@ TEST_F(RectTransformTest, ScaleAndRotationActAroundThePivot) {
 }
 
 TEST_F(RectTransformTest, CanvasPointToLocalInvertsTheWholeChain) {
-    RectTransform& parent = MakeRect("parent", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 0}, {400, 400});
+    RectTransform& parent =
+        MakeRect("parent", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 0}, {400, 400});
     parent.transform().localScale = {0.5f, 0.5f, 1};
     RectTransform& child =
         MakeRect("child", &parent.gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {40, 0}, {80, 80});
@@ -154,7 +190,8 @@ TEST_F(RectTransformTest, DirectTransformMovesBecomeTheAnchoredPosition) {
 
 TEST_F(RectTransformTest, ReparentingKeepsTheWorldPlace) {
     RectTransform& holder = MakeRect("holder", nullptr, {0, 1}, {0, 1}, {0, 1}, {100, -100}, {300, 300});
-    RectTransform& card = MakeRect("card", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {80, 120});
+    RectTransform& card =
+        MakeRect("card", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {80, 120});
     auto before = card.GetWorldCorners();
     card.gameObject().SetParent(&holder.gameObject());
     auto after = card.GetWorldCorners();
@@ -164,7 +201,8 @@ TEST_F(RectTransformTest, ReparentingKeepsTheWorldPlace) {
 }
 
 TEST_F(RectTransformTest, SetRectInParentPlacesWithoutTouchingAnchors) {
-    RectTransform& parent = MakeRect("p", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200});
+    RectTransform& parent =
+        MakeRect("p", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200});
     RectTransform& c = MakeRect("c", &parent.gameObject(), {0, 0}, {1, 0}, {0.25f, 1}, {0, 0}, {0, 10});
     c.SetRectInParent({{-150, -20}, {50, 60}});
     EXPECT_EQ(c.anchorMin(), (Vec2{0, 0}));

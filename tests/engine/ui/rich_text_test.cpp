@@ -1,3 +1,5 @@
+#include "engine/ui/rich_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -5,8 +7,6 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include "engine/ui/rich_text.h"
 
 namespace {
 

@@ -48,7 +48,8 @@ protected:
         view_ = &bg.rectTransform();
         view_->gameObject().AddComponent<RectMask>();
         scroll_ = &view_->gameObject().AddComponent<ScrollRect>();
-        content_ = &MakeRect("content", &view_->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {400, 1200});
+        content_ =
+            &MakeRect("content", &view_->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {400, 1200});
         scroll_->content = content_;
         scroll_->horizontal = false;
         events_ = &scene().CreateObject("events").AddComponent<EventSystem>();

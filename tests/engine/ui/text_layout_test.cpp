@@ -1,9 +1,9 @@
+#include "engine/ui/text_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "engine/ui/text_layout.h"
 
 namespace {
 
@@ -24,7 +24,8 @@ public:
 };
 
 TextLayout Lay(const std::string& markup, float width, bool wrap = true,
-               HorizontalAlign h = HorizontalAlign::Left, VerticalAlign v = VerticalAlign::Top, float height = 0) {
+               HorizontalAlign h = HorizontalAlign::Left, VerticalAlign v = VerticalAlign::Top,
+               float height = 0) {
     TextLayoutSettings s;
     s.baseSize = 20;  // 10 px per character, 30 px per line
     s.box = {width, height};

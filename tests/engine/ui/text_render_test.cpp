@@ -24,7 +24,9 @@ Rgba PixelAt(const SDL_Surface* s, int x, int y) {
     return {p[0], p[1], p[2], p[3]};
 }
 
-bool FontAvailable() { return FontLibrary::Get("", 32) != nullptr; }
+bool FontAvailable() {
+    return FontLibrary::Get("", 32) != nullptr;
+}
 
 class TextFontTest : public UiTest {
 protected:
@@ -39,7 +41,8 @@ TEST_F(TextFontTest, RealMetricsDriveWidthWrappingAndAutoSize) {
     EXPECT_NEAR(m.Width("Hello", 80, false, false), 2 * m.Width("Hello", 40, false, false), 3);
     EXPECT_GT(m.LineHeight(40), 30);
 
-    RectTransform& rt = MakeRect("label", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 400});
+    RectTransform& rt =
+        MakeRect("label", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 400});
     auto& text = rt.gameObject().AddComponent<Text>("UPGRADE YOUR HEROES NOW", 48);
     const TextLayout& wrapped = text.layout();
     EXPECT_GT(wrapped.lines.size(), 1u);
@@ -117,7 +120,8 @@ TEST_F(UiRenderTest, ImagesLandWhereTheirRectsSay) {
 TEST_F(UiRenderTest, TextsAndInlineSpritesReachThePixels) {
     if (!FontAvailable()) GTEST_SKIP() << "no font on this system";
     Box("bg", {0, 0}, {1080, 1920}).SetColor(Color::Black());
-    RectTransform& label = MakeRect("label", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 200});
+    RectTransform& label =
+        MakeRect("label", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 200});
     auto& text = label.gameObject().AddComponent<Text>("<color=#FF0000>88</color>88", 120);
     text.outlineWidth = 6;
     auto frame = Frame();

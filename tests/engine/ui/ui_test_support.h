@@ -24,9 +24,9 @@ protected:
         return *canvas_;
     }
     // A UI object under parent (the canvas when null) with the given anchors, pivot, position, size.
-    RectTransform& MakeRect(const std::string& name, GameObject* parent = nullptr, Vec2 anchorMin = {0.5f, 0.5f},
-                        Vec2 anchorMax = {0.5f, 0.5f}, Vec2 pivot = {0.5f, 0.5f}, Vec2 pos = {0, 0},
-                        Vec2 sizeDelta = {100, 100}) {
+    RectTransform& MakeRect(const std::string& name, GameObject* parent = nullptr,
+                            Vec2 anchorMin = {0.5f, 0.5f}, Vec2 anchorMax = {0.5f, 0.5f},
+                            Vec2 pivot = {0.5f, 0.5f}, Vec2 pos = {0, 0}, Vec2 sizeDelta = {100, 100}) {
         GameObject& o = CreateUiObject(scene(), name, parent ? parent : &canvas().gameObject());
         auto& rt = *o.GetComponent<RectTransform>();
         rt.SetAnchors(anchorMin, anchorMax);

@@ -1,0 +1,45 @@
+#pragma once
+// UIManager: the run's coin counter. Credits the coins of every landed gold coin and animates the
+// counter: the number counts up, the label pops and flashes gold. One per game scene.
+#include "engine/core/game_object.h"
+#include "engine/core/handle.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/text.h"
+#include "framework/singleton.h"
+
+namespace game {
+
+class UIManager : public framework::Singleton<UIManager> {
+public:
+    // The coin counter's text and the root of its canvas, set by the scene builder.
+    engine::Handle<engine::ui::Text> goldLabel;
+    engine::Handle<engine::GameObject> canvasRoot;
+
+    // Credits amount coins to the persistent balance at once, then animates the label from the old
+    // balance to the new one (0.4 s, ease-out-expo, rounded halves to even), pops its scale 1 ->
+    // 1.6 -> 1 and fades its colour from gold to white. A call while an animation runs restarts it
+    // from the balance before this call.
+    void AddGold(int amount);
+    // The coin label's scene object: where flying coins go. Null when the scene has none.
+    engine::GameObject* GetGoldTarget() const;
+    // Kept for the screens that call them; they have no effect.
+    void UpdateEnergyUI(int value);
+    void RefreshBar();
+
+    // The persistent coin balance (RunSeams::coinBalance, or this process's own count).
+    static int CoinBalance();
+
+    // The number the label shows now (mid-animation too).
+    int displayedGold() const { return displayed_; }
+
+protected:
+    void Start() override;
+
+private:
+    void ShowNumber(int value);
+
+    int displayed_ = 0;
+    engine::TweenHandle countTween_;
+};
+
+}  // namespace game

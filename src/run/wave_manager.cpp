@@ -1,0 +1,242 @@
+#include "run/wave_manager.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/resources/resources.h"
+#include "engine/runtime.h"
+#include "framework/vorrin_helper.h"
+#include "game/battlefield_layout.h"
+#include "run/enemy_manager.h"
+#include "run/game_manager.h"
+#include "units/unit.h"
+
+namespace game {
+
+namespace {
+
+using framework::VorrinHelper;
+
+struct CounterBoxEntry {
+    std::string_view level;
+    ArenaClass heroClass;
+    EnemyKind enemyKind;
+};
+
+// The enemy each level introduces and the hero class that answers it.
+constexpr CounterBoxEntry kCounterBoxes[] = {
+    {"level1_waves.json", ArenaClass::Tank, EnemyKind::Orc},
+    {"level2_waves.json", ArenaClass::Ranged, EnemyKind::Kamikaze},
+    {"level3_waves.json", ArenaClass::Mage, EnemyKind::Minion},
+    {"level4_waves.json", ArenaClass::Melee, EnemyKind::Ghost},
+    {"level5_waves.json", ArenaClass::Summoner, EnemyKind::Mage},
+    {"level6_waves.json", ArenaClass::Ranged, EnemyKind::Miniboss},
+    {"level7_waves.json", ArenaClass::Ranged, EnemyKind::Kamikaze},
+    {"level8_waves.json", ArenaClass::Melee, EnemyKind::Ghost},
+    {"level9_waves.json", ArenaClass::Mage, EnemyKind::Minion},
+    {"level10_waves.json", ArenaClass::Summoner, EnemyKind::Mage},
+};
+
+std::string DataDir() {
+    return engine::Runtime::Exists() ? engine::Runtime::Current().resources().dataDir() : std::string();
+}
+
+}  // namespace
+
+void WaveManager::LoadWaveData(std::string aLevelToLoad) {
+    namespace fs = std::filesystem;
+    loadedLevel = aLevelToLoad;
+    const std::string path = (fs::path(DataDir()) / aLevelToLoad).string();
+
+    if (path.find("://") != std::string::npos) {
+        // The shipped data is a plain folder here; a URL cannot be fetched.
+        engine::Log::Error("Wave JSON file could not be loaded from " + path);
+        engine::Log::Error("URLs are not supported: the shipped data must be a folder");
+        return;
+    }
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        engine::Log::Error("Wave JSON file not found at: " + path);
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in && !in.eof()) {
+        engine::Log::Error("Wave JSON file could not be read: " + path);
+        return;
+    }
+    ApplyWaveJson(text.str());
+}
+
+engine::Routine WaveManager::LoadWaveDataRoutine(std::string aLevelToLoad) {
+    LoadWaveData(std::move(aLevelToLoad));
+    co_return;
+}
+
+void WaveManager::ApplyWaveJson(std::string_view json) {
+    std::optional<WaveWrapper> parsed = ParseWaveFile(json, loadedLevel);
+    if (!parsed) return;  // ParseWaveFile has logged the fault
+    waves = std::move(parsed->waves);
+    if (GameManager::seams.setupWaveIcons) GameManager::seams.setupWaveIcons(static_cast<int>(waves->size()));
+}
+
+void WaveManager::StartRunWaves() {
+    if (runnerState_ == RunnerState::Running) {
+        engine::Log::Warning("The wave runner is already running");
+        return;
+    }
+    runner_ = StartRoutine(RunWaves());
+}
+
+engine::Routine WaveManager::RunWaves() {
+    runnerState_ = RunnerState::Running;
+    if (!waves) {
+        engine::Log::Warning("No waves loaded for \"" + loadedLevel + "\": the wave runner ends without a victory");
+        runnerState_ = RunnerState::Ended;
+        co_return;
+    }
+    RunSeams& seams = GameManager::seams;
+    while (currentWaveIndex < static_cast<int>(waves->size())) {
+        // A copy: the wave's numbers stay put for the whole wave.
+        const WaveConfig wave = (*waves)[static_cast<std::size_t>(currentWaveIndex)];
+        co_await VorrinHelper::WaitForSecondsRespectPause(wave.delayBeforeStart);
+
+        engine::Log::Info("Starting Wave: " + wave.waveName);
+        if (seams.updateWaveProgress) seams.updateWaveProgress(currentWaveIndex);
+        if (!wave.visualCue.empty()) {
+            if (seams.openPopup) seams.openPopup("EnemyWarning", {});
+            if (seams.setEnemyWarningText) seams.setEnemyWarningText(wave.visualCue);
+        }
+        co_await VorrinHelper::WaitForSecondsRespectPause(2);
+
+        if (currentWaveIndex == 0) {
+            // Scaled time, not pause-aware: the box belongs to the announcement.
+            VorrinHelper::RunAfterDelay(*this, 2, [self = engine::Handle<WaveManager>(this)] {
+                if (self) self->ShowCounterBox(self->loadedLevel);
+            });
+        }
+
+        std::vector<engine::RoutineHandle> groups;
+        for (const EnemyGroup& group : wave.enemyGroups) groups.push_back(StartRoutine(SpawnGroup(group)));
+        for (const engine::RoutineHandle& group : groups) co_await group;
+
+        if (wave.waitForAllEnemiesDead) {
+            co_await VorrinHelper::WaitForSecondsRespectPause(0.5f);
+            while (EnemiesHoldingWave() > 0) co_await VorrinHelper::WaitForSecondsRespectPause(0.5f);
+        } else {
+            co_await VorrinHelper::WaitForSecondsRespectPause(EstimateWaveDuration(wave));
+        }
+        ++currentWaveIndex;
+    }
+
+    victoryOpened_ = true;
+    runnerState_ = RunnerState::Ended;
+    engine::Log::Info("Victory: the last wave of \"" + loadedLevel + "\" is over");
+    if (seams.openPopup) seams.openPopup("Victory", {});
+}
+
+engine::Routine WaveManager::SpawnGroup(EnemyGroup group) {
+    co_await VorrinHelper::WaitForSecondsRespectPause(group.spawnTime);
+    for (int i = 0; i < group.amount; ++i) {
+        SpawnEnemy(group);
+        co_await VorrinHelper::WaitForSecondsRespectPause(group.intervalBetweenSpawns);
+    }
+}
+
+engine::GameObject* WaveManager::SpawnEnemy(const EnemyGroup& group) {
+    engine::Scene& scene = gameObject().scene();
+    std::string templateName = group.prefabKey;
+    if (templateName.empty() || !scene.catalog().FindTemplate(templateName)) {
+        if (!templateName.empty() && warnedTemplates_.insert(templateName).second)
+            engine::Log::Warning("No enemy template \"" + templateName + "\": the default enemy is spawned");
+        templateName = defaultEnemyTemplate;
+    }
+    if (templateName.empty() || !scene.catalog().FindTemplate(templateName)) {
+        if (warnedTemplates_.insert("<default>").second)
+            engine::Log::Error("No default enemy template \"" + defaultEnemyTemplate + "\": no enemy is spawned");
+        return nullptr;
+    }
+
+    const engine::Vec3 position =
+        group.enemyType == "Boss" ? GetSpawnPoint(group.spawnSide) : GetSpawnPosition();
+    engine::GameObject* parent = nullptr;
+    if (GameManager* gm = GameManager::Existing()) parent = gm->Container.Get();
+    engine::GameObject* enemy = scene.Instantiate(templateName, position, parent);
+    if (!enemy) return nullptr;
+    enemy->transform().localRotation = 0;
+    ++enemiesSpawned_;
+    EnemyBase* unit = enemy->GetComponent<EnemyBase>();
+    if (!unit) unit = enemy->GetComponentInChildren<EnemyBase>(true);
+    if (unit) unit->Initialize(group.hpMultiplier, group.speedMultiplier, group.damageMultiplier, group.xpRewardOverride);
+    return enemy;
+}
+
+engine::Vec3 WaveManager::GetSpawnPoint(int side) {
+    auto pick = [](const std::vector<engine::Handle<engine::GameObject>>& anchors,
+                       const char* sideName) -> const engine::GameObject* {
+        std::vector<const engine::GameObject*> live;
+        for (const auto& a : anchors)
+            if (a) live.push_back(a.Get());
+        if (live.empty()) {
+            engine::Log::Warning(std::string("No ") + sideName + " spawn points: spawning on the ring");
+            return nullptr;
+        }
+        return live[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(live.size())))];
+    };
+
+    switch (side) {
+        case static_cast<int>(SpawnSide::Radial):
+            return GetSpawnPosition();
+        case static_cast<int>(SpawnSide::Left):
+        case static_cast<int>(SpawnSide::Right): {
+            const bool left = side == static_cast<int>(SpawnSide::Left);
+            const engine::GameObject* anchor = pick(left ? leftSpawnPoints : rightSpawnPoints, left ? "left" : "right");
+            if (!anchor) return GetSpawnPosition();
+            const int i = engine::Random::Range(0, 500);
+            const int j = engine::Random::Range(0, 500);
+            return anchor->transform().position() +
+                   engine::Vec3{static_cast<float>(i) / 100.0f, static_cast<float>(j) / 200.0f, 0};
+        }
+        default: {
+            const engine::GameObject* anchor = pick(mixedSpawnPoints, "mixed");
+            return anchor ? anchor->transform().position() : GetSpawnPosition();
+        }
+    }
+}
+
+engine::Vec3 WaveManager::GetSpawnPosition() {
+    const int a = engine::Random::Range(0, 200);
+    const float theta = static_cast<float>(a + 160) * engine::kDeg2Rad;
+    engine::Vec3 c = layout::kTowerTarget;
+    if (EnemyManager* em = EnemyManager::Existing()) c = em->TowerTargetPosition();
+    const float r = spawnRadius;
+    return {c.x + r * std::cos(theta), c.y + 2 + (r / 1.3f) * std::sin(theta), c.z};
+}
+
+void WaveManager::ShowCounterBox(std::string_view aLevelName) {
+    for (const CounterBoxEntry& entry : kCounterBoxes) {
+        if (entry.level != aLevelName) continue;
+        if (GameManager::seams.showEnemyInfoPopup) GameManager::seams.showEnemyInfoPopup(entry.heroClass, entry.enemyKind);
+        return;
+    }
+}
+
+int WaveManager::EnemiesHoldingWave() const {
+    int count = 0;
+    for (const EnemyBase* enemy : gameObject().scene().FindObjectsOfType<EnemyBase>())
+        if (enemy->HoldsWave()) ++count;
+    return count;
+}
+
+const WaveConfig* WaveManager::CurrentWave() const {
+    if (!waves || currentWaveIndex < 0 || currentWaveIndex >= static_cast<int>(waves->size())) return nullptr;
+    return &(*waves)[static_cast<std::size_t>(currentWaveIndex)];
+}
+
+}  // namespace game
