@@ -2,10 +2,15 @@
 
 #include "engine/core/log.h"
 #include "engine/runtime.h"
+#include "game/main_scene.h"
+#include "run/text_overlay_manager.h"
 
 namespace game {
 
-void RegisterContent(engine::Runtime&) {}
+void RegisterContent(engine::Runtime& runtime) {
+    RegisterMainSceneContent(runtime.catalog());
+    RegisterFloatingTextContent(runtime.catalog());
+}
 
 void StartScene(engine::Runtime& runtime, const std::string& sceneName) {
     std::string name = sceneName;

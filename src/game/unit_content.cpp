@@ -62,7 +62,8 @@ UnitContent LoadUnitContent(engine::Resources& resources) {
         CharacterDataPtr hero = resources.LoadAsset<CharacterData>(heroFolder + entry);
         if (!hero) continue;  // reported by Resources with the field at fault
         if (!names.insert(hero->Name).second) {
-            engine::Log::Error("{}{}: a hero named \"{}\" already exists; skipped", heroFolder, entry, hero->Name);
+            engine::Log::Error("{}{}: a hero named \"{}\" already exists; skipped", heroFolder, entry,
+                               hero->Name);
             continue;
         }
         content.allCharacters.push_back(std::move(hero));

@@ -32,7 +32,7 @@ inline constexpr std::string_view kHeroUnlockResource = "HeroUnlockProgression";
 struct UnitContent {
     std::vector<CharacterDataPtr> allCharacters;  // roster order
     std::vector<RoomDataPtr> allRooms;
-    HeroUnlockProgression unlockProgression;      // resolved against allCharacters
+    HeroUnlockProgression unlockProgression;  // resolved against allCharacters
 
     // The first hero whose Name equals `name` exactly, or null.
     CharacterDataPtr GetCharacterData(std::string_view name) const;

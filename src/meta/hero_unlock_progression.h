@@ -7,7 +7,6 @@
 // "currentUnlockIndex" for its cost, in list order; an index at or past the end means every hero
 // has been drawn. Entries are meant to name heroes that are not starting heroes.
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
 

@@ -20,14 +20,24 @@ struct SpecialRule {
     void (*change)(HeroStats& stats, float m, IBalanceHero& hero);
 };
 
-float Percent(float m) { return 1 + m / 100; }
+float Percent(float m) {
+    return 1 + m / 100;
+}
 
 void NoChange(HeroStats&, float, IBalanceHero&) {}
 
-void ScaleMaxHP(HeroStats& s, float m, IBalanceHero&) { s.MaxHP *= Percent(m); }
-void AddEvasion(HeroStats& s, float m, IBalanceHero&) { s.Evasion += m; }
-void AddLifesteal(HeroStats& s, float m, IBalanceHero&) { s.Lifesteal += m; }
-void ScaleAttackSpeed(HeroStats& s, float m, IBalanceHero&) { s.attackSpeed *= Percent(m); }
+void ScaleMaxHP(HeroStats& s, float m, IBalanceHero&) {
+    s.MaxHP *= Percent(m);
+}
+void AddEvasion(HeroStats& s, float m, IBalanceHero&) {
+    s.Evasion += m;
+}
+void AddLifesteal(HeroStats& s, float m, IBalanceHero&) {
+    s.Lifesteal += m;
+}
+void ScaleAttackSpeed(HeroStats& s, float m, IBalanceHero&) {
+    s.attackSpeed *= Percent(m);
+}
 void ScaleDamage(HeroStats& s, float m, IBalanceHero&) {
     s.Damage = engine::RoundToInt(static_cast<float>(s.Damage) * Percent(m));
 }
@@ -38,7 +48,9 @@ void TankSpecial(HeroStats& s, float, IBalanceHero& hero) {
 void MaxSpawnsToThree(HeroStats& s, float, IBalanceHero&) {
     if (s.myData && s.myData->summonConfig) s.myData->summonConfig->maxSummons = 3;
 }
-void ScaleHealAmount(HeroStats& s, float m, IBalanceHero&) { s.healerHealAmount *= Percent(m); }
+void ScaleHealAmount(HeroStats& s, float m, IBalanceHero&) {
+    s.healerHealAmount *= Percent(m);
+}
 void HealSpeed(HeroStats& s, float m, IBalanceHero&) {
     // Written as the designers tuned it: the cooldown becomes cooldown x m/100, so 25 makes the
     // heal four times as fast (2 s -> 0.5 s), not 25 % faster.
@@ -67,13 +79,20 @@ constexpr std::array<SpecialRule, 3> kMage{{{SpecialUnlock::Mage_Damage, 1, &Sca
 
 std::span<const SpecialRule> RulesOf(ArenaClass cls) {
     switch (cls) {
-        case ArenaClass::Tank: return kTank;
-        case ArenaClass::Melee: return kMelee;
-        case ArenaClass::Ranged: return kRanged;
-        case ArenaClass::Summoner: return kSummoner;
-        case ArenaClass::Healer: return kHealer;
-        case ArenaClass::Mage: return kMage;
-        case ArenaClass::Any: break;
+        case ArenaClass::Tank:
+            return kTank;
+        case ArenaClass::Melee:
+            return kMelee;
+        case ArenaClass::Ranged:
+            return kRanged;
+        case ArenaClass::Summoner:
+            return kSummoner;
+        case ArenaClass::Healer:
+            return kHealer;
+        case ArenaClass::Mage:
+            return kMage;
+        case ArenaClass::Any:
+            break;
     }
     return {};
 }

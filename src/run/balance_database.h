@@ -13,7 +13,6 @@
 // Numbers: floats are single precision; every rounding to an integer is to the nearest, halves to
 // the even neighbour (engine::RoundToInt). Game thread only.
 #include <nlohmann/json.hpp>
-
 #include <optional>
 #include <string>
 #include <vector>

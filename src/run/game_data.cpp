@@ -28,6 +28,17 @@ const CharacterData* GameData::GetCharacterData(std::string_view aName) const {
     return nullptr;
 }
 
+const RoomData* GameData::GetRoomData(RoomType aType) const {
+    for (const RoomDataPtr& data : allRooms)
+        if (data && data->roomType == aType) return data.get();
+    return nullptr;
+}
+
+std::string GameData::GetCardBackground(RoomType aType) const {
+    const RoomData* room = GetRoomData(aType);
+    return room ? room->CardBackground : std::string();
+}
+
 void GameData::Load() {
     if (loadRoster) loadRoster(*this);
 }

@@ -15,6 +15,8 @@
 
 #include "framework/singleton.h"
 #include "game/shared_types.h"
+#include "meta/hero_unlock_progression.h"
+#include "tower/room_data.h"
 #include "units/character_data.h"
 
 namespace game {
@@ -40,8 +42,13 @@ public:
         float myValue = 0;  // the effect's magnitude (for Lifesteal: the share of the enemy's maxHP)
     };
 
-    // Every hero's data; the order is the roster order. Filled by the scene builder.
+    // Authored lists, filled by the scene builder from the unit content (game/unit_content.h).
+    // Every hero's data; the order is the roster order.
     std::vector<CharacterDataPtr> allCharacters;
+    // Every room type's data; the first of a type is the one used.
+    std::vector<RoomDataPtr> allRooms;
+    // The order and price of hero unlocks.
+    HeroUnlockProgression unlockProgression;
     // The hero roster, loaded and saved through the persistent player data (see Load/Save).
     std::vector<PlayerCharacterState> myHeroStates;
 
@@ -67,6 +74,10 @@ public:
 
     // The first entry of allCharacters whose Name equals aName exactly, or null.
     const CharacterData* GetCharacterData(std::string_view aName) const;
+    // The first entry of allRooms of that type, or null.
+    const RoomData* GetRoomData(RoomType aType) const;
+    // The CardBackground of that same room; empty when there is none.
+    std::string GetCardBackground(RoomType aType) const;
 
     // The roster's persistence (see loadRoster / saveRoster).
     void Load();

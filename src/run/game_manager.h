@@ -147,11 +147,12 @@ public:
     // The persistent selected level index (see RunSeams::selectedLevelIndex).
     static int SelectedLevelIndex();
 
+    void Start() override;
+    void Update() override;  // the developer speed keys
+    void OnDestroy() override;
+
 protected:
     void OnAwake() override;
-    void Start() override;
-    void Update() override;
-    void OnDestroy() override;
 
 private:
     void OpenOpeningOffer(int index);

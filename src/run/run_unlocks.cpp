@@ -8,7 +8,9 @@ void RunUnlocks::Unlock(ArenaClass cls, SpecialUnlock key, float magnitude, bool
     _mag[{cls, key}] = magnitude;
 }
 
-bool RunUnlocks::Has(ArenaClass cls, SpecialUnlock key) const { return _mag.contains({cls, key}); }
+bool RunUnlocks::Has(ArenaClass cls, SpecialUnlock key) const {
+    return _mag.contains({cls, key});
+}
 
 float RunUnlocks::Get(ArenaClass cls, SpecialUnlock key) const {
     auto it = _mag.find({cls, key});
@@ -16,7 +18,8 @@ float RunUnlocks::Get(ArenaClass cls, SpecialUnlock key) const {
 }
 
 bool RunUnlocks::Has(SpecialUnlock key) const {
-    return std::any_of(_mag.begin(), _mag.end(), [key](const auto& entry) { return entry.first.second == key; });
+    return std::any_of(_mag.begin(), _mag.end(),
+                       [key](const auto& entry) { return entry.first.second == key; });
 }
 
 }  // namespace game

@@ -32,7 +32,6 @@ public:
     // The number the label shows now (mid-animation too).
     int displayedGold() const { return displayed_; }
 
-protected:
     void Start() override;
 
 private:

@@ -5,9 +5,8 @@
 //
 // Sprites are icon names (assets/icons.txt); the card backgrounds name card styles that the card
 // code draws; the template is a Catalog name. An empty name means none.
-#include <nlohmann/json.hpp>
-
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "game/shared_types.h"
@@ -16,10 +15,10 @@ namespace game {
 
 struct RoomData {
     RoomType roomType = RoomType::Magic;
-    std::string Name;        // display name
-    std::string roomSprite;  // the room's art on the tower
-    int energyCost = 0;      // energy spent to place the room
-    std::string roomPrefab;  // template placed on the grid
+    std::string Name;                   // display name
+    std::string roomSprite;             // the room's art on the tower
+    int energyCost = 0;                 // energy spent to place the room
+    std::string roomPrefab;             // template placed on the grid
     std::string CardBackground;         // card background of this room type
     std::string CardBackgroundUpgrade;  // the same for upgrade cards
     std::string cardTypeIcon;           // the room type's icon

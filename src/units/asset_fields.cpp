@@ -36,7 +36,8 @@ std::optional<engine::Color> ParseHexColor(std::string_view text) {
 
 void RequireObject(const json& j, std::string_view what) {
     if (j.is_object()) return;
-    throw AssetFieldError(what.empty() ? std::string("must be an object") : std::string(what) + " must be an object");
+    throw AssetFieldError(what.empty() ? std::string("must be an object")
+                                       : std::string(what) + " must be an object");
 }
 
 const json* Find(const json& j, const char* key) {

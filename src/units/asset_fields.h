@@ -6,7 +6,6 @@
 // path ("passiveBuffs[1].type: unknown name \"Atack\""), so engine::Resources reports the asset
 // with that line and skips it instead of loading half of it.
 #include <nlohmann/json.hpp>
-
 #include <optional>
 #include <stdexcept>
 #include <string>

@@ -76,7 +76,8 @@ void from_json(const nlohmann::json& j, CharacterData& out) {
     Read(j, "level3Sprites", out.level3Sprites);
     // A hero is found by its name and fights as one class: an asset without either is unusable.
     if (out.Name.empty()) throw AssetFieldError("Name must not be empty");
-    if (out.myCharacterClass == ArenaClass::Any) throw AssetFieldError("myCharacterClass: Any is not a hero class");
+    if (out.myCharacterClass == ArenaClass::Any)
+        throw AssetFieldError("myCharacterClass: Any is not a hero class");
 }
 
 }  // namespace game

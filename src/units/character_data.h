@@ -9,10 +9,9 @@
 // Sprites, templates, particle effects and abilities are referred to by name: sprites by their icon
 // name (assets/icons.txt), templates and effects by their Catalog name, abilities by the name of
 // their ability asset. An empty name means none.
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,11 +66,11 @@ struct CharacterData {
     std::optional<SummonConfig> summonConfig;  // none for heroes that summon nothing
     std::string attackThrowSFX;                // sound name played when the hero throws an attack
 
-    std::string characterSprite;  // portrait on cards and in the roster
+    std::string characterSprite;                             // portrait on cards and in the roster
     engine::Color BackgroundColor = engine::Color::White();  // card colour
-    std::string cardTypeIcon;    // the home room's icon
-    std::string damageTypeIcon;  // the kind of damage the hero deals
-    std::string heroPrefab;      // template instantiated when the hero is spawned
+    std::string cardTypeIcon;                                // the home room's icon
+    std::string damageTypeIcon;                              // the kind of damage the hero deals
+    std::string heroPrefab;                                  // template instantiated when the hero is spawned
     // Art of the special looks (visual levels 1 and 2), one sprite per sprite renderer of the hero,
     // index by index.
     std::vector<std::string> level2Sprites;

@@ -64,11 +64,11 @@ void TakeStatsFromData(HeroStats& stats);
 struct EnemyStats {
     int maxHP = 5;
     int currentHP = 5;
-    int damage = 1;               // damage of one attack
-    float moveSpeed = 2;          // world units per second
-    float attackCooldown = 1;     // seconds between attacks
-    float attackDistance = 5;     // reach, world units
-    float Evasion = 0;            // percent chance to dodge a hit
+    int damage = 1;            // damage of one attack
+    float moveSpeed = 2;       // world units per second
+    float attackCooldown = 1;  // seconds between attacks
+    float attackDistance = 5;  // reach, world units
+    float Evasion = 0;         // percent chance to dodge a hit
 };
 
 // What a hero offers the balance table. Implemented by the hero component.

@@ -1,12 +1,12 @@
 #include "run/balance_database.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
@@ -24,10 +24,6 @@ namespace {
 
 class BalanceTest : public testing_support::RuntimeTest {
 protected:
-    RunUnlocks& Unlocks() {
-        if (!unlocks_) unlocks_ = &scene().CreateObject("RunUnlocks").AddComponent<RunUnlocks>();
-        return *unlocks_;
-    }
     // A hero of `cls` with its own stats taken from data, the way the hero's set-up does it.
     static FakeHero Hero(ArenaClass cls, int attackPower = 3, int health = 50) {
         FakeHero hero(cls);
@@ -37,10 +33,8 @@ protected:
         return hero;
     }
 
+    RunUnlocks& unlocks = scene().CreateObject("RunUnlocks").AddComponent<RunUnlocks>();
     BalanceDatabase db;  // a fresh table: the built-in rows, multipliers 1
-
-private:
-    RunUnlocks* unlocks_ = nullptr;
 };
 
 // ---- the fresh table ----
@@ -119,9 +113,7 @@ TEST_F(BalanceTest, TankRowOverridesTheHerosOwnStats) {
 }
 
 TEST_F(BalanceTest, CurrentHealthIsFilledWhenEmptyAndClampedOtherwise) {
-    const struct {
-        float before, after;
-    } cases[] = {{0, 180}, {-5, 180}, {100, 100}, {180, 180}, {250, 180}};
+    const struct { float before, after; } cases[] = {{0, 180}, {-5, 180}, {100, 100}, {180, 180}, {250, 180}};
     for (const auto& c : cases) {
         FakeHero tank = Hero(ArenaClass::Tank);
         tank.stats.CurrentHP = c.before;
@@ -206,7 +198,7 @@ TEST_F(BalanceTest, TheLastRowOfAClassOrKindWins) {
 TEST_F(BalanceTest, AClassWithoutARowKeepsTheHerosOwnStats) {
     std::erase_if(db.characterArchetypes, [](const auto& row) { return row.classType == ArenaClass::Mage; });
     FakeHero mage = Hero(ArenaClass::Mage, 7, 60);
-    Unlocks().Unlock(ArenaClass::Mage, SpecialUnlock::Mage_Damage, 50, false);
+    unlocks.Unlock(ArenaClass::Mage, SpecialUnlock::Mage_Damage, 50, false);
     const HeroStats before = mage.stats;
     EXPECT_FALSE(db.ApplyArchetype(mage.stats));
     db.ApplyToCharacter(&mage);
@@ -221,7 +213,7 @@ TEST_F(BalanceTest, MissingHeroOrDataChangesNothing) {
     BalanceDatabase::SetSpecialUnlocks(nullptr);
     FakeHero noData(ArenaClass::Tank);
     noData.stats.myData.reset();
-    Unlocks().Unlock(ArenaClass::Tank, SpecialUnlock::Tank_MaxHPPercent, 20, false);
+    unlocks.Unlock(ArenaClass::Tank, SpecialUnlock::Tank_MaxHPPercent, 20, false);
     db.ApplyToCharacter(&noData);
     BalanceDatabase::SetSpecialUnlocks(&noData);
     EXPECT_EQ(noData.stats.Damage, 1);
@@ -294,7 +286,7 @@ TEST_F(BalanceTest, AKindWithoutARowKeepsItsTemplateStats) {
 TEST_F(BalanceTest, TankMaxHPPercentCompoundsOnEveryApplication) {
     FakeHero tank = Hero(ArenaClass::Tank);
     tank.stats.CurrentHP = 0;
-    Unlocks().Unlock(ArenaClass::Tank, SpecialUnlock::Tank_MaxHPPercent, 20, false);
+    unlocks.Unlock(ArenaClass::Tank, SpecialUnlock::Tank_MaxHPPercent, 20, false);
     db.ApplyToCharacter(&tank);
     EXPECT_FLOAT_EQ(tank.stats.MaxHP, 216);
     EXPECT_FLOAT_EQ(tank.stats.CurrentHP, 180) << "health was set before the special raised the maximum";
@@ -308,7 +300,7 @@ TEST_F(BalanceTest, HealSpeedMakesTheCooldownThatShareOfItself) {
     FakeHero healer = Hero(ArenaClass::Healer);
     db.ApplyToCharacter(&healer);
     ASSERT_FLOAT_EQ(healer.stats.healerHealCooldown, 2);
-    Unlocks().Unlock(ArenaClass::Healer, SpecialUnlock::Healer_HealSpeed, 25, false);
+    unlocks.Unlock(ArenaClass::Healer, SpecialUnlock::Healer_HealSpeed, 25, false);
     BalanceDatabase::SetSpecialUnlocks(&healer);
     EXPECT_FLOAT_EQ(healer.stats.healerHealCooldown, 0.5f);
 }
@@ -317,7 +309,7 @@ TEST_F(BalanceTest, MaxSpawnsSetsThreeWhateverTheMagnitude) {
     for (float magnitude : {0.0f, 1.0f, 10.0f, -4.0f}) {
         FakeHero summoner = Hero(ArenaClass::Summoner);
         summoner.stats.myData->summonConfig = SummonConfig{"Summons/Probe", 5, 7};
-        Unlocks().Unlock(ArenaClass::Summoner, SpecialUnlock::Summoner_MaxSpawns, magnitude, false);
+        unlocks.Unlock(ArenaClass::Summoner, SpecialUnlock::Summoner_MaxSpawns, magnitude, false);
         BalanceDatabase::SetSpecialUnlocks(&summoner);
         EXPECT_EQ(summoner.stats.myData->summonConfig->maxSummons, 3) << "magnitude " << magnitude;
         EXPECT_FLOAT_EQ(summoner.stats.myData->summonConfig->interval, 5);
@@ -348,7 +340,7 @@ TEST_P(SpecialRuleTest, ChangesItsStatAndRaisesItsLook) {
     s.healerHealAmount = 10;
     s.healerHealCooldown = 2;
     s.myData->summonConfig = SummonConfig{"", 5, 7};
-    Unlocks().Unlock(c.cls, c.key, c.magnitude, false);
+    unlocks.Unlock(c.cls, c.key, c.magnitude, false);
     BalanceDatabase::SetSpecialUnlocks(&hero);
     c.check(s);
     const std::vector<std::pair<int, bool>> looks{{c.stage, true}};
@@ -358,19 +350,32 @@ TEST_P(SpecialRuleTest, ChangesItsStatAndRaisesItsLook) {
 }
 
 // What a special leaves alone, so each case names only what it changes.
-void Untouched(const HeroStats& s, bool damage, bool speed, bool evasion, bool lifesteal, bool hp, bool heal) {
-    if (damage) EXPECT_EQ(s.Damage, 10);
-    if (speed) EXPECT_FLOAT_EQ(s.attackSpeed, 2);
-    if (evasion) EXPECT_FLOAT_EQ(s.Evasion, 5);
-    if (lifesteal) EXPECT_FLOAT_EQ(s.Lifesteal, 1);
-    if (hp) EXPECT_FLOAT_EQ(s.MaxHP, 100);
+void Untouched(const HeroStats& s, bool damage, bool speed, bool evasion, bool lifesteal, bool hp,
+               bool heal) {
+    if (damage) {
+        EXPECT_EQ(s.Damage, 10);
+    }
+    if (speed) {
+        EXPECT_FLOAT_EQ(s.attackSpeed, 2);
+    }
+    if (evasion) {
+        EXPECT_FLOAT_EQ(s.Evasion, 5);
+    }
+    if (lifesteal) {
+        EXPECT_FLOAT_EQ(s.Lifesteal, 1);
+    }
+    if (hp) {
+        EXPECT_FLOAT_EQ(s.MaxHP, 100);
+    }
     if (heal) {
         EXPECT_FLOAT_EQ(s.healerHealAmount, 10);
         EXPECT_FLOAT_EQ(s.healerHealCooldown, 2);
     }
     EXPECT_EQ(s.myData->summonConfig->maxSummons, 7);
 }
-void NothingChanged(const HeroStats& s) { Untouched(s, true, true, true, true, true, true); }
+void NothingChanged(const HeroStats& s) {
+    Untouched(s, true, true, true, true, true, true);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     EveryClass, SpecialRuleTest,
@@ -430,9 +435,9 @@ TEST_F(BalanceTest, SpecialsApplyInTheClassOrderWithTheLookStepBetween) {
     FakeHero ranger(ArenaClass::Ranged);
     ranger.hasLookArt = true;
     ranger.stats.Damage = 10;
-    Unlocks().Unlock(ArenaClass::Ranged, SpecialUnlock::Ranger_Dmg, 25, false);
-    Unlocks().Unlock(ArenaClass::Ranged, SpecialUnlock::Ranger_AttackSpeed, 10, false);
-    Unlocks().Unlock(ArenaClass::Ranged, SpecialUnlock::Ranger_Special, 1, false);
+    unlocks.Unlock(ArenaClass::Ranged, SpecialUnlock::Ranger_Dmg, 25, false);
+    unlocks.Unlock(ArenaClass::Ranged, SpecialUnlock::Ranger_AttackSpeed, 10, false);
+    unlocks.Unlock(ArenaClass::Ranged, SpecialUnlock::Ranger_Special, 1, false);
     BalanceDatabase::SetSpecialUnlocks(&ranger);
     EXPECT_EQ(ranger.stats.Damage, 18);  // 15, then the stage-2 look: 18
     const std::vector<std::pair<int, bool>> looks{{1, true}, {1, true}, {2, true}};
@@ -442,21 +447,24 @@ TEST_F(BalanceTest, SpecialsApplyInTheClassOrderWithTheLookStepBetween) {
 TEST_F(BalanceTest, OnlyTheHerosOwnClassCounts) {
     FakeHero tank = Hero(ArenaClass::Tank);
     const float maxHP = tank.stats.MaxHP;
-    Unlocks().Unlock(ArenaClass::Any, SpecialUnlock::Tank_MaxHPPercent, 50, false);
-    Unlocks().Unlock(ArenaClass::Melee, SpecialUnlock::Melee_DodgeChance, 50, false);
+    unlocks.Unlock(ArenaClass::Any, SpecialUnlock::Tank_MaxHPPercent, 50, false);
+    unlocks.Unlock(ArenaClass::Melee, SpecialUnlock::Melee_DodgeChance, 50, false);
     BalanceDatabase::SetSpecialUnlocks(&tank);
     EXPECT_FLOAT_EQ(tank.stats.MaxHP, maxHP);
     EXPECT_FLOAT_EQ(tank.stats.Evasion, 0);
     EXPECT_TRUE(tank.looks.empty());
 }
 
-TEST_F(BalanceTest, WithoutARunUnlocksStoreNothingIsUnlocked) {
-    FakeHero tank = Hero(ArenaClass::Tank);
+TEST(BalanceWithoutStore, WithoutARunUnlocksStoreNothingIsUnlocked) {
+    engine::Runtime runtime;
+    const BalanceDatabase db;
+    FakeHero tank(ArenaClass::Tank);
     LogCapture log;
     db.ApplyToCharacter(&tank);
     EXPECT_FLOAT_EQ(tank.stats.MaxHP, 180);
     EXPECT_TRUE(tank.looks.empty());
-    EXPECT_TRUE(log.Contains("RunUnlocks", LogLevel::Error));
+    EXPECT_TRUE(log.Contains("RunUnlocks", LogLevel::Error))
+        << "a scene without the store is a fault worth a line";
 }
 
 // ---- the named resource ----
@@ -528,7 +536,8 @@ TEST(BalanceResource, AMissingTableLeavesInstanceEmptyAndStatsAsTheyAre) {
         engine::Runtime runtime(engine::RuntimeOptions{dir.string(), "", true});
         LogCapture log;
         EXPECT_EQ(BalanceDatabase::Instance(), nullptr);
-        EXPECT_TRUE(log.Contains("Could not find singleton asset Characters/BalanceDatabase", LogLevel::Error));
+        EXPECT_TRUE(
+            log.Contains("Could not find singleton asset Characters/BalanceDatabase", LogLevel::Error));
 
         // What a hero's set-up does: the table only when it exists.
         FakeHero tank(ArenaClass::Tank);

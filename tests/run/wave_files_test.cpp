@@ -154,7 +154,9 @@ TEST_F(ShippedWaveFiles, LevelsHaveFourToEightWavesOfTwentyToSixtySeconds) {
             const float seconds = ScriptedSeconds(wave);
             EXPECT_LE(seconds, 60);
             // A waiting wave lasts until its last enemy falls; the script alone is a lower bound.
-            if (!wave.waitForAllEnemiesDead) EXPECT_GE(seconds, 20);
+            if (!wave.waitForAllEnemiesDead) {
+                EXPECT_GE(seconds, 20);
+            }
         }
     }
 }
@@ -200,7 +202,9 @@ TEST_F(ShippedWaveFiles, BossWavesAreAnnouncedByNameAndMustBeWon) {
             // Otherwise the level could be won with the boss still walking.
             EXPECT_TRUE(wave.waitForAllEnemiesDead);
         }
-        if (bosses > 0) EXPECT_TRUE(HasBoss(levels[i].waves.back())) << "a boss level ends on its boss";
+        if (bosses > 0) {
+            EXPECT_TRUE(HasBoss(levels[i].waves.back())) << "a boss level ends on its boss";
+        }
         bossesPerLevel.push_back(bosses);
     }
     EXPECT_GT(bossesPerLevel[0], 0);  // Brutus

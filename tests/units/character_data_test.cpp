@@ -10,7 +10,9 @@ using nlohmann::json;
 
 namespace {
 
-CharacterData Parse(const char* text) { return json::parse(text).get<CharacterData>(); }
+CharacterData Parse(const char* text) {
+    return json::parse(text).get<CharacterData>();
+}
 
 TEST(CharacterDataJson, MissingFieldsKeepTheirDefaults) {
     const CharacterData d = Parse(R"({"Name": "Plain"})");
@@ -104,9 +106,7 @@ TEST(CharacterDataJson, MalformedHeroesThrowNamingTheField) {
 }
 
 TEST(HeroStatsFromData, TakesTheHerosOwnStatsWithTheMinimumReach) {
-    const struct {
-        float range, reach;
-    } cases[] = {{0, 0.5f}, {0.2f, 0.5f}, {0.5f, 0.5f}, {4.5f, 4.5f}};
+    const struct { float range, reach; } cases[] = {{0, 0.5f}, {0.2f, 0.5f}, {0.5f, 0.5f}, {4.5f, 4.5f}};
     for (const auto& c : cases) {
         HeroStats s;
         s.CurrentHP = 42;

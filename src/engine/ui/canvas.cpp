@@ -54,7 +54,7 @@ WalkState InheritedState(const GameObject& start, bool world) {
     }
     if (!prt) return s;
     s.parentRect = prt->rect();
-    s.toCanvas = prt->LocalToCanvas();
+    s.toCanvas = prt->LocalToCanvas();  // world units already for a world canvas
     s.group = GroupStateOf(*parent);
     for (const GameObject* o = parent; o; o = o->parent()) {
         const RectTransform* rt = o->GetComponent<RectTransform>();

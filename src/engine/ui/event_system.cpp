@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/runtime.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -49,6 +50,11 @@ void Execute(GameObject* target, F&& f) {
 
 EventSystem* EventSystem::Current() {
     return Enabled().empty() ? nullptr : Enabled().back();
+}
+
+EventSystem& EventSystem::EnsureExists(Scene& scene) {
+    if (EventSystem* e = Current()) return *e;
+    return scene.CreateObject("EventSystem").AddComponent<EventSystem>();
 }
 
 void EventSystem::OnEnable() {

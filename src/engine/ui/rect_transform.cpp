@@ -159,6 +159,14 @@ Affine2 RectTransform::LocalToCanvas() const {
         m = p->LocalMatrix() * m;
         node = p;
     }
+    // A world canvas hangs off a scene object: its space is the world.
+    const Canvas* c = node->parts_.canvas;
+    const GameObject* holder = node->gameObject().parent();
+    if (node->canvasRoot_ && c && c->renderMode == Canvas::RenderMode::WorldSpace && holder) {
+        const Transform& t = holder->transform();
+        Vec3 p = t.position(), s = t.lossyScale();
+        m = Affine2::TRS({p.x, p.y}, t.rotation(), {s.x, s.y}) * m;
+    }
     return m;
 }
 

@@ -74,7 +74,8 @@ public:
     // The parent's rect transform, or null.
     RectTransform* parentRect() const;
 
-    // Local space -> canvas space, through the parents up to the canvas root.
+    // Local space -> canvas space, through the parents up to the canvas root. Under a world-space
+    // canvas, canvas space is the world (x, y).
     Affine2 LocalToCanvas() const;
     // Bottom-left, top-left, top-right, bottom-right, in canvas space.
     std::array<Vec2, 4> GetWorldCorners() const;

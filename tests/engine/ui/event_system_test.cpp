@@ -312,6 +312,7 @@ TEST_F(EventSystemTest, AHandlerDestroyedMidPressIsForgotten) {
     Up(kCenter + Vec2{0, 80});
     EXPECT_EQ(journal->Joined(), "t.down t.begin t.drag");
     EXPECT_EQ(EventSystem::Current(), &events());
+    EXPECT_EQ(&EventSystem::EnsureExists(scene()), &events());
 }
 
 }  // namespace

@@ -258,6 +258,8 @@ TEST_F(ImageDrawTest, WorldCanvasFollowsItsObjectAndProjectsThroughTheCamera) {
     ExpectNear(world.quads()[0].v[0].position, {1.5f, 1.1f}, 1e-4f, "top-left, world units");
     ExpectNear(world.quads()[0].v[2].position, {2.5f, 0.9f}, 1e-4f, "bottom-right, world units");
     EXPECT_EQ(world.quads()[0].layer, SortingLayer::Game);
+    ExpectNear(fill.rectTransform().GetWorldCorners()[1], {1.5f, 1.1f}, 1e-4f,
+               "world corners are world points");
 
     GameObject& camObj = scene().CreateObject("cam");
     auto& cam = camObj.AddComponent<Camera>();

@@ -5,10 +5,6 @@
 
 #include <memory>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include "engine/render/frame_renderer.h"
 #include "ui_test_support.h"
 
@@ -67,11 +63,9 @@ class UiRenderTest : public UiTest {
 protected:
     void SetUp() override {
         SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
-#if defined(__SANITIZE_ADDRESS__)
-        // The system's video drivers keep a few allocations for the life of the process when
-        // video starts; they are not ours to free, so starting video is left out of leak checks.
-        __lsan::ScopedDisabler driversMayKeepMemory;
-#endif
+        // Without GL acceleration the offscreen driver stays off EGL, whose drivers keep memory for
+        // the life of the process.
+        SDL_setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
         auto r = OffscreenRenderer::Create();
         if (!r) GTEST_SKIP() << "video cannot start here";
         renderer_ = r.get();

@@ -1,0 +1,326 @@
+#include "game/main_scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/render/camera.h"
+#include "engine/render/layers.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/runtime.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/backgrounds.h"
+#include "game/battlefield_layout.h"
+#include "game/game.h"
+#include "game/unit_content.h"
+#include "run/character_manager.h"
+#include "run/enemy_manager.h"
+#include "run/game_data.h"
+#include "run/game_manager.h"
+#include "run/gold_coin.h"
+#include "run/player_xp_system.h"
+#include "run/run_unlocks.h"
+#include "run/ui_manager.h"
+#include "run/wave_manager.h"
+
+namespace game {
+
+namespace {
+
+using engine::GameObject;
+using engine::Scene;
+using engine::Vec2;
+using engine::Vec3;
+
+struct NamedPart {
+    std::string name;
+    MainScenePart part;
+};
+
+std::vector<NamedPart>& Parts() {
+    static std::vector<NamedPart> parts;
+    return parts;
+}
+
+std::string& LaunchLevelStorage() {
+    static std::string level;
+    return level;
+}
+
+// The drawing order of a unit at height y: lower units are drawn in front.
+int DepthOrder(float y) { return 500 - engine::RoundToInt(500 * y); }
+
+// The enemy spawned while the enemy content provides no default enemy: it takes its place in the
+// run's lists and looks like an enemy, and does nothing else.
+class PlaceholderEnemy : public EnemyBase {
+public:
+    void Initialize(float /*hpMultiplier*/, float /*speedMultiplier*/, float /*damageMultiplier*/,
+                    int /*xpRewardOverride*/) override {
+        engine::GameObject& self = gameObject();
+        if (EnemyManager* enemies = EnemyManager::Existing()) {
+            enemies->AddEnemy(*this);
+            // Face the tower.
+            if (enemies->TowerTargetPosition().x < transform().position().x)
+                self.transform().localScale.x = -self.transform().localScale.x;
+        }
+        self.transform().localScale = self.transform().localScale * 1.3f;
+        if (GameObject* sprites = self.FindChild("Sprites")) {
+            for (auto* r : sprites->GetComponentsInChildren<engine::SpriteRenderer>(true))
+                r->sortingOrder = DepthOrder(transform().position().y);
+            // A little idle bob, out of step between enemies.
+            engine::Runtime::Current()
+                .tweens()
+                .MoveLocal(*sprites, sprites->transform().localPosition + Vec3{0, 0.12f, 0}, 0.45f)
+                .SetDelay(0.3f * std::fabs(std::sin(transform().position().x * 3.1f)))
+                .SetEase(engine::Ease::InOutSine)
+                .SetLoops(-1, engine::LoopType::Yoyo);
+        }
+    }
+
+    void OnDestroy() override {
+        if (EnemyManager* enemies = EnemyManager::Existing()) enemies->RemoveEnemy(this);
+    }
+};
+
+void BuildPlaceholderEnemy(GameObject& root) {
+    Scene& scene = root.scene();
+    root.AddComponent<PlaceholderEnemy>();
+    GameObject& shadow = scene.CreateObject("Shadow", &root);
+    shadow.transform().localPosition = {0, -0.55f, 0};
+    auto& glow = shadow.AddComponent<GlowSpot>();
+    glow.size = {1.3f, 0.45f};
+    glow.color = {0, 0, 0, 0.35f};
+    glow.blend = engine::BlendMode::Alpha;
+    glow.sortingLayer = engine::SortingLayer::Game;
+    glow.sortingOrder = -30000;  // under every unit
+    GameObject& sprites = scene.CreateObject("Sprites", &root);
+    auto& body = sprites.AddComponent<engine::SpriteRenderer>("enemy-placeholder", Vec2{1.3f, 1.3f});
+    body.sortingLayer = engine::SortingLayer::Game;
+}
+
+void BuildHeroPlacementBurst(GameObject& root) {
+    auto& ps = root.AddComponent<engine::ParticleSystem>();
+    ps.SetBurst(24);
+    ps.duration = 0.6f;
+    ps.startSpeed = {1.5f, 3.5f};
+    ps.startLifetime = {0.35f, 0.7f};
+    ps.startSize = {0.15f, 0.35f};
+    ps.startColor = {1, 0.92f, 0.55f, 1};
+    ps.colorOverLifetimeEnabled = true;
+    ps.colorOverLifetime = engine::Gradient::FromTo(engine::Color::White(), engine::Color::White().WithAlpha(0));
+    ps.sizeOverLifetimeEnabled = true;
+    ps.sizeOverLifetimeStart = 1;
+    ps.sizeOverLifetimeEnd = 0.2f;
+    ps.drag = 0.6f;
+    ps.blend = engine::BlendMode::Additive;
+    ps.sortingLayer = engine::SortingLayer::Game;
+    ps.sortingOrder = 1500;
+    ps.useUnscaledTime = true;  // plays while an offer holds the time scale at 0
+    ps.stopAction = engine::StopAction::Destroy;
+}
+
+GameObject& Anchor(Scene& scene, GameObject& parent, std::string name, Vec3 at) {
+    GameObject& o = scene.CreateObject(std::move(name), &parent);
+    o.transform().SetPosition(at);
+    return o;
+}
+
+template <class T>
+T& Manager(Scene& scene, const char* name) {
+    return scene.CreateObject(name).AddComponent<T>();
+}
+
+// The castle at the centre of the battlefield, with its shadow and a waving banner.
+void BuildCastle(Scene& scene) {
+    GameObject& tower = scene.CreateObject("Tower");
+    tower.transform().localPosition = layout::kCastlePosition;
+    GameObject& shadow = scene.CreateObject("Shadow", &tower);
+    shadow.transform().SetPosition({0, layout::kTowerTarget.y + 0.1f, 0});
+    auto& glow = shadow.AddComponent<GlowSpot>();
+    glow.size = {layout::kCastleSize * 1.15f, 1.6f};
+    glow.color = {0, 0, 0, 0.35f};
+    glow.blend = engine::BlendMode::Alpha;
+    glow.sortingOrder = -5;
+    GameObject& art = scene.CreateObject("Castle", &tower);
+    auto& castle = art.AddComponent<engine::SpriteRenderer>("castle", Vec2{layout::kCastleSize, layout::kCastleSize});
+    castle.sortingOrder = 0;
+    // The castle breathes a little, so the scene never looks frozen.
+    engine::Runtime::Current()
+        .tweens()
+        .Scale(art, Vec3{1.0f, 1.015f, 1}, 1.6f)
+        .SetEase(engine::Ease::InOutSine)
+        .SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+// The run's coin counter, top right, rendered by the UI camera.
+GameObject& BuildCoinCounter(Scene& scene, engine::Camera& uiCamera, UIManager& ui) {
+    engine::ui::Canvas& canvas = engine::ui::CreateCanvas(scene, "CoinCounterCanvas", 5);
+    canvas.worldCamera = &uiCamera;
+    canvas.SetSortingLayerName("UI");
+    GameObject& root = canvas.gameObject();
+
+    GameObject& pill = engine::ui::CreateUiObject(scene, "CoinPill", &root);
+    auto* pillRect = pill.GetComponent<engine::ui::RectTransform>();
+    pillRect->SetAnchors({1, 1}, {1, 1});
+    pillRect->SetPivot({1, 1});
+    pillRect->SetAnchoredPosition({-28, -150});
+    pillRect->SetSizeDelta({270, 92});
+    auto& back = pill.AddComponent<engine::ui::Image>();
+    back.SetColor({0.12f, 0.1f, 0.2f, 0.72f});
+    back.cornerRadius = 46;
+    back.raycastTarget = false;
+
+    GameObject& icon = engine::ui::CreateUiObject(scene, "CoinIcon", &pill);
+    auto* iconRect = icon.GetComponent<engine::ui::RectTransform>();
+    iconRect->SetAnchors({0, 0.5f}, {0, 0.5f});
+    iconRect->SetAnchoredPosition({52, 0});
+    iconRect->SetSizeDelta({80, 80});
+    auto& iconImage = icon.AddComponent<engine::ui::Image>("coin");
+    iconImage.preserveAspect = true;
+    iconImage.raycastTarget = false;
+
+    GameObject& label = engine::ui::CreateUiObject(scene, "GoldLabel", &pill);
+    auto* labelRect = label.GetComponent<engine::ui::RectTransform>();
+    labelRect->SetAnchors({0, 0.5f}, {0, 0.5f});
+    labelRect->SetAnchoredPosition({172, 0});
+    labelRect->SetSizeDelta({160, 80});
+    auto& text = label.AddComponent<engine::ui::Text>("0", 58);
+    text.outlineWidth = 4;
+    text.outlineColor = {0.25f, 0.12f, 0.02f, 1};
+    text.shadowOffset = {0, -4};
+    text.autoSize = true;
+    text.minFontSize = 30;
+    text.raycastTarget = false;
+
+    ui.goldLabel = &text;
+    ui.canvasRoot = &root;
+    return root;
+}
+
+}  // namespace
+
+void AddMainScenePart(std::string name, MainScenePart part) {
+    for (NamedPart& p : Parts())
+        if (p.name == name) {
+            p.part = std::move(part);
+            return;
+        }
+    Parts().push_back({std::move(name), std::move(part)});
+}
+
+void RemoveMainScenePart(const std::string& name) {
+    std::erase_if(Parts(), [&](const NamedPart& p) { return p.name == name; });
+}
+
+void SetLaunchLevel(std::string level) { LaunchLevelStorage() = std::move(level); }
+const std::string& LaunchLevel() { return LaunchLevelStorage(); }
+
+void BuildMainScene(Scene& scene) {
+    namespace L = layout;
+
+    // Cameras first: they are enabled before the managers wake, so the GameManager finds them.
+    GameObject& camObject = scene.CreateObject("Main Camera");
+    camObject.tag = "MainCamera";
+    camObject.transform().localPosition = L::kCameraPosition;
+    auto& mainCam = camObject.AddComponent<engine::Camera>();
+    mainCam.orthographicSize = L::kCameraSize;
+    mainCam.backgroundColor = engine::Color::FromHex(0x8fd0f7);
+    mainCam.cullingMask = engine::kAllButUI;
+    GameObject& uiCamObject = scene.CreateObject("UI Camera", &camObject);
+    uiCamObject.transform().localPosition = {0, 0, 0};
+    auto& uiCam = uiCamObject.AddComponent<engine::Camera>();
+    uiCam.orthographicSize = L::kCameraSize;
+    uiCam.cullingMask = engine::LayerBit(engine::Layers::UI);
+    uiCam.clear = engine::CameraClear::Nothing;
+    uiCam.depth = 1;
+
+    // The battlefield.
+    GameObject& backgrounds = scene.CreateObject("LevelBackgrounds");
+    const std::vector<GameObject*> levels = BuildLevelBackgrounds(scene, &backgrounds);
+    BuildCastle(scene);
+    GameObject& gridAnchor = scene.CreateObject("TowerGrid");
+    gridAnchor.transform().localPosition = L::kGridAnchor;
+
+    GameObject& anchors = scene.CreateObject("EnemyAnchors");
+    GameObject& leftSpawn = Anchor(scene, anchors, "leftSpawnPoint", L::kLeftSpawnPoint);
+    GameObject& rightSpawn = Anchor(scene, anchors, "rightSpawnPoint", L::kRightSpawnPoint);
+    GameObject& towerTarget = Anchor(scene, anchors, "towerTarget", L::kTowerTarget);
+
+    GameObject& container = scene.CreateObject("Container");
+
+    // The managers, each on its own object.
+    auto& gameManager = Manager<GameManager>(scene, "GameManager");
+    auto& gameData = Manager<GameData>(scene, "GameData");
+    auto& characters = Manager<CharacterManager>(scene, "CharacterManager");
+    auto& enemies = Manager<EnemyManager>(scene, "EnemyManager");
+    auto& waves = Manager<WaveManager>(scene, "WaveManager");
+    auto& ui = Manager<UIManager>(scene, "UIManager");
+    Manager<RunUnlocks>(scene, "RunUnlocks");
+    Manager<PlayerXPSystem>(scene, "PlayerXPSystem");
+
+    gameManager.Container = &container;
+    for (GameObject* level : levels) gameManager.LevelBackgrounds.emplace_back(level);
+    if (const std::string& launch = LaunchLevel(); !launch.empty()) {
+        gameManager.DevMode_StartInGame = true;
+        gameManager.DevMode_SkipTutorial = true;
+        gameManager.levelToAutostart = launch;
+    }
+    const auto shown = static_cast<std::size_t>(gameManager.startBackground);
+    if (shown < levels.size()) levels[shown]->SetActive(true);
+
+    if (engine::Runtime::Exists()) {
+        UnitContent content = LoadUnitContent(engine::Runtime::Current().resources());
+        gameData.allCharacters = std::move(content.allCharacters);
+        gameData.allRooms = std::move(content.allRooms);
+        gameData.unlockProgression = std::move(content.unlockProgression);
+    }
+
+    characters.placementParticles = kHeroPlacementTemplate;
+
+    enemies.leftSpawnPoint = &leftSpawn;
+    enemies.rightSpawnPoint = &rightSpawn;
+    enemies.towerTarget = &towerTarget;
+
+    waves.spawnRadius = L::kSpawnRadius;
+    for (std::size_t i = 0; i < L::kLeftSideAnchors.size(); ++i)
+        waves.leftSpawnPoints.emplace_back(&Anchor(scene, anchors, "LeftSide_" + std::to_string(i), L::kLeftSideAnchors[i]));
+    for (std::size_t i = 0; i < L::kRightSideAnchors.size(); ++i)
+        waves.rightSpawnPoints.emplace_back(&Anchor(scene, anchors, "RightSide_" + std::to_string(i), L::kRightSideAnchors[i]));
+    for (std::size_t i = 0; i < L::kMixedAnchors.size(); ++i)
+        waves.mixedSpawnPoints.emplace_back(&Anchor(scene, anchors, "Mixed_" + std::to_string(i), L::kMixedAnchors[i]));
+    waves.defaultEnemyTemplate =
+        scene.catalog().FindTemplate(kDefaultEnemyTemplate) ? kDefaultEnemyTemplate : kPlaceholderEnemyTemplate;
+
+    GameObject& canvasRoot = BuildCoinCounter(scene, uiCam, ui);
+
+    MainSceneRefs refs{scene, camObject, uiCamObject, container, gridAnchor, canvasRoot, gameManager};
+    // A copy: a part may add parts for later builds.
+    const std::vector<NamedPart> parts = Parts();
+    for (const NamedPart& p : parts)
+        if (p.part) p.part(refs);
+}
+
+void RegisterMainScene(engine::Catalog& catalog) {
+    catalog.RegisterScene(kMainSceneName, [](Scene& scene) { BuildMainScene(scene); });
+}
+
+void RegisterRunTemplates(engine::Catalog& catalog) {
+    RegisterGoldCoinTemplate(catalog);
+    catalog.RegisterTemplate(kPlaceholderEnemyTemplate, BuildPlaceholderEnemy);
+    catalog.RegisterTemplate(kHeroPlacementTemplate, BuildHeroPlacementBurst);
+}
+
+void RegisterMainSceneContent(engine::Catalog& catalog) {
+    RegisterMainScene(catalog);
+    RegisterRunTemplates(catalog);
+}
+
+}  // namespace game

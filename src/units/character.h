@@ -1,0 +1,297 @@
+#pragma once
+// Character: the hero component. A hero copies its stats from its CharacterData and the balance
+// table, then every frame, on its own, picks an enemy, walks to a free attack slot around it (or
+// keeps its distance), swings or shoots on a fixed rhythm, takes damage and dodges, gains
+// experience and levels up, grows stronger with the run's class specials, and dies.
+//
+// Three behaviours by class:
+//   Tank, Melee      reserve a slot on the target's slot ring, walk into it, strike standing in it;
+//   Ranged, Mage     reserve a slot and walk towards it, but fire as soon as the target is in reach;
+//   Healer, Summoner never strike: keep behind the nearest front-line ally, flee from enemies that
+//                    come too close, act through their heal buff, summons and ability.
+//
+// Ownership: the hero owns its data copy (myData), its buffs, abilities, tweens, routines and its
+// trail. GameManager::CreatedCharacters and the other run lists only refer to it by handle.
+// Summoned units belong to the scene; the hero only lists them.
+//
+// Units: world units, seconds, degrees; health and damage in health points. Every call is on the
+// game thread. A hero is set up once, by Init, right after its template is instantiated
+// (CharacterManager::SpawnCharacter); the other operations may be called any time after that.
+//
+// The fighting values live in `stats` (the block the balance table works on); the members named
+// Damage, attackCooldown, Evasion, ... are references into it, so both spellings reach one value.
+// MaxHP, CurrentHP and IsDead are the ones of CharacterBase, which the run reads; the hero keeps
+// stats.MaxHP and stats.CurrentHP equal to them.
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/animation/animation_event_receiver.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/core/routine.h"
+#include "engine/tween/tween.h"
+#include "game/shared_types.h"
+#include "units/character_data.h"
+#include "units/unit.h"
+#include "units/unit_stats.h"
+
+namespace engine {
+class Animator;
+class GameObject;
+class SpriteRenderer;
+namespace ui {
+class Text;
+}
+}  // namespace engine
+
+namespace game {
+
+class Enemy;
+class CharacterBuff;
+class BaseAttackAbility;
+class CharacterAnimator;
+class HealthBar;
+
+class Character : public CharacterBase, public IBalanceHero, public engine::AnimationEventReceiver {
+public:
+    enum class AttackType { Melee = 0, Ranged = 1 };
+
+    // Combat heroes re-target at most this often while their target lives, seconds.
+    static constexpr float TargetUpdateInterval = 0.25f;
+    // Base radius within which heroes push each other apart, world units.
+    static constexpr float separationRadius = 1.9f;
+    // Healers and summoners keep to this band of heights (world units).
+    static constexpr float kSupportMinY = 27;
+    static constexpr float kSupportMaxY = 37;
+
+    Character();
+    ~Character() override;
+
+    // ---- identity and links ----
+    HeroStats stats;
+    // The hero's own copy of its data, made by Init (none before).
+    std::optional<CharacterData>& myData = stats.myData;
+    engine::Handle<RoomBase> currentRoom;  // set by the chain code
+    bool PartOfChain = false;              // set by the chain code
+    // Authored: with an upgradedAbbility in the data, the ability loop uses that one.
+    bool hasSpecialAbilityUnlocked = false;
+
+    // ---- fighting values ----
+    int& Damage = stats.Damage;                   // damage per hit before buffs
+    float& attackCooldown = stats.attackCooldown;  // seconds between swings at multiplier 1
+    float& attackDistance = stats.attackDistance;  // reach, world units
+    float& acquireRange = stats.acquireRange;      // stored; acquisition is not limited by it
+    float& attackSpeed = stats.attackSpeed;        // stored; the swing timing does not read it
+    AttackType attackType = AttackType::Melee;     // Ranged for Ranged and Mage, set by Init
+    float& moveSpeed = stats.moveSpeed;            // world units per second
+    bool IsLegendary = false;
+    float& Evasion = stats.Evasion;      // percentage points: chance to dodge a hit
+    float& Lifesteal = stats.Lifesteal;  // percentage points of damage dealt that heals the hero
+    bool canMove = true;                 // authored: false never walks
+    // Rebuilt every frame as the product of the active buffs.
+    float attackDamageMultiplier = 1;
+    float attackSpeedMultiplier = 1;
+    std::vector<std::unique_ptr<CharacterBuff>> activeBuffs;
+    std::vector<PassiveBuffData> cooldownBuffs;  // repeating buffs (positive cooldown and a buffPS)
+    float buffTimer = 0;
+
+    // ---- targeting and attack state ----
+    engine::Handle<Enemy> currentTarget;  // the enemy the hero fights
+    engine::Handle<Enemy> lastTarget;     // whose slot bookkeeping was last reset
+    // (CharacterBase::Target is the target of the hero's ability.)
+    float targetUpdateTimer = 0;
+    std::optional<int> reservedSlotIndex;  // the slot held on currentTarget's ring
+    bool isInPosition = false;             // arrived in its slot
+    bool isAttacking = false;
+    engine::RoutineHandle attackRoutine;
+    float resetTime = 0;         // seconds spent regrouping since the last enemy vanished
+    float passiveFleeUntil = 0;  // game time (seconds) until which a support hero flees
+
+    // ---- flocking ----
+    float separationWeight = 1.5f;
+    float dirSmoothTime = 0.08f;  // seconds
+    float arriveSlowRadius = 1.25f;
+    float threatMargin = 0.75f;
+    float holdRadius = 0.35f;
+    float classSepBonus = 0.3f;
+    engine::Vec3 _smoothedDir;
+
+    // ---- support ----
+    float& healerHealAmount = stats.healerHealAmount;
+    float& healerHealCooldown = stats.healerHealCooldown;  // seconds
+    float summonTimer = 0;
+    std::vector<engine::Handle<engine::GameObject>> activeSummons;
+
+    // ---- progression ----
+    int currentLevel = 1;
+    int currentXP = 0;
+    int xpToNextLevel = 100;
+    int maxLevel = 3;
+    float delayLevelUpEffect = -1;  // -1 idle; else seconds in which a further level-up plays no effect
+    int currentVisualLevel = 0;
+    int specialUpgradeStage = 0;
+    // Art of visual levels 1 and 2, one sprite name per renderer of currentSprites, index by index.
+    // Init takes the data's lists when it has them.
+    std::vector<std::string> level2Sprites;
+    std::vector<std::string> level3Sprites;
+    std::vector<engine::Handle<engine::SpriteRenderer>> currentSprites;  // found on first use
+
+    // ---- presentation (authored by the template) ----
+    engine::Handle<engine::GameObject> spriteObj;  // its x scale sign shows the facing
+    float _baseScaleX = 1;
+    engine::Handle<engine::GameObject> spritesObj;  // the child "Sprites"
+    std::vector<engine::Handle<engine::SpriteRenderer>> spriteRenderers;
+    engine::Handle<engine::SpriteRenderer> image;  // the main sprite
+    engine::Handle<engine::Animator> anim;
+    engine::Handle<CharacterAnimator> characterAnimator;
+    engine::Handle<HealthBar> healthBar;  // the shared world-space bar (fill, fade group, canvas)
+    float lastHPRatio = -1;
+    engine::Handle<engine::ui::Text> levelText;
+    float _lastY = std::numeric_limits<float>::lowest();
+    // Effect templates (Catalog names; empty: none).
+    std::string LevelEffect;          // level-up burst
+    std::string levelUpEffect;        // special upgrade burst
+    std::string healMiniVFX;          // small heal
+    std::string healBigVFX;           // area heal
+    std::string meleeParticleEffect;  // the tank's swipe (a particle template)
+    engine::Handle<engine::GameObject> TankShield;  // shown by the tank special
+    engine::Handle<engine::GameObject> trailEffect;
+    // Shooting.
+    std::string projectilePrefab;  // Catalog name of the arrow; empty: shooters fire nothing
+    engine::Handle<engine::GameObject> shootPoint;
+    engine::Handle<engine::GameObject> shooterPos;
+
+    // ---- set-up ----
+    void Init(const CharacterData& aData) override;
+
+    // ---- health ----
+    // Dodge test, damage, floating number, blood, health bar, death at 0.
+    void TakeDamage(float aDamage) override;
+    void TakeDamage(int dmg) { TakeDamage(static_cast<float>(dmg)); }
+    void HealFlat(float aValue);
+    void HealPercent(float aValue);  // percent of MaxHP
+    void SetHP(float value);         // clamped to [0, MaxHP]; 0 kills
+    void ModifyHPPercent(float percent);
+    // Only for a dead hero: revives with clamp(percent, 0, 100) % of MaxHP (so -5 revives at 0) and
+    // puts it back into play (active again, and listed again in CreatedCharacters, so that enemies
+    // see it and the defeat test counts it).
+    void ReviveAtPercent(float percent);
+    void Kill();
+    // CurrentHP / MaxHP clamped to [0, 1]; 0 when MaxHP <= 0.
+    float HPRatio() const;
+
+    // ---- experience ----
+    void AddXP(int amount);
+    void LevelUp();
+    void BecomeLegendary();
+
+    // ---- specials (IBalanceHero) ----
+    HeroStats& GetHeroStats() override;
+    void UpgradeToSpecial(int visualLevel, bool playEffect) override;
+    void ActivateTankSpecial() override;
+
+    // ---- buffs ----
+    // Appends the buff to activeBuffs, then calls its OnApply(*this).
+    void ApplyBuff(std::unique_ptr<CharacterBuff> buff);
+    void ApplyBuffCopy(const CharacterBuff& buff) override;
+    // attackDamageMultiplier x Damage.
+    float GetDamage() const;
+    // Periodic part of the repeating buffs: run from the frame step with the frame's delta.
+    void ReapplyPassiveBuff(float deltaTime);
+
+    // ---- presentation ----
+    // Resets and sets the trigger "Attack"; "AttackSpeed" = max(attackSpeedMultiplier, 0.05).
+    void PlayAttackAnimation();
+    // 0 special upgrade burst, 1 small heal, 2 big heal, as the hero's child; others do nothing.
+    void CreateVFX(int num);
+    void UpdateHealthUI(bool forceShow, float aFadeOutTime);
+    // Faces spriteObj towards targetPos (x scale +_baseScaleX when targetPos.x >= own x).
+    void FaceTarget(engine::Vec3 targetPos);
+    void SetCharacterAnimatorEnabled(bool enabled) override;
+
+    // ---- movement and attack (character_combat.cpp) ----
+    void CombatUpdate();
+    void PassiveMovmentUpdate();
+    // The current target while attacking it from a held slot; else the nearest (3D) enemy in play
+    // that is neither dead nor flying, the first listed on a tie; null when none qualifies.
+    Enemy* AcquireClosestEnemy();
+    // The nearest (2D) other living hero of class Tank or Melee or with attackType Melee.
+    Character* GetClosestMeleeAlly() const;
+    // Centre of the up to maxSamples nearest enemies within radius (2D); nearestDist receives the
+    // distance of the nearest enemy (+inf without one).
+    engine::Vec3 GetEnemiesCentroid(float radius, float& nearestDist, int maxSamples);
+    void MoveWithFlocking(engine::Vec3 desiredDir, float speedMul);
+    engine::Vec3 ComputeSeparation() const;
+    void MoveToPointWithFlocking(engine::Vec3 point, float slowRadius);
+    void ApproachTargetWithFlocking(engine::Vec3 target, float desiredRange);
+    // Starts the attack cycle unless it runs; StopAttackRoutine ends it.
+    void StartAttackRoutine();
+    void StopAttackRoutine();
+    engine::Routine AttackRoutine();
+    void HandleTankAttackEffect();
+    // Animation events: the hit moment of a swing or shot, and the tank's swipe particles.
+    void AnimEvent_AttackHit();
+    void ShootProjectileAt(Enemy* enemy);
+    void SpawnBlood();
+    void OnAnimationEvent(std::string_view eventName) override;
+
+    // Forgets the reserved slot without freeing it (its enemy died and cleared its ring).
+    void ForgetReservedSlot() {
+        reservedSlotIndex.reset();
+        isInPosition = false;
+    }
+
+    // The hero's class (Tank before Init).
+    ArenaClass characterClass() const { return myData ? myData->myCharacterClass : ArenaClass::Tank; }
+    bool IsSupport() const;    // Healer or Summoner
+    bool IsFrontLine() const;  // Tank or Melee
+
+    // The ability the loop fires (the upgraded one when unlocked and present), or null.
+    BaseAttackAbility* ActiveAbility() const;
+    BaseAttackAbility* baseAbility() const { return attackAbility_.get(); }
+
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+private:
+    void ResolveAnimatorIds();
+    void SetRunning(bool running);           // "isRunning", always
+    void SetRunningUnlessAttacking(bool running);
+    void UpdateBuffs(float deltaTime);
+    void UpdateAbility(float deltaTime);
+    void HandleSummoning(float deltaTime);
+    void ApplyPassiveBuffs();
+    void RestoreSpecialLook();
+    void DepthSort();
+    void SpawnEffectAt(std::string_view templateName, engine::Vec3 position, bool asChild);
+    void ShowText(std::string_view text, engine::Color color, float duration, float size, bool rotating,
+                  bool critical);
+    void ShowText2(std::string_view text, engine::Color color, float duration, float size);
+    void PlaySound(std::string_view name) const;
+    void PullHP();  // takes changes the balance code made to stats.MaxHP / CurrentHP
+    void PushHP();  // stats.MaxHP / CurrentHP = the hero's
+    void Register();
+    void Unregister();
+    void FadeHPBar(bool show);
+    void RestartHideTimer(float seconds);
+
+    std::unique_ptr<BaseAttackAbility> attackAbility_;
+    std::unique_ptr<BaseAttackAbility> upgradedAbility_;
+    float pushedMaxHP_ = 100, pushedCurrentHP_ = 100;
+    bool initialised_ = false;
+    engine::RoutineHandle hideRoutine_;
+    engine::TweenHandle fadeTween_;
+    // Animator parameter ids, resolved once.
+    int idAttack_ = -1, idAttackUp_ = -1, idAttackDown_ = -1, idAttackSpeed_ = -1, idRunning_ = -1;
+    engine::Animator* animIdsFor_ = nullptr;
+    bool running_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,151 @@
+#pragma once
+// SpatialGrid: a uniform hash grid over the x-y plane, for the radius rules of crowds of units
+// (enemy separation, hero separation, ally and target search).
+//
+// Items live in slots: Insert hands out a slot (a small int, reused after Remove) holding a
+// position and an ordering key chosen by the caller. Move updates an item whenever its unit moves,
+// so the grid always holds the live positions: a query made at any moment in the frame sees what
+// a plain loop over the units would see at that moment. Clear + Insert rebuilds it whole instead.
+//
+// Exactness. Every query visits the cells that overlap the square [center - r, center + r]
+// (padded by a small margin against rounding), so it finds every item whose 2D distance to the
+// centre is at most r, and any rule that measures at least the 2D distance (the 3D distance of
+// units at z = 0, a strict "< r", "0.01 < d < r") is answered exactly by filtering the candidates
+// with that rule. Results come sorted by the caller's key, ascending: with keys that follow the
+// caller's list order, sums and first-found ties come out exactly as the plain loop makes them.
+//
+// Cost: after the first frames nothing allocates (the caller keeps its result vector). A query
+// costs the cells of its square plus the items in them. Game thread only; not copyable.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace game {
+
+class SpatialGrid {
+public:
+    using Slot = int;
+    using Key = std::uint64_t;
+    static constexpr Slot kNoSlot = -1;
+
+    // cellSize: world units; about the most common query radius. Values below 0.01 are raised.
+    explicit SpatialGrid(float cellSize = 2.5f, int bucketCountPowerOfTwo = 1024);
+    SpatialGrid(const SpatialGrid&) = delete;
+    SpatialGrid& operator=(const SpatialGrid&) = delete;
+
+    float cellSize() const { return cellSize_; }
+    // Number of items in the grid.
+    int size() const { return count_; }
+    // Makes room for this many items without allocating later.
+    void Reserve(int items);
+
+    // Adds an item; returns its slot. The key orders query results (ties: the lower slot first).
+    Slot Insert(Key key, engine::Vec2 position);
+    // Moves an item; cheap when it stays in its cell. Unknown slots are ignored.
+    void Move(Slot slot, engine::Vec2 position);
+    // Removes an item; its slot may be handed out again. Unknown slots are ignored.
+    void Remove(Slot slot);
+    // Removes every item (capacity is kept).
+    void Clear();
+
+    bool Contains(Slot slot) const;
+    engine::Vec2 PositionOf(Slot slot) const;  // (0, 0) for an unknown slot
+    Key KeyOf(Slot slot) const;                // 0 for an unknown slot
+
+    // Every item in the cells around the square of half side `radius` about `center`: a superset
+    // of the items within `radius` (see Exactness). Slots sorted by key into `out` (cleared first).
+    // A negative or non-finite radius finds nothing.
+    void QueryCandidates(engine::Vec2 center, float radius, std::vector<Slot>& out) const;
+    // Exactly the items with Vec2::Distance(center, position) <= radius, sorted by key.
+    void QueryRadius(engine::Vec2 center, float radius, std::vector<Slot>& out) const;
+
+    // The nearest item by a caller's distance rule: distance(slot) returns the item's distance to
+    // `center`, or a negative value to skip the item. The rule must never measure less than the 2D
+    // distance to the item's grid position. Ties go to the lower key. Searches outwards ring by
+    // ring and stops as soon as no farther ring can hold anything nearer.
+    template <class DistanceFn>
+    std::optional<Slot> FindNearest(engine::Vec2 center, DistanceFn&& distance) const;
+
+private:
+    struct Item {
+        engine::Vec2 position;
+        Key key = 0;
+        int cx = 0, cy = 0;
+        int bucket = -1;  // -1: free slot
+        Slot prev = kNoSlot, next = kNoSlot;
+    };
+    int CellOf(float v) const;
+    int BucketOf(int cx, int cy) const;
+    void Link(Slot slot);
+    void Unlink(Slot slot);
+    void SortByKey(std::vector<Slot>& out) const;
+    // Calls visit(slot) for every item in cell (cx, cy).
+    template <class F>
+    void ForEachInCell(int cx, int cy, F&& visit) const;
+
+    float cellSize_;
+    float inverseCell_;
+    int bucketMask_;
+    std::vector<Slot> heads_;  // per bucket: first slot or kNoSlot
+    std::vector<Item> items_;
+    std::vector<Slot> free_;
+    int count_ = 0;
+    // Cells ever occupied since the last Clear (conservative bounds for FindNearest).
+    int minCx_ = 0, maxCx_ = -1, minCy_ = 0, maxCy_ = -1;
+};
+
+// ---- implementation of the templates ----
+
+template <class F>
+void SpatialGrid::ForEachInCell(int cx, int cy, F&& visit) const {
+    for (Slot s = heads_[static_cast<std::size_t>(BucketOf(cx, cy))]; s != kNoSlot;) {
+        const Item& it = items_[static_cast<std::size_t>(s)];
+        const Slot next = it.next;
+        if (it.cx == cx && it.cy == cy) visit(s);
+        s = next;
+    }
+}
+
+template <class DistanceFn>
+std::optional<SpatialGrid::Slot> SpatialGrid::FindNearest(engine::Vec2 center, DistanceFn&& distance) const {
+    if (count_ == 0 || !std::isfinite(center.x) || !std::isfinite(center.y)) return std::nullopt;
+    const int ccx = CellOf(center.x), ccy = CellOf(center.y);
+    std::optional<Slot> best;
+    float bestDistance = 0;
+    Key bestKey = 0;
+    auto consider = [&](Slot s) {
+        const float d = distance(s);
+        if (!(d >= 0)) return;
+        const Key k = items_[static_cast<std::size_t>(s)].key;
+        if (!best || d < bestDistance || (d == bestDistance && k < bestKey)) {
+            best = s;
+            bestDistance = d;
+            bestKey = k;
+        }
+    };
+    // Rings of cells at Chebyshev distance k from the centre cell, until the ring leaves the
+    // occupied bounds or lies wholly farther than the best found.
+    const int reach = std::max({ccx - minCx_, maxCx_ - ccx, ccy - minCy_, maxCy_ - ccy, 0});
+    for (int k = 0; k <= reach; ++k) {
+        if (best && static_cast<float>(k - 1) * cellSize_ > bestDistance + 1e-3f) break;
+        if (k == 0) {
+            ForEachInCell(ccx, ccy, consider);
+            continue;
+        }
+        for (int x = ccx - k; x <= ccx + k; ++x) {
+            if (x < minCx_ || x > maxCx_) continue;
+            if (ccy - k >= minCy_ && ccy - k <= maxCy_) ForEachInCell(x, ccy - k, consider);
+            if (ccy + k >= minCy_ && ccy + k <= maxCy_) ForEachInCell(x, ccy + k, consider);
+        }
+        for (int y = ccy - k + 1; y <= ccy + k - 1; ++y) {
+            if (y < minCy_ || y > maxCy_) continue;
+            if (ccx - k >= minCx_ && ccx - k <= maxCx_) ForEachInCell(ccx - k, y, consider);
+            if (ccx + k >= minCx_ && ccx + k <= maxCx_) ForEachInCell(ccx + k, y, consider);
+        }
+    }
+    return best;
+}
+
+}  // namespace game
