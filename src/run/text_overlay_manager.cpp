@@ -22,7 +22,9 @@ constexpr float kBannerRise = 2;
 
 // Both templates: a root for the tweens and a child with a world-space canvas and its Text, on the
 // last sorting layer so that no unit or effect covers a number. Banners draw over small texts.
-void BuildFloatingText(engine::GameObject& root, int sortingOrder, engine::Vec2 canvasSize) {
+// A banner shrinks its font to its rect's width (at its grown scale of 1.25 the rect spans most of
+// the screen) so that a long one such as "CHAIN CREATED!" still reads whole.
+void BuildFloatingText(engine::GameObject& root, int sortingOrder, engine::Vec2 canvasSize, bool fitWidth) {
     auto& zav = root.AddComponent<FloatingTextZav>();
     engine::GameObject& label = engine::ui::CreateUiObject(root.scene(), "Label", &root);
     const float k = 1 / FloatingTextZav::kCanvasPixelsPerUnit;
@@ -43,6 +45,8 @@ void BuildFloatingText(engine::GameObject& root, int sortingOrder, engine::Vec2 
     text.shadowOffset = {0, -7};
     text.shadowColor = engine::Color{0, 0, 0, 0.35f};
     text.raycastTarget = false;
+    text.autoSize = fitWidth;
+    text.minFontSize = 24;
     zav.text = &text;
 }
 
@@ -86,9 +90,9 @@ FloatingTextZav* TextOverlayManager::ShowOverlayText2(const engine::Transform* t
 
 void RegisterFloatingTextTemplates(engine::Catalog& catalog) {
     catalog.RegisterTemplate(kFloatingTextTemplate,
-                             [](engine::GameObject& root) { BuildFloatingText(root, 0, {800, 300}); });
+                             [](engine::GameObject& root) { BuildFloatingText(root, 0, {800, 300}, false); });
     catalog.RegisterTemplate(kFloatingBannerTemplate,
-                             [](engine::GameObject& root) { BuildFloatingText(root, 10, {1400, 400}); });
+                             [](engine::GameObject& root) { BuildFloatingText(root, 10, {820, 400}, true); });
 }
 
 void RegisterFloatingTextContent(engine::Catalog& catalog) {

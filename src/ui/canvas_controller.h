@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "engine/core/scene.h"
 #include "ui/canvas_controller_base.h"
@@ -84,21 +85,24 @@ enum class ScreenKind { Panel, Popup, Overlay };
 engine::GameObject& CreateScreenElement(CanvasController& controller, ScreenKind kind, std::string name);
 
 // CreateScreenElement for an enum value, with a screen component T (deriving from UI_Panel,
-// UI_Popup or UI_Overlay to match) added as the element. Returns the component.
-template <class T>
-T& AddScreenElement(CanvasController& controller, CanvasPanels id) {
+// UI_Popup or UI_Overlay to match) made from `args` and added as the element. Returns it.
+template <class T, class... Args>
+T& AddScreenElement(CanvasController& controller, CanvasPanels id, Args&&... args) {
     static_assert(std::is_base_of_v<UI_Panel, T>, "a panel's screen derives from UI_Panel");
-    return CreateScreenElement(controller, ScreenKind::Panel, std::string(ToString(id))).AddComponent<T>();
+    return CreateScreenElement(controller, ScreenKind::Panel, std::string(ToString(id)))
+        .AddComponent<T>(std::forward<Args>(args)...);
 }
-template <class T>
-T& AddScreenElement(CanvasController& controller, CanvasPopups id) {
+template <class T, class... Args>
+T& AddScreenElement(CanvasController& controller, CanvasPopups id, Args&&... args) {
     static_assert(std::is_base_of_v<UI_Popup, T>, "a popup's screen derives from UI_Popup");
-    return CreateScreenElement(controller, ScreenKind::Popup, std::string(ToString(id))).AddComponent<T>();
+    return CreateScreenElement(controller, ScreenKind::Popup, std::string(ToString(id)))
+        .AddComponent<T>(std::forward<Args>(args)...);
 }
-template <class T>
-T& AddScreenElement(CanvasController& controller, CanvasOverlays id) {
+template <class T, class... Args>
+T& AddScreenElement(CanvasController& controller, CanvasOverlays id, Args&&... args) {
     static_assert(std::is_base_of_v<UI_Overlay, T>, "an overlay's screen derives from UI_Overlay");
-    return CreateScreenElement(controller, ScreenKind::Overlay, std::string(ToString(id))).AddComponent<T>();
+    return CreateScreenElement(controller, ScreenKind::Overlay, std::string(ToString(id)))
+        .AddComponent<T>(std::forward<Args>(args)...);
 }
 
 }  // namespace game

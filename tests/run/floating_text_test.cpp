@@ -9,10 +9,12 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/prefs/preferences.h"
 #include "engine/render/render_fixture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/font.h"
 #include "engine/ui/text.h"
+#include "game/game.h"
 #include "run/floating_text_zav.h"
 #include "run/game_manager.h"
 #include "run/text_overlay_manager.h"
@@ -239,6 +241,24 @@ TEST_F(FloatingTextTest, BadRequestsAreLoggedAndShowNothingOrAFallback) {
     EXPECT_FALSE(instant);
 }
 
+class FloatingTextInGameTest : public testing_support::RuntimeTest {};
+
+TEST_F(FloatingTextInGameTest, TheMainSceneHasAManagerThatPutsTextsInTheContainer) {
+    rt().preferences().SetInt("Tutorial1_Completed", 1);  // straight to the menu
+    RegisterContent(rt());
+    StartScene(rt(), kMainSceneName);
+    Step(2);
+    TextOverlayManager* manager = TextOverlayManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    GameManager* gameManager = GameManager::Instance();
+    ASSERT_NE(gameManager, nullptr);
+    ASSERT_TRUE(gameManager->Container);
+    FloatingTextZav* text =
+        manager->ShowOverlayText(&gameManager->Container->transform(), "5", kRed, 1, 7, true, false);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->gameObject().parent(), gameManager->Container.Get());
+}
+
 // What a player sees: damage numbers, a critical hit, a miss, a heal and two banners over the
 // battlefield, drawn by the battle camera.
 class FloatingTextRenderTest : public render_testing::RenderTest {
@@ -263,7 +283,7 @@ TEST_F(FloatingTextRenderTest, NumbersAndBannersReadOverTheBattlefield) {
     engine::Camera& cam = MakeCamera(Color::FromHex(0x7fc45a), 10);  // grass green, the battle framing
     const Color yellow = FloatingTextZav::kBannerYellow;
     manager_->ShowOverlayText2(&UnitAt({0, -8, 0}), "LVL UP <sprite=13>", yellow, 1.35f, 6);
-    manager_->ShowOverlayText2(&UnitAt({0, 2, 0}), "CHAIN CREATED!", kRed, 2.75f, 12);
+    manager_->ShowOverlayText2(&UnitAt({0, 4.5f, 0}), "CHAIN CREATED!", kRed, 2.75f, 12);
     Step(33);
     manager_->ShowOverlayText(&UnitAt({-3, 3, 0}), "12", kRed, 1, 7, true, false);
     manager_->ShowOverlayText(&UnitAt({2.5f, 3, 0}), "31!", yellow, 1.25f, 8, true, true);
@@ -275,15 +295,15 @@ TEST_F(FloatingTextRenderTest, NumbersAndBannersReadOverTheBattlefield) {
     ASSERT_TRUE(renderer().SavePng((dir() / "floating_texts.png").string()));
     if (const char* out = std::getenv("GARRIVON_FLOATING_TEXT_OUT")) renderer().SavePng(out);
 
-    // Around the heal number: its green (at alpha 0.75), the dark outline, and the grass untouched
-    // far from every text.
+    // Around the heal number: its green (at alpha 0.75, over its own outline), the dark outline, and
+    // the grass untouched far from every text.
     const engine::Vec2 heal = cam.WorldToScreen({2.5f, -1 + (1 - 0.75f * 0.75f), 0});
     bool sawGreen = false, sawOutline = false;
     for (int dy = -40; dy <= 40; ++dy)
         for (int dx = -60; dx <= 60; ++dx) {
             render_testing::Rgba p = render_testing::PixelAt(frame.get(), static_cast<int>(heal.x) + dx,
                                                              static_cast<int>(heal.y) + dy);
-            sawGreen = sawGreen || (p.g > 220 && p.r < 60 && p.b < 60);
+            sawGreen = sawGreen || (p.g > 180 && p.r < 40 && p.b < 40);
             sawOutline = sawOutline || (p.r + p.g + p.b < 200);
         }
     EXPECT_TRUE(sawGreen);

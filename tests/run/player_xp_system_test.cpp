@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/prefs/preferences.h"
 #include "framework/pause_state.h"
+#include "run/game_manager.h"
 #include "support/runtime_fixture.h"
 
 using namespace game;
@@ -203,6 +205,17 @@ TEST_F(PlayerXPSystemTest, TheTrickleStopsWhileTheRunIsPausedOrTimeIsFrozen) {
     EXPECT_TRUE(changes_.empty());
 
     time().SetTimeScale(1);
+    Step(8, 0.1);
+    EXPECT_EQ(xp().currentXP, 1);
+}
+
+TEST_F(PlayerXPSystemTest, TheRunsOwnPauseFlagStopsTheTrickle) {
+    rt().preferences().SetInt("Tutorial1_Completed", 1);  // the manager opens the menu, no run starts
+    auto& gameManager = scene().CreateObject("GameManager").AddComponent<GameManager>();
+    gameManager.isPaused = true;
+    Step(100, 0.1);
+    EXPECT_EQ(xp().currentXP, 0);
+    gameManager.isPaused = false;
     Step(8, 0.1);
     EXPECT_EQ(xp().currentXP, 1);
 }

@@ -1,0 +1,188 @@
+#include "units/spatial_grid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace game {
+
+namespace {
+// Padding of every query square, so that rounding in `center - radius` never drops an item that
+// the exact rule would take.
+constexpr float kQueryMargin = 1e-3f;
+// Cell coordinates are clamped to this range, so positions far outside the battlefield (or
+// garbage) still land in a cell instead of overflowing.
+constexpr float kMaxCell = 1 << 20;
+
+int NextPowerOfTwo(int v) {
+    int p = 16;
+    while (p < v && p < (1 << 24)) p <<= 1;
+    return p;
+}
+}  // namespace
+
+SpatialGrid::SpatialGrid(float cellSize, int bucketCountPowerOfTwo)
+    : cellSize_(std::isfinite(cellSize) && cellSize > 0.01f ? cellSize : 0.01f),
+      inverseCell_(1.0f / cellSize_),
+      bucketMask_(NextPowerOfTwo(bucketCountPowerOfTwo) - 1),
+      heads_(static_cast<std::size_t>(bucketMask_ + 1), kNoSlot) {}
+
+void SpatialGrid::Reserve(int items) {
+    if (items > 0) {
+        items_.reserve(static_cast<std::size_t>(items));
+        free_.reserve(static_cast<std::size_t>(items));
+    }
+}
+
+int SpatialGrid::CellOf(float v) const {
+    float c = std::floor(v * inverseCell_);
+    if (!(c > -kMaxCell)) c = -kMaxCell;  // also catches NaN
+    if (c > kMaxCell) c = kMaxCell;
+    return static_cast<int>(c);
+}
+
+int SpatialGrid::BucketOf(int cx, int cy) const {
+    const auto h = static_cast<std::uint32_t>(cx) * 73856093u ^ static_cast<std::uint32_t>(cy) * 19349663u;
+    return static_cast<int>((h ^ (h >> 13)) & static_cast<std::uint32_t>(bucketMask_));
+}
+
+void SpatialGrid::Link(Slot slot) {
+    Item& it = items_[static_cast<std::size_t>(slot)];
+    it.bucket = BucketOf(it.cx, it.cy);
+    Slot& head = heads_[static_cast<std::size_t>(it.bucket)];
+    it.prev = kNoSlot;
+    it.next = head;
+    if (head != kNoSlot) items_[static_cast<std::size_t>(head)].prev = slot;
+    head = slot;
+    if (maxCx_ < minCx_) {
+        minCx_ = maxCx_ = it.cx;
+        minCy_ = maxCy_ = it.cy;
+    } else {
+        minCx_ = std::min(minCx_, it.cx);
+        maxCx_ = std::max(maxCx_, it.cx);
+        minCy_ = std::min(minCy_, it.cy);
+        maxCy_ = std::max(maxCy_, it.cy);
+    }
+}
+
+void SpatialGrid::Unlink(Slot slot) {
+    Item& it = items_[static_cast<std::size_t>(slot)];
+    if (it.prev != kNoSlot)
+        items_[static_cast<std::size_t>(it.prev)].next = it.next;
+    else
+        heads_[static_cast<std::size_t>(it.bucket)] = it.next;
+    if (it.next != kNoSlot) items_[static_cast<std::size_t>(it.next)].prev = it.prev;
+    it.prev = it.next = kNoSlot;
+}
+
+SpatialGrid::Slot SpatialGrid::Insert(Key key, engine::Vec2 position) {
+    Slot slot;
+    if (!free_.empty()) {
+        slot = free_.back();
+        free_.pop_back();
+    } else {
+        slot = static_cast<Slot>(items_.size());
+        items_.emplace_back();
+    }
+    Item& it = items_[static_cast<std::size_t>(slot)];
+    it.position = position;
+    it.key = key;
+    it.cx = CellOf(position.x);
+    it.cy = CellOf(position.y);
+    Link(slot);
+    ++count_;
+    return slot;
+}
+
+bool SpatialGrid::Contains(Slot slot) const {
+    return slot >= 0 && static_cast<std::size_t>(slot) < items_.size() &&
+           items_[static_cast<std::size_t>(slot)].bucket >= 0;
+}
+
+void SpatialGrid::Move(Slot slot, engine::Vec2 position) {
+    if (!Contains(slot)) return;
+    Item& it = items_[static_cast<std::size_t>(slot)];
+    it.position = position;
+    const int cx = CellOf(position.x), cy = CellOf(position.y);
+    if (cx == it.cx && cy == it.cy) return;
+    Unlink(slot);
+    it.cx = cx;
+    it.cy = cy;
+    Link(slot);
+}
+
+void SpatialGrid::Remove(Slot slot) {
+    if (!Contains(slot)) return;
+    Unlink(slot);
+    items_[static_cast<std::size_t>(slot)].bucket = -1;
+    free_.push_back(slot);
+    --count_;
+}
+
+void SpatialGrid::Clear() {
+    std::fill(heads_.begin(), heads_.end(), kNoSlot);
+    free_.clear();
+    for (std::size_t i = items_.size(); i-- > 0;) {
+        items_[i].bucket = -1;
+        free_.push_back(static_cast<Slot>(i));
+    }
+    count_ = 0;
+    minCx_ = 0;
+    maxCx_ = -1;
+    minCy_ = 0;
+    maxCy_ = -1;
+}
+
+engine::Vec2 SpatialGrid::PositionOf(Slot slot) const {
+    return Contains(slot) ? items_[static_cast<std::size_t>(slot)].position : engine::Vec2{};
+}
+
+SpatialGrid::Key SpatialGrid::KeyOf(Slot slot) const {
+    return Contains(slot) ? items_[static_cast<std::size_t>(slot)].key : 0;
+}
+
+void SpatialGrid::SortByKey(std::vector<Slot>& out) const {
+    // Small lists (a unit's neighbours): insertion sort allocates nothing and beats std::sort here.
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        const Slot s = out[i];
+        const Key k = items_[static_cast<std::size_t>(s)].key;
+        std::size_t j = i;
+        while (j > 0) {
+            const Slot prev = out[j - 1];
+            const Key pk = items_[static_cast<std::size_t>(prev)].key;
+            if (pk < k || (pk == k && prev < s)) break;
+            out[j] = prev;
+            --j;
+        }
+        out[j] = s;
+    }
+}
+
+void SpatialGrid::QueryCandidates(engine::Vec2 center, float radius, std::vector<Slot>& out) const {
+    out.clear();
+    if (count_ == 0 || !(radius >= 0) || !std::isfinite(radius) || !std::isfinite(center.x) ||
+        !std::isfinite(center.y))
+        return;
+    const float r = radius + kQueryMargin;
+    const int x0 = std::max(CellOf(center.x - r), minCx_), x1 = std::min(CellOf(center.x + r), maxCx_);
+    const int y0 = std::max(CellOf(center.y - r), minCy_), y1 = std::min(CellOf(center.y + r), maxCy_);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) ForEachInCell(x, y, [&](Slot s) { out.push_back(s); });
+    if (out.size() > 32) {
+        std::sort(out.begin(), out.end(), [this](Slot a, Slot b) {
+            const Key ka = items_[static_cast<std::size_t>(a)].key, kb = items_[static_cast<std::size_t>(b)].key;
+            return ka != kb ? ka < kb : a < b;
+        });
+    } else {
+        SortByKey(out);
+    }
+}
+
+void SpatialGrid::QueryRadius(engine::Vec2 center, float radius, std::vector<Slot>& out) const {
+    QueryCandidates(center, radius, out);
+    std::erase_if(out, [&](Slot s) {
+        return !(engine::Vec2::Distance(center, items_[static_cast<std::size_t>(s)].position) <= radius);
+    });
+}
+
+}  // namespace game

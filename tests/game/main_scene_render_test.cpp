@@ -1,0 +1,101 @@
+// The game scene drawn offscreen, one picture per level background, checked by its pixels: sky at
+// the top, the level's ground below the horizon, the castle in the middle, the coin counter up
+// right. Set GARRIVON_SCENE_OUT to a folder to keep the pictures ("scene_Forest.png", ...).
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/prefs/preferences.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_fixture.h"
+#include "game/battlefield_layout.h"
+#include "game/game.h"
+#include "game/main_scene.h"
+#include "run/game_manager.h"
+#include "run/gold_coin.h"
+#include "run/ui_manager.h"
+
+using namespace game;
+using render_testing::PixelAt;
+using render_testing::Rgba;
+
+namespace {
+
+class MainSceneRenderTest : public render_testing::RenderTest {
+protected:
+    void SetUp() override {
+        saved_ = GameManager::seams;
+        GameManager::seams = {};
+        SetLaunchLevel({});
+        RenderTest::SetUp();
+        if (IsSkipped()) return;
+        RegisterContent(rt());
+        rt().preferences().SetInt("Tutorial1_Completed", 1);
+        scene().Load(kMainSceneName);
+        Step();
+    }
+    void TearDown() override {
+        RenderTest::TearDown();
+        GameManager::seams = saved_;
+    }
+
+    static Rgba Pixel(SDL_Surface* s, engine::Vec2 screen) {
+        return PixelAt(s, engine::RoundToInt(screen.x), engine::RoundToInt(screen.y));
+    }
+    static int Brightness(Rgba c) { return c.r + c.g + c.b; }
+
+private:
+    RunSeams saved_;
+};
+
+TEST_F(MainSceneRenderTest, EachBackgroundIsAPlaceWithSkyGroundAndTheCastle) {
+    engine::LogCapture log;
+    const BackgroundEnum kinds[] = {BackgroundEnum::Forest, BackgroundEnum::Desset, BackgroundEnum::Void,
+                                    BackgroundEnum::Volcano};
+    GameManager& gm = *GameManager::Existing();
+    const engine::Camera& cam = *engine::Camera::Main();
+    for (BackgroundEnum kind : kinds) {
+        const std::string name = gm.LevelBackgrounds[static_cast<int>(kind)]->name;
+        SCOPED_TRACE(name);
+        gm.ShowBackground(kind);
+        // Drop a coin so it shows in the picture, mid-hop.
+        gm.SpawnGoldCoin(engine::Vec3{2.2f, 21.5f, 0}, 1);
+        Step(8);
+        engine::SurfacePtr frame = Frame();
+        ASSERT_NE(frame, nullptr);
+        if (const char* out = std::getenv("GARRIVON_SCENE_OUT"))
+            renderer().SavePng(std::string(out) + "/scene_" + name + ".png");
+
+        const Rgba sky = Pixel(frame.get(), cam.WorldToScreen({-4.5f, layout::kHorizonY + 3, 0}));
+        const Rgba field = Pixel(frame.get(), cam.WorldToScreen({-1.5f, 27.5f, 0}));
+        const Rgba path = Pixel(frame.get(), cam.WorldToScreen({-1.5f, layout::kGroundY, 0}));
+        const Rgba castle = Pixel(frame.get(), cam.WorldToScreen({0, layout::kTowerTarget.y + 2.5f, 0}));
+        // Sky, field and path are three different colours, and the castle covers the field.
+        EXPECT_FALSE(render_testing::Near(sky, field, 20)) << sky << " " << field;
+        EXPECT_FALSE(render_testing::Near(path, field, 12)) << path << " " << field;
+        EXPECT_FALSE(render_testing::Near(castle, field, 12)) << castle << " " << field;
+        EXPECT_EQ(sky.a, 255);
+    }
+    // Every sprite the scene names exists in the art (a missing one is a warning).
+    for (const engine::LogLine& line : log.lines())
+        EXPECT_NE(line.level, engine::LogLevel::Warning) << line.text;
+}
+
+TEST_F(MainSceneRenderTest, TheCoinCounterShowsUpRight) {
+    engine::SurfacePtr frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    engine::GameObject* label = UIManager::Existing()->GetGoldTarget();
+    ASSERT_NE(label, nullptr);
+    const engine::Vec3 world = UiObjectToWorld(*label);
+    const engine::Vec2 screen = engine::Camera::Main()->WorldToScreen(world);
+    EXPECT_GT(screen.x, engine::kCanvasWidth * 0.6f);
+    EXPECT_LT(screen.y, engine::kCanvasHeight * 0.2f);
+    // The pill behind the number is dark over the bright sky.
+    const Rgba behind = Pixel(frame.get(), {screen.x - 120, screen.y});
+    EXPECT_LT(Brightness(behind), 300) << behind;
+}
+
+}  // namespace
