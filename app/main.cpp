@@ -12,6 +12,7 @@
 #include "engine/prefs/preferences.h"
 #include "engine/runtime.h"
 #include "game/game.h"
+#include "game/main_scene.h"
 #include "windowed.h"
 
 namespace {
@@ -24,6 +25,8 @@ struct Options {
     std::string dataDir;
     std::string screenshot;
     std::string scene;
+    std::string level;
+    double seconds = 60;
 };
 
 // The folder for the save data, the log and the analytics lines.
@@ -44,6 +47,9 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", o.dataDir, "Folder for the save data and logs instead of the per-user folder");
     cli.add_option("--screenshot", o.screenshot, "Render offscreen and write frame N (--frames, default 30) to this PNG");
     cli.add_option("--scene", o.scene, "Scene to start (default: the game)");
+    cli.add_option("--level", o.level, "Start this wave file at once (skips the menu and the tutorial)");
+    cli.add_option("--seconds", o.seconds, "With --headless --level: seconds of game time to play (default 60)")
+        ->check(CLI::NonNegativeNumber);
     CLI11_PARSE(cli, argc, argv);
 
     const std::string folder = DataFolder(o);
@@ -60,9 +66,11 @@ int main(int argc, char** argv) {
     options.preferencesDir = folder;
     engine::Runtime runtime(options);
     game::RegisterContent(runtime);
+    if (!o.level.empty()) game::SetLaunchLevel(o.level);
     game::StartScene(runtime, o.scene);
 
     if (!o.screenshot.empty()) return app::RunScreenshot(runtime, o.screenshot, o.frames > 0 ? o.frames : 30);
+    if (o.headless && !o.level.empty()) return game::RunLevelHeadless(runtime, o.seconds);
     if (o.headless) {
         for (int i = 0; i < o.frames; ++i) runtime.Step(1.0 / 60.0);
         engine::Log::Info("Ran {} frames headless", o.frames);

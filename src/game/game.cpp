@@ -3,13 +3,17 @@
 #include "engine/core/log.h"
 #include "engine/runtime.h"
 #include "game/main_scene.h"
+#include "meta/meta_content.h"
 #include "run/text_overlay_manager.h"
+#include "units/enemy_templates.h"
 
 namespace game {
 
 void RegisterContent(engine::Runtime& runtime) {
     RegisterMainSceneContent(runtime.catalog());
     RegisterFloatingTextContent(runtime.catalog());
+    RegisterEnemyContent(runtime.catalog());
+    RegisterMetaContent(runtime);
 }
 
 void StartScene(engine::Runtime& runtime, const std::string& sceneName) {

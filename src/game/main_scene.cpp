@@ -308,6 +308,25 @@ void BuildMainScene(Scene& scene) {
         if (p.part) p.part(refs);
 }
 
+int RunLevelHeadless(engine::Runtime& runtime, double seconds) {
+    constexpr double kFrame = 1.0 / 60.0;
+    const double start = runtime.time().time();
+    const long long cap = static_cast<long long>(std::ceil(std::max(seconds, 0.0) / kFrame)) * 10 + 10;
+    long long frames = 0;
+    while (runtime.time().time() - start < seconds && frames < cap) {
+        runtime.Step(kFrame);
+        ++frames;
+    }
+    const double played = runtime.time().time() - start;
+    if (played < seconds)
+        engine::Log::Warning("Game time stood still: stopped after {} frames with {:.2f} s of {:.2f} s played", frames,
+                             played, seconds);
+    const WaveManager* waves = WaveManager::Existing();
+    engine::Log::Info("Played {:.2f} s of game time in {} frames; wave {} of {}", played, frames,
+                      waves ? waves->currentWaveIndex : 0, waves ? waves->WaveCount() : 0);
+    return 0;
+}
+
 void RegisterMainScene(engine::Catalog& catalog) {
     catalog.RegisterScene(kMainSceneName, [](Scene& scene) { BuildMainScene(scene); });
 }

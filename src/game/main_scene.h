@@ -11,6 +11,7 @@
 namespace engine {
 class Catalog;
 class GameObject;
+class Runtime;
 class Scene;
 }  // namespace engine
 
@@ -47,6 +48,11 @@ void RemoveMainScenePart(const std::string& name);
 // `level` that skips the menu and the tutorial. An empty level clears it.
 void SetLaunchLevel(std::string level);
 const std::string& LaunchLevel();
+
+// Steps the runtime at a fixed 1/60 s until `seconds` of game (scaled) time have passed, for a
+// headless run of a launch level. A clock held still (time scale 0 with nobody to resume it) ends
+// the run after ten times the frames it would need, with a warning. Returns the exit code (0).
+int RunLevelHeadless(engine::Runtime& runtime, double seconds);
 
 // Registers the scene "Main_Garrivon".
 void RegisterMainScene(engine::Catalog& catalog);

@@ -42,8 +42,8 @@ engine::ui::Text* FloatingTextZav::Prepare(std::string_view message, engine::Col
         duration = 0;
     }
     if (!(fontSize > 0) || !std::isfinite(fontSize)) {
-        engine::Log::Warning("FloatingTextZav: font size {} for \"{}\" is not usable; using {}", fontSize, message,
-                             kDefaultFontSize);
+        engine::Log::Warning("FloatingTextZav: font size {} for \"{}\" is not usable; using {}", fontSize,
+                             message, kDefaultFontSize);
         fontSize = kDefaultFontSize;
     }
     // A text set up again starts over.
@@ -58,8 +58,8 @@ engine::ui::Text* FloatingTextZav::Prepare(std::string_view message, engine::Col
     return label;
 }
 
-void FloatingTextZav::Setup(std::string_view message, engine::Color color, float duration, float floatDistance,
-                            float fontSize, bool rotateText, bool isCrit) {
+void FloatingTextZav::Setup(std::string_view message, engine::Color color, float duration,
+                            float floatDistance, float fontSize, bool rotateText, bool isCrit) {
     const float s = isCrit ? engine::Random::Range(1.3f, 1.6f) : engine::Random::Range(0.9f, 1.1f);
     engine::ui::Text* label = Prepare(message, color, fontSize, duration);
     if (!label) return;
@@ -68,7 +68,8 @@ void FloatingTextZav::Setup(std::string_view message, engine::Color color, float
 
     auto& tweens = engine::Runtime::Current().tweens();
     engine::GameObject& self = gameObject();
-    tweens.Move(self, t.position() + engine::Vec3{0, floatDistance, 0}, duration).SetEase(engine::Ease::OutQuad);
+    tweens.Move(self, t.position() + engine::Vec3{0, floatDistance, 0}, duration)
+        .SetEase(engine::Ease::OutQuad);
     label->SetAlpha(1);
     tweens.Fade(*label, 0, duration).SetEase(engine::Ease::Linear);
     t.localScale = {0, 0, 0};
@@ -76,8 +77,8 @@ void FloatingTextZav::Setup(std::string_view message, engine::Color color, float
     scene().Destroy(self, duration);
 }
 
-void FloatingTextZav::Setup2(std::string_view message, engine::Color color, float duration, float floatDistance,
-                             float fontSize) {
+void FloatingTextZav::Setup2(std::string_view message, engine::Color color, float duration,
+                             float floatDistance, float fontSize) {
     engine::ui::Text* label = Prepare(message, color, fontSize, duration);
     if (!label) return;
     engine::Transform& t = transform();
@@ -95,17 +96,16 @@ void FloatingTextZav::Setup2(std::string_view message, engine::Color color, floa
 
     engine::GameObject* self = &gameObject();
     const float endY = t.position().y + floatDistance;
-    engine::TweenHandle rise =
-        tweens
-            .To(
-                self, [self] { return self->transform().position().y; },
-                [self](float y) {
-                    engine::Vec3 p = self->transform().position();
-                    p.y = y;
-                    self->transform().SetPosition(p);
-                },
-                endY, duration)
-            .SetEase(engine::Ease::OutQuad);
+    engine::TweenHandle rise = tweens
+                                   .To(
+                                       self, [self] { return self->transform().position().y; },
+                                       [self](float y) {
+                                           engine::Vec3 p = self->transform().position();
+                                           p.y = y;
+                                           self->transform().SetPosition(p);
+                                       },
+                                       endY, duration)
+                                   .SetEase(engine::Ease::OutQuad);
     engine::TweenHandle sequence = tweens.Sequence();
     sequence.SetTarget(self);
     sequence.Append(tweens.Scale(*self, kBannerScale, kBannerGrowTime).SetEase(engine::Ease::OutBack))

@@ -36,13 +36,14 @@ public:
     // it gets the message, colour and size (rotateText: a tilt drawn from [-10, 10] degrees), rises
     // floatDistance over `duration` (ease-out-quad) while fading from alpha 1 to 0 (linear), pops
     // from scale 0 to s in 0.2 s (ease-out-back), and is destroyed `duration` seconds later.
-    void Setup(std::string_view message, engine::Color color, float duration, float floatDistance, float fontSize,
-               bool rotateText, bool isCrit);
+    void Setup(std::string_view message, engine::Color color, float duration, float floatDistance,
+               float fontSize, bool rotateText, bool isCrit);
     // A banner: message, colour and size at scale 0; its colour pulses to yellow and back over 4 s
     // (ease-in-out-sine, alpha left alone); it grows to 1.25 in 0.75 s (ease-out-back), waits
     // 0.05 s, then rises floatDistance above its starting height (ease-out-quad) while fading out
     // (ease-in-quad), both over `duration`; then it is destroyed, 0.8 s + duration after Setup2.
-    void Setup2(std::string_view message, engine::Color color, float duration, float floatDistance, float fontSize);
+    void Setup2(std::string_view message, engine::Color color, float duration, float floatDistance,
+                float fontSize);
 
     void Awake() override;
 

@@ -26,7 +26,8 @@ int GrowThreshold(int threshold, float scaling) {
     }
     const int next = engine::RoundToInt(grown);
     if (next < 1) {
-        engine::Log::Warning("PlayerXPSystem: threshold {} x {} gives {}; kept at 1", threshold, scaling, next);
+        engine::Log::Warning("PlayerXPSystem: threshold {} x {} gives {}; kept at 1", threshold, scaling,
+                             next);
         return 1;
     }
     return next;

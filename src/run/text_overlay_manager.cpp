@@ -73,26 +73,30 @@ FloatingTextZav* TextOverlayManager::Spawn(const std::string& templateName, cons
     return zav;
 }
 
-FloatingTextZav* TextOverlayManager::ShowOverlayText(const engine::Transform* target, std::string_view message,
-                                                     engine::Color color, float duration, float fontSize,
-                                                     bool rotatetext, bool isCrit) {
+FloatingTextZav* TextOverlayManager::ShowOverlayText(const engine::Transform* target,
+                                                     std::string_view message, engine::Color color,
+                                                     float duration, float fontSize, bool rotatetext,
+                                                     bool isCrit) {
     FloatingTextZav* text = Spawn(floatingTextTemplate, target, kSmallLift, message);
     if (text) text->Setup(message, color, duration, kSmallRise, fontSize, rotatetext, isCrit);
     return text;
 }
 
-FloatingTextZav* TextOverlayManager::ShowOverlayText2(const engine::Transform* target, std::string_view message,
-                                                      engine::Color color, float duration, float fontSize) {
+FloatingTextZav* TextOverlayManager::ShowOverlayText2(const engine::Transform* target,
+                                                      std::string_view message, engine::Color color,
+                                                      float duration, float fontSize) {
     FloatingTextZav* text = Spawn(floatingBannerTemplate, target, kBannerLift, message);
     if (text) text->Setup2(message, color, duration, kBannerRise, fontSize);
     return text;
 }
 
 void RegisterFloatingTextTemplates(engine::Catalog& catalog) {
-    catalog.RegisterTemplate(kFloatingTextTemplate,
-                             [](engine::GameObject& root) { BuildFloatingText(root, 0, {800, 300}, false); });
-    catalog.RegisterTemplate(kFloatingBannerTemplate,
-                             [](engine::GameObject& root) { BuildFloatingText(root, 10, {820, 400}, true); });
+    catalog.RegisterTemplate(kFloatingTextTemplate, [](engine::GameObject& root) {
+        BuildFloatingText(root, 0, {800, 300}, false);
+    });
+    catalog.RegisterTemplate(kFloatingBannerTemplate, [](engine::GameObject& root) {
+        BuildFloatingText(root, 10, {820, 400}, true);
+    });
 }
 
 void RegisterFloatingTextContent(engine::Catalog& catalog) {

@@ -35,8 +35,9 @@ public:
     // A small text 1 unit above `target` that rises 1 unit over `duration` seconds. fontSize is a
     // world size (see FloatingTextZav); a critical text pops bigger. Returns the new text for the
     // caller to adjust, or null (logged) when the target is missing or the template gives none.
-    FloatingTextZav* ShowOverlayText(const engine::Transform* target, std::string_view message, engine::Color color,
-                                     float duration, float fontSize, bool rotatetext, bool isCrit);
+    FloatingTextZav* ShowOverlayText(const engine::Transform* target, std::string_view message,
+                                     engine::Color color, float duration, float fontSize, bool rotatetext,
+                                     bool isCrit);
     // A banner 3 units above `target` that grows, then rises 2 units over `duration` seconds.
     FloatingTextZav* ShowOverlayText2(const engine::Transform* target, std::string_view message,
                                       engine::Color color, float duration, float fontSize);

@@ -22,11 +22,13 @@
 // Damage, attackCooldown, Evasion, ... are references into it, so both spellings reach one value.
 // MaxHP, CurrentHP and IsDead are the ones of CharacterBase, which the run reads; the hero keeps
 // stats.MaxHP and stats.CurrentHP equal to them.
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/animation/animation_event_receiver.h"
@@ -36,6 +38,7 @@
 #include "engine/tween/tween.h"
 #include "game/shared_types.h"
 #include "units/character_data.h"
+#include "units/spatial_grid.h"
 #include "units/unit.h"
 #include "units/unit_stats.h"
 
@@ -44,8 +47,9 @@ class Animator;
 class GameObject;
 class SpriteRenderer;
 namespace ui {
+class Canvas;
 class Text;
-}
+}  // namespace ui
 }  // namespace engine
 
 namespace game {
@@ -55,6 +59,7 @@ class CharacterBuff;
 class BaseAttackAbility;
 class CharacterAnimator;
 class HealthBar;
+class GlowSpot;
 
 class Character : public CharacterBase, public IBalanceHero, public engine::AnimationEventReceiver {
 public:
@@ -164,6 +169,18 @@ public:
     std::string projectilePrefab;  // Catalog name of the arrow; empty: shooters fire nothing
     engine::Handle<engine::GameObject> shootPoint;
     engine::Handle<engine::GameObject> shooterPos;
+    // Where the swipe particles of SpawnBlood appear (a child that turns with the facing).
+    engine::Handle<engine::GameObject> swipePoint;
+    // The tank swipe's look, set by HandleTankAttackEffect: renderer flip (1, 0, 0) facing left,
+    // (-1, 0, 0) facing right; its sheet runs forwards (frame 0 to 1) facing left, backwards facing
+    // right. SpawnBlood mirrors the swipe particles of a tank by it.
+    engine::Vec3 swipeFlip{-1, 0, 0};
+    bool swipeSheetForward = false;
+    // Look parts beyond the rules: the weapon sprite, the shadow under the feet, and the halo
+    // colour of the stage-2 look and of a legendary hero.
+    engine::Handle<engine::SpriteRenderer> weaponSprite;
+    engine::Handle<GlowSpot> shadow;
+    engine::Color specialGlow{1, 0.9f, 0.4f, 1};
 
     // ---- set-up ----
     void Init(const CharacterData& aData) override;
@@ -239,6 +256,11 @@ public:
     void SpawnBlood();
     void OnAnimationEvent(std::string_view eventName) override;
 
+    // Swings the attack cycle has started so far, and the trigger of the latest one ("Attack",
+    // "AttackUp", "AttackDown"); for tools and tests, the game does not read them.
+    int swingCount = 0;
+    std::string_view lastSwingTrigger;
+
     // Forgets the reserved slot without freeing it (its enemy died and cleared its ring).
     void ForgetReservedSlot() {
         reservedSlotIndex.reset();
@@ -260,6 +282,22 @@ public:
     void LateUpdate() override;
     void OnDestroy() override;
 
+    // The spatial grid of the heroes listed in CreatedCharacters, shared by every hero: slots are
+    // keyed in the order the heroes joined the list, so query results come in list order. Each
+    // hero moves its own item whenever it moves, and the first hero to run in a frame brings
+    // every item up to its hero's live position (heroes moved by others between frames).
+    struct HeroRegistry {
+        SpatialGrid grid{2.5f, 256};
+        std::vector<engine::Handle<Character>> bySlot;
+        std::uint64_t nextKey = 1;
+        std::uint64_t refreshedFrame = 0;
+        const void* refreshedRuntime = nullptr;
+        std::vector<SpatialGrid::Slot> scratch;
+    };
+    static HeroRegistry& Registry();
+    // Brings the grid up to the heroes' live positions once per frame.
+    static void RefreshRegistry();
+
 private:
     void ResolveAnimatorIds();
     void SetRunning(bool running);           // "isRunning", always
@@ -279,15 +317,20 @@ private:
     void PushHP();  // stats.MaxHP / CurrentHP = the hero's
     void Register();
     void Unregister();
-    void FadeHPBar(bool show);
-    void RestartHideTimer(float seconds);
+    void SyncGrid();
+    void SpawnFallingBody();
+    void RestoreLookAfterRevive();
 
     std::unique_ptr<BaseAttackAbility> attackAbility_;
     std::unique_ptr<BaseAttackAbility> upgradedAbility_;
     float pushedMaxHP_ = 100, pushedCurrentHP_ = 100;
     bool initialised_ = false;
-    engine::RoutineHandle hideRoutine_;
-    engine::TweenHandle fadeTween_;
+    int gridSlot_ = -1;  // slot in the heroes' spatial grid while listed in CreatedCharacters
+    std::vector<engine::Color> restColors_;  // sprite colours before a death fade, for a revive
+    engine::Handle<Enemy> abilityTarget_;    // Target as an Enemy (cached cast)
+    engine::Handle<engine::ui::Canvas> levelCanvas_;  // the level label's canvas
+    std::vector<Enemy*> enemyScratch_;       // reused by the enemy queries
+    std::vector<std::pair<float, Enemy*>> sampleScratch_;
     // Animator parameter ids, resolved once.
     int idAttack_ = -1, idAttackUp_ = -1, idAttackDown_ = -1, idAttackSpeed_ = -1, idRunning_ = -1;
     engine::Animator* animIdsFor_ = nullptr;

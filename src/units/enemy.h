@@ -55,6 +55,7 @@
 namespace engine {
 class Animator;
 class BoxCollider2D;
+class Collider2D;
 class GameObject;
 class SpriteRenderer;
 }  // namespace engine
@@ -64,6 +65,7 @@ namespace game {
 class Character;
 class Enemy;
 class EnemyGrid;
+class GlowSpot;
 class HealthBar;
 class Projectile;
 class SimpleFlash;
@@ -226,9 +228,14 @@ public:
 private:
     friend class EnemyGrid;
     engine::Routine AttackRoutine();
+    engine::Routine SpawnBloodAreaLater(std::string templateName, engine::Handle<engine::SpriteRenderer> body);
     void StartAttack();
     void KamikazeBlast();
     void FindTemplateParts();
+    void ResolveStates();
+    void PlayState(int stateId, bool restart);
+    void SetTarget(engine::GameObject* t);
+    void AttachTrail();
     void RegisterInGrid();
     void UnregisterFromGrid();
     void MoveInGrid();
@@ -241,11 +248,15 @@ private:
     engine::RoutineHandle attackRoutine_;
     engine::Handle<engine::Component> targetOwner_;  // the component behind targetReceiver_
     IEnemyTarget* targetReceiver_ = nullptr;
-    engine::Handle<engine::GameObject> targetFor_;   // the target the receiver was looked up for
+    engine::Handle<engine::GameObject> targetFor_;  // the object the receiver was looked up on
+    engine::Handle<GlowSpot> shadow_;
+    float baseScaleX_ = 1;  // absolute x scale of spritesObj at rest
     SpatialGrid::Slot gridSlot_ = SpatialGrid::kNoSlot;
     engine::Handle<EnemyGrid> grid_;
+    std::vector<engine::Collider2D*> aoeHits_;  // reused by DoAoeOnHeroes
     bool initialized_ = false;
     bool dieDone_ = false;
+    bool warnedShot_ = false;
     int stateWalk_ = -1, stateAttack_ = -1, stateDie_ = -1, stateDie2_ = -1;
 };
 

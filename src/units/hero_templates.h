@@ -8,8 +8,9 @@
 //   "Heroes/<file>"     one per authored hero ("Heroes/SirBramble", "Heroes/Wizard", ...), built
 //                       already dressed in that hero's look, for tools and tests;
 //   "FX_HeroLevelUp", "FX_HeroSpecialUp", "FX_HealMini", "FX_HealBig", "FX_TankSwipe",
-//   "FX_HeroBlood", "FX_HeroDeath", "FX_FairyDust", "FX_HealSparkle", "Projectile_HeroArrow"
-//                       (only when no other arrow template exists), the effect templates heroes use.
+//   "FX_HeroSlash", "FX_HeroBlood", "FX_HeroDeath", "FX_FairyDust", "FX_HealSparkle"
+//                       the effect templates heroes use (one-shot particle bursts that remove
+//                       themselves when done).
 //
 // A hero template is, from the root down:
 //   root            Character, CharacterAnimator, engine Animator (controller "Animations/Hero<Class>")
@@ -21,9 +22,13 @@
 //           Badge   empty until the stage-1 look         (currentSprites 1)
 //           Crest   empty until the stage-2 look         (currentSprites 2)
 //           Weapon  the class weapon, swung by the animator
-//     ShootPoint    where arrows and fireballs start
-//     TankShield    (tanks) the special's shield, hidden
-//     HealthBar     the shared world-space bar, with the level label
+//           TankShield  (tanks) the special's shield, hidden until the special
+//         ShootPoint  where arrows and fireballs start
+//         SwipePoint  where the swipe and slash particles appear
+//     HealthBar     the shared world-space bar
+//     LevelLabel    a world-space label under the feet: "Lvl 2", "Legendary"
+//   plus a SimpleFlash (hit flash) and a trigger BoxCollider2D on the root (what enemy shots and
+//   area blows find)
 //
 // Game thread only.
 #include <string>
@@ -50,6 +55,7 @@ struct HeroLook {
     std::string_view body;    // icon of the body
     std::string_view weapon;  // icon of the weapon child
     engine::Color tint = engine::Color::White();  // multiplies the body
+    engine::Color weaponTint = engine::Color::White();  // one-colour weapon glyphs take their colour here
     engine::Color glow{1, 0.9f, 0.4f, 1};         // halo colour of the stage-2 look
     float size = 1.5f;                            // body size, world units
 };

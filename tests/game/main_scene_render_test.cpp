@@ -17,6 +17,8 @@
 #include "run/game_manager.h"
 #include "run/gold_coin.h"
 #include "run/ui_manager.h"
+#include "run/wave_manager.h"
+#include "engine/core/random.h"
 
 using namespace game;
 using render_testing::PixelAt;
@@ -84,6 +86,26 @@ TEST_F(MainSceneRenderTest, EachBackgroundIsAPlaceWithSkyGroundAndTheCastle) {
         EXPECT_NE(line.level, engine::LogLevel::Warning) << line.text;
 }
 
+TEST_F(MainSceneRenderTest, WaveEnemiesStandOnTheRingAroundTheCastle) {
+    engine::Random::Seed(4);
+    WaveManager& waves = *WaveManager::Existing();
+    std::vector<engine::GameObject*> enemies;
+    for (int i = 0; i < 8; ++i) enemies.push_back(waves.SpawnEnemy(EnemyGroup{}));
+    Step(20);
+    engine::SurfacePtr frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    if (const char* out = std::getenv("GARRIVON_SCENE_OUT")) renderer().SavePng(std::string(out) + "/scene_enemies.png");
+    const engine::Camera& cam = *engine::Camera::Main();
+    int visible = 0;
+    for (engine::GameObject* e : enemies) {
+        ASSERT_NE(e, nullptr);
+        const engine::Vec2 at = cam.WorldToScreen(e->transform().position());
+        if (at.x < 0 || at.x >= engine::kCanvasWidth || at.y < 0 || at.y >= engine::kCanvasHeight) continue;
+        ++visible;
+    }
+    EXPECT_GT(visible, 4);  // the ring lies mostly inside the default view
+}
+
 TEST_F(MainSceneRenderTest, TheCoinCounterShowsUpRight) {
     engine::SurfacePtr frame = Frame();
     ASSERT_NE(frame, nullptr);
@@ -94,7 +116,7 @@ TEST_F(MainSceneRenderTest, TheCoinCounterShowsUpRight) {
     EXPECT_GT(screen.x, engine::kCanvasWidth * 0.6f);
     EXPECT_LT(screen.y, engine::kCanvasHeight * 0.2f);
     // The pill behind the number is dark over the bright sky.
-    const Rgba behind = Pixel(frame.get(), {screen.x - 120, screen.y});
+    const Rgba behind = Pixel(frame.get(), {screen.x - 58, screen.y});
     EXPECT_LT(Brightness(behind), 300) << behind;
 }
 

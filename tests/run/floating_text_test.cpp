@@ -235,7 +235,8 @@ TEST_F(FloatingTextTest, BadRequestsAreLoggedAndShowNothingOrAFallback) {
     EXPECT_TRUE(log.Contains("font size", engine::LogLevel::Warning));
     EXPECT_GT(odd->text->fontSize, 0);
 
-    Handle<GameObject> instant = ObjectOf(*manager().ShowOverlayText(unit(), "9", kRed, NAN, 7, false, false));
+    Handle<GameObject> instant =
+        ObjectOf(*manager().ShowOverlayText(unit(), "9", kRed, NAN, 7, false, false));
     EXPECT_TRUE(log.Contains("duration", engine::LogLevel::Warning));
     Step();
     EXPECT_FALSE(instant);

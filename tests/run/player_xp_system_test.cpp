@@ -21,7 +21,8 @@ protected:
         xp_ = &scene().CreateObject("PlayerXPSystem").AddComponent<PlayerXPSystem>();
         // Records every raise of both events.
         xp_->OnXPChanged.Subscribe([this](int cur, int max) { changes_.emplace_back(cur, max); });
-        xp_->OnLevelUp.Subscribe([this](int cur, int max, int lvl) { levelUps_.emplace_back(cur, max, lvl); });
+        xp_->OnLevelUp.Subscribe(
+            [this](int cur, int max, int lvl) { levelUps_.emplace_back(cur, max, lvl); });
     }
     void TearDown() override { framework::PauseState::SetQuery({}); }
 
@@ -169,7 +170,8 @@ TEST_F(PlayerXPSystemTest, AListenerBoundToADestroyedOwnerIsNeverCalled) {
     EXPECT_EQ(xp().OnXPChanged.size(), 1u);  // only the fixture's recorder is left
 }
 
-TEST_F(PlayerXPSystemTest, AtTenFramesASecondTheTrickleCountsFiftyMillisecondsAndPaysOnePointEveryEightFrames) {
+TEST_F(PlayerXPSystemTest,
+       AtTenFramesASecondTheTrickleCountsFiftyMillisecondsAndPaysOnePointEveryEightFrames) {
     // 5 % of 50 per second x 0.05 s = 0.125 per frame.
     Step(7, 0.1);
     EXPECT_EQ(xp().currentXP, 0);

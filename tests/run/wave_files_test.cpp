@@ -32,15 +32,19 @@ struct Level {
     const char* introduced;  // the kind the level's counter hint shows
 };
 const Level kLevels[] = {
-    {1, "level1_waves.json", "Orc"},       {2, "level2_waves.json", "Kamikaze"},
-    {3, "level3_waves.json", "Minion"},    {4, "level4_waves.json", "Ghost"},
-    {5, "level5_waves.json", "Mage"},      {6, "level6_waves.json", "Miniboss"},
-    {7, "level7_waves.json", "Kamikaze"},  {8, "level8_waves.json", "Ghost"},
-    {9, "level9_waves.json", "Minion"},    {10, "level10_waves.json", "Mage"},
+    {1, "level1_waves.json", "Orc"},      {2, "level2_waves.json", "Kamikaze"},
+    {3, "level3_waves.json", "Minion"},   {4, "level4_waves.json", "Ghost"},
+    {5, "level5_waves.json", "Mage"},     {6, "level6_waves.json", "Miniboss"},
+    {7, "level7_waves.json", "Kamikaze"}, {8, "level8_waves.json", "Ghost"},
+    {9, "level9_waves.json", "Minion"},   {10, "level10_waves.json", "Mage"},
 };
 
-bool IsBossGroup(const EnemyGroup& g) { return g.enemyType == "Boss"; }
-bool HasBoss(const WaveConfig& w) { return std::any_of(w.enemyGroups.begin(), w.enemyGroups.end(), IsBossGroup); }
+bool IsBossGroup(const EnemyGroup& g) {
+    return g.enemyType == "Boss";
+}
+bool HasBoss(const WaveConfig& w) {
+    return std::any_of(w.enemyGroups.begin(), w.enemyGroups.end(), IsBossGroup);
+}
 bool HasFlying(const WaveConfig& w) {
     return std::any_of(w.enemyGroups.begin(), w.enemyGroups.end(),
                        [](const EnemyGroup& g) { return kFlying.count(g.prefabKey) > 0; });
@@ -108,7 +112,8 @@ TEST_F(ShippedWaveFiles, EveryFileParsesAndNamesOnlyKnownEnemiesWithSoundGroups)
             EXPECT_FALSE(wave.waveName.empty());
             EXPECT_FALSE(wave.enemyGroups.empty());
             for (const EnemyGroup& g : wave.enemyGroups) {
-                EXPECT_EQ(kKnownPrefabs.count(g.prefabKey), 1u) << "unknown prefabKey \"" << g.prefabKey << "\"";
+                EXPECT_EQ(kKnownPrefabs.count(g.prefabKey), 1u)
+                    << "unknown prefabKey \"" << g.prefabKey << "\"";
                 EXPECT_TRUE(g.enemyType == "Normal" || g.enemyType == "Boss") << g.enemyType;
                 // A "Boss" group decides where the boss template stands; nothing else is a boss.
                 EXPECT_EQ(IsBossGroup(g), g.prefabKey == "Boss");
@@ -178,7 +183,8 @@ TEST_F(ShippedWaveFiles, TheFirstWaveShowsTheKindTheHintIntroducesAndTheFirstSix
         ASSERT_FALSE(levels[i].waves.empty());
         EXPECT_TRUE(Spawns(levels[i].waves.front(), kLevels[i].introduced)) << kLevels[i].introduced;
         for (const WaveConfig& wave : levels[i].waves)
-            for (const EnemyGroup& g : wave.enemyGroups) firstLevel.try_emplace(g.prefabKey, kLevels[i].number);
+            for (const EnemyGroup& g : wave.enemyGroups)
+                firstLevel.try_emplace(g.prefabKey, kLevels[i].number);
     }
     for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(firstLevel[kLevels[i].introduced], kLevels[i].number);
     // Goblin archers are part of the mix from the first level on.
@@ -208,7 +214,8 @@ TEST_F(ShippedWaveFiles, BossWavesAreAnnouncedByNameAndMustBeWon) {
         bossesPerLevel.push_back(bosses);
     }
     EXPECT_GT(bossesPerLevel[0], 0);  // Brutus
-    for (std::size_t i = 6; i < bossesPerLevel.size(); ++i) EXPECT_GT(bossesPerLevel[i], 0) << kLevels[i].file;
+    for (std::size_t i = 6; i < bossesPerLevel.size(); ++i)
+        EXPECT_GT(bossesPerLevel[i], 0) << kLevels[i].file;
     EXPECT_EQ(bossesPerLevel.back(), *std::max_element(bossesPerLevel.begin(), bossesPerLevel.end()));
 }
 

@@ -97,7 +97,7 @@ TEST_F(ScreenAnimationsTest, ShownAgainAfterAClosePopupStartsFromTheFirstPoseAga
 }
 
 // Every shared state ends with its event, so that no screen stays counted (and the screen
-// blocked), and leaves the element at rest (open) or faded out (close).
+// blocked); an open state leaves the element at rest.
 struct StateCase {
     const char* state;
     bool opens;
@@ -109,7 +109,7 @@ class ScreenStateTest : public ScreenAnimationsTest, public testing::WithParamIn
 TEST_P(ScreenStateTest, EndsWithItsEventInItsTime) {
     const StateCase& c = GetParam();
     auto& pause = Popup(Popups::Pause);
-    ASSERT_TRUE(pause.anim);
+    ASSERT_NE(pause.GetComponent<Animator>(), nullptr);
     if (c.opens) {
         pause.animOpenName = c.state;
         C::Open(Popups::Pause);
@@ -135,7 +135,7 @@ TEST_P(ScreenStateTest, EndsWithItsEventInItsTime) {
         StepSeconds(4 * kFrame);
         EXPECT_TRUE(closed) << "no end event";
         EXPECT_EQ(C::AnimationCount(), 0);
-        EXPECT_EQ(PoseOf(pause).alpha, 0);
+        EXPECT_FALSE(pause.gameObject().activeSelf());
     }
     EXPECT_FALSE(log.Contains("Negative animationCount!"));
 }

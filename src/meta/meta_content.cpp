@@ -1,0 +1,79 @@
+#include "meta/meta_content.h"
+
+#include "engine/render/layers.h"
+#include "engine/runtime.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "meta/coin_counter.h"
+#include "meta/currency.h"
+#include "meta/hero_roster_store.h"
+#include "meta/player_data.h"
+#include "run/game_manager.h"
+
+namespace game {
+
+namespace {
+
+constexpr engine::Vec2 kBadgeSize{330, 110};
+constexpr float kIconSize = 92;
+
+engine::ui::RectTransform& Place(engine::GameObject& o, engine::Vec2 anchorMin, engine::Vec2 anchorMax,
+                                 engine::Vec2 pivot, engine::Vec2 position, engine::Vec2 size) {
+    engine::ui::RectTransform* rect = o.GetComponent<engine::ui::RectTransform>();
+    if (!rect) rect = &o.AddComponent<engine::ui::RectTransform>();
+    rect->SetAnchors(anchorMin, anchorMax);
+    rect->SetPivot(pivot);
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(position);
+    return *rect;
+}
+
+}  // namespace
+
+void BuildCoinCounter(engine::GameObject& root) {
+    if (!root.parent()) root.layer = engine::Layers::UI;
+    Place(root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kBadgeSize);
+    // A dark, rounded backing so the gold reads on any background.
+    auto& backing = root.AddComponent<engine::ui::Image>();
+    backing.SetColor(engine::Color{0.11f, 0.09f, 0.2f, 0.82f});
+    backing.cornerRadius = kBadgeSize.y / 2;
+    backing.raycastTarget = false;
+
+    engine::Scene& scene = root.scene();
+    engine::GameObject& icon = engine::ui::CreateUiObject(scene, "Icon", &root);
+    Place(icon, {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {kBadgeSize.y / 2, 0}, {kIconSize, kIconSize});
+    auto& art = icon.AddComponent<engine::ui::Image>("coin");
+    art.preserveAspect = true;
+    art.raycastTarget = false;
+
+    engine::GameObject& amount = engine::ui::CreateUiObject(scene, "Amount", &root);
+    // Stretched over the badge from just after the coin (x 106) to 22 short of its right edge (x 308).
+    Place(amount, {0, 0}, {1, 1}, {0.5f, 0.5f}, {42, 0}, {-128, -16});
+    auto& counter = amount.AddComponent<TextDataDisplayer>("", 64.0f, engine::Color::FromHex(0xFFD54A));
+    counter.alignment = engine::ui::HorizontalAlign::Left;
+    counter.autoSize = true;
+    counter.minFontSize = 28;
+    counter.wrap = false;
+    counter.outlineWidth = 4;
+    counter.outlineColor = engine::Color{0.23f, 0.12f, 0.02f, 1};
+    counter.shadowOffset = {0, -4};
+    counter.raycastTarget = false;
+}
+
+void RegisterMetaContent(engine::Runtime& runtime) {
+    HeroRosterStore::Install();
+
+    RunSeams& seams = GameManager::seams;
+    seams.selectedLevelIndex = [] { return PlayerData::Levels::SelectedLevelIdx.value(); };
+    seams.switchSoundAndMusicOn = [] {
+        PlayerData::Settings::SoundEnabled.Set(true);
+        PlayerData::Settings::MusicEnabled.Set(true);
+    };
+    seams.coinBalance = [] { return PlayerData::Currency::GetCurrencyAmount(CurrencyType::Coins); };
+    seams.addCoins = [](int amount) { PlayerData::Currency::ModifyCurrencyAmount(CurrencyType::Coins, amount); };
+
+    runtime.catalog().RegisterTemplate(kCoinCounterTemplate, BuildCoinCounter);
+}
+
+}  // namespace game

@@ -1,0 +1,765 @@
+// The hero: set-up, frame step, abilities, summons, buffs, health, experience and death.
+// Movement and the attack cycle are in character_combat.cpp.
+#include "units/character.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/animation/animator.h"
+#include "engine/audio/audio.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/runtime.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
+#include "feedback/simple_flash.h"
+#include "game/backgrounds.h"
+#include "run/balance_database.h"
+#include "run/character_manager.h"
+#include "run/enemy_manager.h"
+#include "run/game_manager.h"
+#include "run/run_unlocks.h"
+#include "run/text_overlay_manager.h"
+#include "units/attack_ability.h"
+#include "units/character_animator.h"
+#include "units/character_buff.h"
+#include "units/enemy.h"
+#include "units/health_bar.h"
+#include "units/hero_templates.h"
+#include "units/summoned_unit.h"
+
+namespace game {
+
+namespace {
+
+using engine::Color;
+using engine::Vec3;
+
+constexpr Color kGreen{0, 1, 0, 1};
+constexpr Color kRed{1, 0, 0, 1};
+constexpr Color kYellow{1, 0.92156863f, 0.015686275f, 1};
+
+constexpr float kHealthBarShowTime = 2.5f;   // seconds the bar stays after a change
+constexpr float kLevelUpBarShowTime = 2;     // ... after a level-up
+constexpr float kLevelUpEffectGap = 0.1f;    // seconds in which a further level-up plays no effect
+constexpr float kDamageStep = 1.2f;          // special look and legendary damage step (truncated)
+constexpr float kLevelUpMaxHP = 1.25f;
+constexpr float kLevelUpCurrentHP = 1.5f;
+constexpr float kXpGrowth = 1.5f;
+constexpr float kHitFlashTime = 0.1f;        // seconds of game time
+constexpr float kDeathFade = 0.6f;           // seconds
+constexpr float kTrailLinger = 5;            // seconds a detached trail stays
+constexpr Vec3 kEffectLift{0, 1, 0};
+
+// Stage-1 specials of each class (either unlocks the stage-1 look) and the class's stage-2 special.
+struct ClassSpecials {
+    SpecialUnlock stage1a, stage1b, stage2;
+};
+ClassSpecials SpecialsOf(ArenaClass cls) {
+    switch (cls) {
+        case ArenaClass::Tank: return {SpecialUnlock::Tank_MaxHPPercent, SpecialUnlock::Tank_DodgeChance, SpecialUnlock::Tank_Special};
+        case ArenaClass::Melee: return {SpecialUnlock::Melee_AttackSpeed, SpecialUnlock::Melee_DodgeChance, SpecialUnlock::Melee_Special};
+        case ArenaClass::Ranged: return {SpecialUnlock::Ranger_AttackSpeed, SpecialUnlock::Ranger_Dmg, SpecialUnlock::Ranger_Special};
+        case ArenaClass::Mage: return {SpecialUnlock::Mage_Damage, SpecialUnlock::Mage_AOEBoost, SpecialUnlock::Mage_Special};
+        case ArenaClass::Healer: return {SpecialUnlock::Healer_HealBoost, SpecialUnlock::Healer_HealSpeed, SpecialUnlock::Healer_Special};
+        case ArenaClass::Summoner: return {SpecialUnlock::Summoner_MaxSpawns, SpecialUnlock::Summoner_DmgSummons, SpecialUnlock::Summoner_Special};
+        default: return {SpecialUnlock::None, SpecialUnlock::None, SpecialUnlock::None};
+    }
+}
+
+int StepDamage(int damage) { return static_cast<int>(static_cast<float>(damage) * kDamageStep); }
+
+engine::GameObject* ContainerObject() {
+    const GameManager* gm = GameManager::Existing();
+    return gm ? gm->Container.Get() : nullptr;
+}
+
+// The shared effect template when the scene names one, else the hero's own stand-in.
+std::string SharedEffect(const std::string& shared, const char* fallback) { return shared.empty() ? fallback : shared; }
+
+}  // namespace
+
+// ---- registry of the heroes in play ----
+
+Character::HeroRegistry& Character::Registry() {
+    static HeroRegistry registry;
+    return registry;
+}
+
+void Character::RefreshRegistry() {
+    if (!engine::Runtime::Exists()) return;
+    engine::Runtime& rt = engine::Runtime::Current();
+    HeroRegistry& reg = Registry();
+    const std::uint64_t frame = rt.time().frameCount();
+    if (reg.refreshedRuntime == &rt && reg.refreshedFrame == frame) return;
+    reg.refreshedRuntime = &rt;
+    reg.refreshedFrame = frame;
+    for (std::size_t slot = 0; slot < reg.bySlot.size(); ++slot) {
+        const auto s = static_cast<SpatialGrid::Slot>(slot);
+        if (!reg.grid.Contains(s)) continue;
+        if (const Character* hero = reg.bySlot[slot].Get())
+            reg.grid.Move(s, hero->transform().position().xy());
+        else
+            reg.grid.Remove(s);  // a hero that vanished without leaving (its scene was torn down)
+    }
+}
+
+void Character::Register() {
+    if (GameManager* gm = GameManager::Existing()) {
+        const bool listed = std::any_of(gm->CreatedCharacters.begin(), gm->CreatedCharacters.end(),
+                                        [this](const auto& h) { return h.Get() == this; });
+        if (!listed) gm->CreatedCharacters.emplace_back(this);
+    }
+    if (gridSlot_ != SpatialGrid::kNoSlot) return;
+    HeroRegistry& reg = Registry();
+    gridSlot_ = reg.grid.Insert(reg.nextKey++, transform().position().xy());
+    const auto slot = static_cast<std::size_t>(gridSlot_);
+    if (reg.bySlot.size() <= slot) reg.bySlot.resize(slot + 1);
+    reg.bySlot[slot] = this;
+}
+
+void Character::Unregister() {
+    if (GameManager* gm = GameManager::Existing()) {
+        auto& list = gm->CreatedCharacters;
+        list.erase(std::remove_if(list.begin(), list.end(), [this](const auto& h) { return h.Get() == this; }),
+                   list.end());
+    }
+    if (gridSlot_ == SpatialGrid::kNoSlot) return;
+    HeroRegistry& reg = Registry();
+    reg.grid.Remove(gridSlot_);
+    reg.bySlot[static_cast<std::size_t>(gridSlot_)].Reset();
+    gridSlot_ = SpatialGrid::kNoSlot;
+}
+
+void Character::SyncGrid() {
+    if (gridSlot_ != SpatialGrid::kNoSlot) Registry().grid.Move(gridSlot_, transform().position().xy());
+}
+
+// ---- life ----
+
+Character::Character() = default;
+Character::~Character() = default;
+
+void Character::Awake() {
+    if (!spriteObj) spriteObj = &gameObject();
+    ResolveAnimatorIds();
+}
+
+void Character::OnEnable() { _lastY = std::numeric_limits<float>::lowest(); }
+
+void Character::OnDestroy() {
+    if (reservedSlotIndex && currentTarget) currentTarget->FreeSlot(*reservedSlotIndex);
+    Unregister();
+}
+
+bool Character::IsSupport() const {
+    const ArenaClass c = characterClass();
+    return c == ArenaClass::Healer || c == ArenaClass::Summoner;
+}
+
+bool Character::IsFrontLine() const {
+    const ArenaClass c = characterClass();
+    return c == ArenaClass::Tank || c == ArenaClass::Melee;
+}
+
+BaseAttackAbility* Character::ActiveAbility() const {
+    if (hasSpecialAbilityUnlocked && upgradedAbility_) return upgradedAbility_.get();
+    return attackAbility_.get();
+}
+
+void Character::SetCharacterAnimatorEnabled(bool enabled) {
+    if (CharacterAnimator* squash = characterAnimator.Get()) squash->SetEnabled(enabled);
+}
+
+// ---- set-up ----
+
+void Character::Init(const CharacterData& aData) {
+    DressHero(*this, aData);
+    if (!aData.level2Sprites.empty()) level2Sprites = aData.level2Sprites;
+    if (!aData.level3Sprites.empty()) level3Sprites = aData.level3Sprites;
+
+    // 1.
+    if (spriteObj) _baseScaleX = std::fabs(spriteObj->transform().localScale.x);
+    // 2. The hero's own copies: data and abilities (each hero has its own cooldowns).
+    myData = aData;
+    attackAbility_ = aData.attackAbility.empty() ? nullptr : LoadAttackAbility(aData.attackAbility);
+    upgradedAbility_ = aData.upgradedAbbility.empty() ? nullptr : LoadAttackAbility(aData.upgradedAbbility);
+    // 3.
+    TakeStatsFromData(stats);
+    MaxHP = stats.MaxHP;
+    PushHP();
+    initialised_ = true;
+    // 4.
+    Register();
+    // 5.
+    ApplyPassiveBuffs();
+    // 6.
+    const ArenaClass cls = aData.myCharacterClass;
+    attackType = cls == ArenaClass::Ranged || cls == ArenaClass::Mage ? AttackType::Ranged : AttackType::Melee;
+    // 7.
+    if (image) image->SetSortingLayerName("Game");
+    if (healthBar && healthBar->canvas) healthBar->canvas->SetSortingLayerName("Game");
+    // 8.
+    if (const auto db = BalanceDatabase::Instance()) {
+        PushHP();
+        db->ApplyToCharacter(this);
+        PullHP();
+    }
+    // 9.
+    CurrentHP = MaxHP > 0 ? MaxHP : 0;
+    PushHP();
+    // 10.
+    if (myData->summonConfig && !myData->summonConfig->summonPrefab.empty())
+        summonTimer = myData->summonConfig->interval - 1;
+    // 11.
+    if (cls == ArenaClass::Healer) ApplyBuff(std::make_unique<HealerBuff>(healerHealAmount, healerHealCooldown, -1.0f));
+    // 12.
+    RestoreSpecialLook();
+    // 13.
+    spritesObj = gameObject().FindChild("Sprites");
+    spriteRenderers.clear();
+    if (spritesObj)
+        for (engine::SpriteRenderer* sr : spritesObj->GetComponentsInChildren<engine::SpriteRenderer>(true)) {
+            sr->SetSortingLayerName("Game");
+            spriteRenderers.emplace_back(sr);
+        }
+    // 14. A trail behind the hero in forest levels.
+    if (Enemy::levelUsesForest && Enemy::levelUsesForest()) {
+        const GameManager* gm = GameManager::Existing();
+        if (gm && !gm->TrailPrefab.empty() && gameObject().scene().catalog().FindTemplate(gm->TrailPrefab)) {
+            trailEffect = gameObject().scene().Instantiate(gm->TrailPrefab, transform().position(), &gameObject());
+            if (trailEffect) trailEffect->transform().localRotation = 0;
+        }
+    }
+    if (levelText) levelCanvas_ = levelText->gameObject().GetComponentInParent<engine::ui::Canvas>();
+    _lastY = std::numeric_limits<float>::lowest();
+    SyncGrid();
+}
+
+void Character::RestoreSpecialLook() {
+    const RunUnlocks* unlocks = RunUnlocks::Existing();
+    if (!unlocks || !myData) return;
+    const ArenaClass cls = myData->myCharacterClass;
+    const ClassSpecials s = SpecialsOf(cls);
+    if (unlocks->Has(cls, s.stage1a) || unlocks->Has(cls, s.stage1b)) UpgradeToSpecial(1, false);
+    if (unlocks->Has(cls, s.stage2)) UpgradeToSpecial(2, false);
+}
+
+void Character::ApplyPassiveBuffs() {
+    if (!myData) return;
+    for (const PassiveBuffData& entry : myData->passiveBuffs) {
+        if (entry.type == BuffType::AttackDamage || entry.type == BuffType::AttackSpeed) {
+            std::unique_ptr<CharacterBuff> buff = MakePassiveBuff(entry);
+            if (buff) {
+                if (CharacterManager* manager = CharacterManager::Existing())
+                    manager->ApplyGlobalBuffToAll(std::shared_ptr<const CharacterBuff>(std::move(buff)));
+                else
+                    ApplyBuff(std::move(buff));  // no manager (a hero on its own): the buff is its alone
+            }
+        }
+        if (entry.cooldown > 0 && !entry.buffPS.empty()) cooldownBuffs.push_back(entry);
+    }
+}
+
+// ---- stats shared with the balance code ----
+
+HeroStats& Character::GetHeroStats() {
+    PullHP();
+    PushHP();
+    return stats;
+}
+
+void Character::PullHP() {
+    if (stats.MaxHP != pushedMaxHP_) MaxHP = stats.MaxHP;
+    if (stats.CurrentHP != pushedCurrentHP_) CurrentHP = stats.CurrentHP;
+    pushedMaxHP_ = stats.MaxHP = MaxHP;
+    pushedCurrentHP_ = stats.CurrentHP = CurrentHP;
+}
+
+void Character::PushHP() {
+    pushedMaxHP_ = stats.MaxHP = MaxHP;
+    pushedCurrentHP_ = stats.CurrentHP = CurrentHP;
+}
+
+// ---- frame step ----
+
+void Character::Update() {
+    if (!initialised_) return;
+    RefreshRegistry();
+    if (const GameManager* gm = GameManager::Existing(); gm && gm->isPaused) return;
+    if (IsDead) return;
+    PullHP();
+    const float dt = engine::Runtime::Current().time().deltaTime();
+
+    UpdateBuffs(dt);
+    UpdateAbility(dt);
+    HandleSummoning(dt);
+    ReapplyPassiveBuff(dt);
+    if (IsDead) return;  // a buff or an ability may have ended the hero
+
+    if (IsSupport())
+        PassiveMovmentUpdate();
+    else
+        CombatUpdate();
+
+    // Melee pull-in: the blow drags the hero into its slot.
+    if (isAttacking && IsFrontLine() && currentTarget && reservedSlotIndex) {
+        SetRunning(true);
+        const engine::Vec2 s = currentTarget->GetSlotPosition(*reservedSlotIndex);
+        const Vec3 p = transform().position();
+        transform().SetPosition(p + (Vec3{s.x, s.y, 0} - p) * engine::Clamp01(1.5f * dt));
+    }
+    if (IsSupport()) {
+        Vec3 p = transform().position();
+        const float y = std::clamp(p.y, kSupportMinY, kSupportMaxY);
+        if (y != p.y) transform().SetPosition({p.x, y, p.z});
+    }
+    if (delayLevelUpEffect != -1) {
+        delayLevelUpEffect -= dt;
+        if (delayLevelUpEffect < 0) delayLevelUpEffect = -1;
+    }
+    SyncGrid();
+    PushHP();
+}
+
+void Character::LateUpdate() {
+    if (!initialised_) return;
+    DepthSort();
+}
+
+void Character::DepthSort() {
+    const float y = transform().position().y;
+    const int order = 500 - engine::RoundToInt(500 * y);
+    if (std::fabs(y - _lastY) > 0.01f) {
+        _lastY = y;
+        for (std::size_t i = 0; i < spriteRenderers.size(); ++i)
+            if (engine::SpriteRenderer* sr = spriteRenderers[i].Get()) sr->sortingOrder = order + static_cast<int>(i);
+        if (GlowSpot* s = shadow.Get()) s->sortingOrder = order - 1;
+        if (engine::ui::Canvas* label = levelCanvas_.Get())
+            label->sortingOrder = order + static_cast<int>(spriteRenderers.size());
+    }
+    if (healthBar && healthBar->canvas) healthBar->canvas->sortingOrder = order;
+}
+
+void Character::UpdateBuffs(float deltaTime) {
+    attackDamageMultiplier = 1;
+    attackSpeedMultiplier = 1;
+    for (std::size_t i = activeBuffs.size(); i-- > 0;) {
+        if (i >= activeBuffs.size()) continue;  // a buff's tick removed others
+        CharacterBuff* buff = activeBuffs[i].get();
+        if (!buff) continue;
+        buff->Tick(deltaTime, *this);
+        if (i < activeBuffs.size() && activeBuffs[i].get() == buff && buff->IsExpired)
+            activeBuffs.erase(activeBuffs.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+void Character::UpdateAbility(float deltaTime) {
+    BaseAttackAbility* ability = attackAbility_.get();
+    if (!ability || ability->ManualTrigger) return;
+    if (hasSpecialAbilityUnlocked && upgradedAbility_) ability = upgradedAbility_.get();
+    ability->TickCooldown(deltaTime * attackSpeedMultiplier);
+
+    const EnemyManager* enemies = EnemyManager::Existing();
+    const bool anyEnemies = enemies && !enemies->allEnemies.empty();
+    if (abilityTarget_.Get() != Target.Get()) abilityTarget_ = dynamic_cast<Enemy*>(Target.Get());
+    Enemy* target = abilityTarget_.Get();
+    const bool lost = !Target || (target && (target->currentHP <= 0 || target->isDead)) || (!target && Target->isDead);
+    if (lost && anyEnemies) {
+        Target = enemies->GetRandomNoTarget();
+        abilityTarget_ = dynamic_cast<Enemy*>(Target.Get());
+        target = abilityTarget_.Get();
+    }
+    if (target && ability->CanExecute()) {
+        FaceTarget(target->transform().position());
+        if (CharacterAnimator* squash = characterAnimator.Get()) squash->PlayAttackAnimation();
+        ability->Execute(*this, target, std::nullopt);
+        ability->ResetCooldown();
+    }
+}
+
+void Character::HandleSummoning(float deltaTime) {
+    if (!myData || !myData->summonConfig || myData->summonConfig->summonPrefab.empty()) return;
+    const SummonConfig& config = *myData->summonConfig;
+    summonTimer += deltaTime;
+    if (summonTimer >= config.interval) {
+        summonTimer = 0;
+        if (config.maxSummons < 0 || static_cast<int>(activeSummons.size()) < config.maxSummons) {
+            engine::Scene& scene = gameObject().scene();
+            if (scene.catalog().FindTemplate(config.summonPrefab)) {
+                PlayAttackAnimation();
+                const EnemyManager* enemies = EnemyManager::Existing();
+                const Vec3 p = transform().position();
+                const float y = enemies ? enemies->HeroSpawnReferenceY() : p.y;
+                engine::GameObject* unit = scene.Instantiate(config.summonPrefab, {p.x, y, p.z}, ContainerObject());
+                if (unit) {
+                    unit->transform().localRotation = 0;
+                    SummonedUnit* summon = unit->GetComponent<SummonedUnit>();
+                    if (!summon) summon = unit->GetComponentInChildren<SummonedUnit>(true);
+                    if (summon) summon->owner = this;
+                    activeSummons.emplace_back(unit);
+                }
+            } else {
+                engine::Log::Warning("Hero \"{}\" summons \"{}\", which is no template", myData->Name,
+                                     config.summonPrefab);
+            }
+        }
+    }
+    activeSummons.erase(std::remove_if(activeSummons.begin(), activeSummons.end(),
+                                       [](const auto& h) { return !h; }),
+                        activeSummons.end());
+}
+
+void Character::ReapplyPassiveBuff(float deltaTime) {
+    if (cooldownBuffs.empty()) return;
+    const float before = buffTimer;
+    buffTimer += deltaTime;
+    float longest = 0;
+    for (const PassiveBuffData& entry : cooldownBuffs) {
+        longest = std::max(longest, entry.cooldown);
+        // Each entry fires once per round, in the frame its cooldown is reached.
+        if (!(entry.cooldown <= buffTimer && entry.cooldown > before)) continue;
+        SpawnEffectAt(entry.buffPS, transform().position() + kEffectLift, true);
+        ShowText(entry.buffname + " <sprite=13>", kYellow, 1.1f, 6, false, false);
+        if (const GameManager* gm = GameManager::Existing())
+            for (const auto& handle : gm->CreatedCharacters)
+                if (auto* hero = dynamic_cast<Character*>(handle.Get()))
+                    hero->SpawnEffectAt(entry.buffotherPS, hero->transform().position() + kEffectLift, true);
+    }
+    if (buffTimer >= longest) buffTimer = 0;
+}
+
+// ---- buffs ----
+
+void Character::ApplyBuff(std::unique_ptr<CharacterBuff> buff) {
+    if (!buff) return;
+    CharacterBuff& added = *buff;
+    activeBuffs.push_back(std::move(buff));
+    added.OnApply(*this);
+}
+
+void Character::ApplyBuffCopy(const CharacterBuff& buff) { ApplyBuff(buff.Clone()); }
+
+float Character::GetDamage() const { return attackDamageMultiplier * static_cast<float>(Damage); }
+
+// ---- health ----
+
+float Character::HPRatio() const {
+    if (MaxHP <= 0) return 0;
+    return engine::Clamp01(CurrentHP / MaxHP);
+}
+
+void Character::TakeDamage(float aDamage) {
+    if (IsDead) return;
+    PullHP();
+    if (engine::Random::Value() < Evasion / 100) {
+        ShowText("MISS", kRed, 1, 7, true, false);
+        return;
+    }
+    CurrentHP -= aDamage;
+    if (aDamage >= 1) ShowText(std::to_string(static_cast<int>(aDamage)), kRed, 1, 7, true, false);
+    const GameManager* gm = GameManager::Existing();
+    SpawnEffectAt(SharedEffect(gm ? gm->BloodEffect : std::string(), "FX_HeroBlood"),
+                  transform().position() + kEffectLift, false);
+    if (auto* flash = GetComponent<SimpleFlash>())
+        for (const auto& sr : spriteRenderers)
+            if (sr) flash->Flash(kHitFlashTime, sr.Get());
+    UpdateHealthUI(false, kHealthBarShowTime);
+    PushHP();
+    if (CurrentHP <= 0) Kill();
+}
+
+void Character::HealFlat(float aValue) {
+    if (aValue <= 0 || IsDead) return;
+    PullHP();
+    CurrentHP = std::min(CurrentHP + aValue, MaxHP);
+    ShowText("+" + std::to_string(static_cast<int>(aValue)), kGreen, 1, 6, true, false);
+    UpdateHealthUI(false, kHealthBarShowTime);
+    PushHP();
+}
+
+void Character::HealPercent(float aValue) {
+    if (aValue == 0 || IsDead) return;
+    PullHP();
+    HealFlat(aValue / 100 * MaxHP);
+}
+
+void Character::SetHP(float value) {
+    PullHP();
+    CurrentHP = std::clamp(value, 0.0f, std::max(MaxHP, 0.0f));
+    UpdateHealthUI(false, kHealthBarShowTime);
+    PushHP();
+    if (CurrentHP == 0) Kill();
+}
+
+void Character::ModifyHPPercent(float percent) {
+    PullHP();
+    SetHP(CurrentHP + percent / 100 * CurrentHP);
+}
+
+void Character::ReviveAtPercent(float percent) {
+    if (!IsDead) return;
+    PullHP();
+    CurrentHP = std::clamp(percent, 0.0f, 100.0f) / 100 * MaxHP;
+    IsDead = false;
+    gameObject().SetActive(true);
+    RestoreLookAfterRevive();
+    // Back in play: listed again, so enemies see the hero and the defeat test counts it.
+    Register();
+    SyncGrid();
+    UpdateHealthUI(false, kHealthBarShowTime);
+    PushHP();
+    CreateVFX(2);
+    PlaySound("Heal");
+}
+
+void Character::RestoreLookAfterRevive() {
+    engine::TweenManager& tweens = engine::Runtime::Current().tweens();
+    std::size_t i = 0;
+    if (spritesObj)
+        for (engine::SpriteRenderer* sr : spritesObj->GetComponentsInChildren<engine::SpriteRenderer>(true)) {
+            tweens.KillTweensOf(sr);
+            sr->SetColor(i < restColors_.size() ? restColors_[i] : Color::White());
+            ++i;
+        }
+    _lastY = std::numeric_limits<float>::lowest();
+    lastHPRatio = -1;
+}
+
+void Character::Kill() {
+    if (IsDead) return;
+    PullHP();
+    if (reservedSlotIndex && currentTarget) currentTarget->FreeSlot(*reservedSlotIndex);
+    reservedSlotIndex.reset();
+    if (engine::GameObject* trail = trailEffect.Get()) {
+        trail->SetParent(ContainerObject());
+        gameObject().scene().Destroy(*trail, kTrailLinger);
+        trailEffect.Reset();
+    }
+    isInPosition = false;
+    IsDead = true;
+    CurrentHP = 0;
+    PushHP();
+    StopAttackRoutine();
+    isAttacking = false;
+
+    // The sprites fade out; what the player sees is the falling body left in the hero's place.
+    SpawnFallingBody();
+    restColors_.clear();
+    if (spritesObj) {
+        engine::TweenManager& tweens = engine::Runtime::Current().tweens();
+        for (engine::SpriteRenderer* sr : spritesObj->GetComponentsInChildren<engine::SpriteRenderer>(true)) {
+            restColors_.push_back(sr->color());
+            tweens.Tint(*sr, {1, 1, 1, 0}, kDeathFade);
+        }
+    }
+    PlaySound("EnemyDie");
+    const GameManager* gm = GameManager::Existing();
+    SpawnEffectAt(SharedEffect(gm ? gm->DeathEffect : std::string(), "FX_HeroDeath"), transform().position(), false);
+
+    Unregister();
+    gameObject().SetActive(false);
+    if (GameManager* manager = GameManager::Existing()) manager->CheckForLost();
+}
+
+void Character::SpawnFallingBody() {
+    engine::Scene& scene = gameObject().scene();
+    engine::GameObject& body = scene.CreateObject(gameObject().name + " (fallen)", ContainerObject());
+    body.transform().SetPosition(transform().position());
+    engine::TweenManager& tweens = engine::Runtime::Current().tweens();
+    const engine::GameObject* visual = spriteObj ? spriteObj.Get() : &gameObject();
+    const bool facingLeft = visual->transform().localScale.x < 0;
+    for (const engine::SpriteRenderer* sr : visual->GetComponentsInChildren<engine::SpriteRenderer>()) {
+        if (sr->sprite().empty() || sr->color().a <= 0) continue;
+        engine::GameObject& part = scene.CreateObject(sr->gameObject().name, &body);
+        part.transform().SetPosition(sr->transform().position());
+        part.transform().SetRotation(sr->transform().rotation());
+        part.transform().localScale = sr->transform().lossyScale();
+        auto& copy = part.AddComponent<engine::SpriteRenderer>(sr->sprite(), sr->size);
+        copy.pivot = sr->pivot;
+        copy.flipX = sr->flipX;
+        copy.SetColor(sr->color());
+        copy.sortingLayer = sr->sortingLayer;
+        copy.sortingOrder = sr->sortingOrder;
+        tweens.Fade(copy, 0, kDeathFade).SetDelay(0.35f).SetEase(engine::Ease::InQuad);
+    }
+    // Topples backwards, away from the enemy it faced, with a small bounce.
+    tweens.RotateLocal(body, facingLeft ? -85.0f : 85.0f, 0.4f).SetEase(engine::Ease::OutBounce);
+    tweens.Move(body, transform().position() + Vec3{0, -0.15f, 0}, 0.4f).SetEase(engine::Ease::OutQuad);
+    scene.Destroy(body, 1.2f);
+}
+
+// ---- experience ----
+
+void Character::AddXP(int amount) {
+    ShowText("+XP <sprite=13>", kYellow, 1.35f, 4, false, false);
+    if (IsLegendary) return;
+    currentXP += amount;
+    while (currentXP >= xpToNextLevel && currentLevel < maxLevel) {
+        currentXP -= xpToNextLevel;
+        LevelUp();
+    }
+}
+
+void Character::LevelUp() {
+    PullHP();
+    currentLevel += 1;
+    xpToNextLevel = engine::RoundToInt(static_cast<float>(xpToNextLevel) * kXpGrowth);
+    if (levelText) levelText->SetText("Lvl " + std::to_string(currentLevel));
+    if (currentLevel >= maxLevel) {
+        BecomeLegendary();
+    } else if (delayLevelUpEffect == -1) {
+        PlaySound("ExpLevelUp");
+        SpawnEffectAt(LevelEffect, transform().position() + kEffectLift, true);
+        ShowText2("LVL UP <sprite=13>", kGreen, 1.35f, 6);
+        delayLevelUpEffect = kLevelUpEffectGap;
+    }
+    MaxHP *= kLevelUpMaxHP;
+    CurrentHP *= kLevelUpCurrentHP;
+    PushHP();
+    // After the change, so the bar shows the new ratio.
+    UpdateHealthUI(true, kLevelUpBarShowTime);
+}
+
+void Character::BecomeLegendary() {
+    if (levelText) {
+        levelText->SetText("Legendary");
+        levelText->SetColor({1, 0.82f, 0.2f, 1});
+    }
+    if (delayLevelUpEffect == -1) {
+        PlaySound("ExpLevelUp");
+        SpawnEffectAt(LevelEffect, transform().position() + kEffectLift, true);
+        ShowText2("LEGENDARY <sprite=13>", kYellow, 1.35f, 6);
+        delayLevelUpEffect = kLevelUpEffectGap;
+    }
+    IsLegendary = true;
+    Damage = StepDamage(Damage);
+    // A legendary hero's weapon glows in its colour.
+    if (weaponSprite) weaponSprite->SetFloat(engine::kGlowProperty, 0.8f);
+}
+
+// ---- specials ----
+
+void Character::UpgradeToSpecial(int visualLevel, bool playEffect) {
+    PullHP();
+    if (visualLevel == currentVisualLevel) return;
+    currentVisualLevel = visualLevel;
+    specialUpgradeStage = visualLevel - 1;
+    if (specialUpgradeStage > 1 || specialUpgradeStage < 0) return;
+    if (currentSprites.empty()) {
+        const engine::GameObject* root = spriteObj ? spriteObj.Get() : &gameObject();
+        for (engine::SpriteRenderer* sr : root->GetComponentsInChildren<engine::SpriteRenderer>(true))
+            currentSprites.emplace_back(sr);
+        if (currentSprites.empty()) return;
+    }
+    const std::vector<std::string>& art = specialUpgradeStage == 0 ? level2Sprites : level3Sprites;
+    if (art.empty()) return;
+    const std::size_t n = std::min(currentSprites.size(), art.size());
+    for (std::size_t i = 0; i < n; ++i)
+        if (engine::SpriteRenderer* sr = currentSprites[i].Get()) sr->SetSprite(art[i]);
+    // The stage-2 look also glows in the hero's colour.
+    if (specialUpgradeStage == 1 && image) image->SetFloat(engine::kGlowProperty, 0.6f);
+    if (playEffect) {
+        PlaySound("LevelUp");
+        ShowText2("LVL UP <sprite=13>", kYellow, 1.35f, 6);
+        CreateVFX(0);
+    }
+    Damage = StepDamage(Damage);
+}
+
+void Character::ActivateTankSpecial() {
+    engine::GameObject* shield = TankShield.Get();
+    if (!shield || shield->activeSelf()) return;
+    shield->SetActive(true);
+    const Vec3 rest = shield->transform().localScale;
+    shield->transform().localScale = rest * 0.2f;
+    engine::Runtime::Current().tweens().Scale(*shield, rest, 0.35f).SetEase(engine::Ease::OutBack);
+}
+
+// ---- presentation ----
+
+void Character::ResolveAnimatorIds() {
+    engine::Animator* animator = anim.Get();
+    if (animator == animIdsFor_) return;
+    animIdsFor_ = animator;
+    if (!animator) return;
+    idAttack_ = animator->ParameterId("Attack");
+    idAttackUp_ = animator->ParameterId("AttackUp");
+    idAttackDown_ = animator->ParameterId("AttackDown");
+    idAttackSpeed_ = animator->ParameterId("AttackSpeed");
+    idRunning_ = animator->ParameterId("isRunning");
+}
+
+void Character::SetRunning(bool isRunning) {
+    running_ = isRunning;
+    ResolveAnimatorIds();
+    if (engine::Animator* animator = anim.Get(); animator && idRunning_ >= 0) animator->SetBool(idRunning_, isRunning);
+}
+
+void Character::SetRunningUnlessAttacking(bool isRunning) {
+    if (!isAttacking) SetRunning(isRunning);
+}
+
+void Character::PlayAttackAnimation() {
+    ResolveAnimatorIds();
+    engine::Animator* animator = anim.Get();
+    if (!animator) return;
+    if (idAttack_ >= 0) {
+        animator->ResetTrigger(idAttack_);
+        animator->SetTrigger(idAttack_);
+    }
+    if (idAttackSpeed_ >= 0) animator->SetFloat(idAttackSpeed_, std::max(attackSpeedMultiplier, 0.05f));
+}
+
+void Character::CreateVFX(int num) {
+    const std::string* effect = num == 0 ? &levelUpEffect : (num == 1 ? &healMiniVFX : (num == 2 ? &healBigVFX : nullptr));
+    if (effect) SpawnEffectAt(*effect, transform().position(), true);
+}
+
+void Character::UpdateHealthUI(bool forceShow, float aFadeOutTime) {
+    const float r = HPRatio();
+    if (std::fabs(r - lastHPRatio) < 0.001f && !forceShow) return;
+    lastHPRatio = r;
+    HealthBar* bar = healthBar.Get();
+    if (!bar) return;
+    bar->SetFill(MaxHP != 0 ? CurrentHP / MaxHP : 0.0f);
+    bar->Show(aFadeOutTime);
+}
+
+void Character::FaceTarget(Vec3 targetPos) {
+    engine::GameObject* visual = spriteObj.Get();
+    if (!visual) return;
+    Vec3& scale = visual->transform().localScale;
+    scale.x = targetPos.x - transform().position().x >= 0 ? _baseScaleX : -_baseScaleX;
+}
+
+void Character::SpawnEffectAt(std::string_view templateName, Vec3 position, bool asChild) {
+    if (templateName.empty()) return;
+    engine::Scene& scene = gameObject().scene();
+    if (!scene.catalog().FindTemplate(templateName)) return;
+    engine::GameObject* effect =
+        scene.Instantiate(templateName, position, asChild ? &gameObject() : ContainerObject());
+    if (!effect) return;
+    effect->transform().SetRotation(0);
+    effect->SetActive(true);
+}
+
+void Character::ShowText(std::string_view text, Color color, float duration, float size, bool rotating,
+                         bool critical) {
+    if (TextOverlayManager* overlay = TextOverlayManager::Existing())
+        overlay->ShowOverlayText(&transform(), text, color, duration, size, rotating, critical);
+}
+
+void Character::ShowText2(std::string_view text, Color color, float duration, float size) {
+    if (TextOverlayManager* overlay = TextOverlayManager::Existing())
+        overlay->ShowOverlayText2(&transform(), text, color, duration, size);
+}
+
+void Character::PlaySound(std::string_view name) const { GameManager::PlaySound(name); }
+
+}  // namespace game

@@ -1,0 +1,419 @@
+#include "units/hero_templates.h"
+
+#include <array>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/animation/animator.h"
+#include "engine/animation/animator_controller.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/resources/resources.h"
+#include "engine/runtime.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "feedback/simple_flash.h"
+#include "game/backgrounds.h"
+#include "units/character.h"
+#include "units/character_animator.h"
+#include "units/character_data.h"
+#include "units/health_bar.h"
+
+namespace game {
+
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+using engine::Vec3;
+
+// ---- the looks ----
+
+constexpr Color kSteel{0.84f, 0.88f, 0.95f, 1};
+constexpr Color kWood{0.74f, 0.52f, 0.32f, 1};
+
+// clang-format off
+const std::array<HeroLook, 12> kLooks{{
+    {"Sir Bramble",  "SirBramble",  ArenaClass::Tank,     "hero_bramble",  "heroweapon_broadsword",   Color::White(), kSteel,                 {1, 0.85f, 0.3f, 1}, 1.6f},
+    {"Rivet",        "Rivet",       ArenaClass::Tank,     "hero_rivet",    "heroweapon_wrench",       Color::White(), Color::White(),         {0.4f, 0.8f, 1, 1},  1.6f},
+    {"Kuro",         "Kuro",        ArenaClass::Melee,    "hero_kuro",     "heroweapon_katana",       Color::White(), kSteel,                 {1, 0.3f, 0.3f, 1},  1.5f},
+    {"Fleur",        "Fleur",       ArenaClass::Melee,    "hero_fleur",    "heroweapon_broad_dagger", Color::White(), {1, 0.84f, 0.4f, 1},    {1, 0.55f, 0.8f, 1}, 1.5f},
+    {"Wren",         "Wren",        ArenaClass::Ranged,   "hero_wren",     "heroweapon_bow",          Color::White(), Color::White(),         {0.5f, 1, 0.5f, 1},  1.45f},
+    {"Starling",     "Starling",    ArenaClass::Ranged,   "hero_starling", "heroweapon_crossbow",     Color::White(), {0.75f, 0.85f, 1, 1},   {0.8f, 0.9f, 1, 1},  1.45f},
+    {"Wizard",       "Wizard",      ArenaClass::Mage,     "hero_wizard",   "heroweapon_wizard_staff", Color::White(), kWood,                  {0.5f, 0.6f, 1, 1},  1.5f},
+    {"Ember",        "Ember",       ArenaClass::Mage,     "hero_ember",    "heroweapon_orb_wand",     Color::White(), {1, 0.52f, 0.2f, 1},    {1, 0.6f, 0.2f, 1},  1.5f},
+    {"Pip",          "Pip",         ArenaClass::Healer,   "hero_pip",      "heroweapon_fairy_wand",   Color::White(), {1, 0.62f, 0.86f, 1},   {1, 0.6f, 0.85f, 1}, 1.4f},
+    {"Doc Mallow",   "DocMallow",   ArenaClass::Healer,   "hero_mallow",   "heroweapon_test_tube",    Color::White(), Color::White(),         {0.5f, 1, 0.6f, 1},  1.45f},
+    {"Countess Nox", "CountessNox", ArenaClass::Summoner, "hero_nox",      "heroweapon_scythe",       Color::White(), {0.62f, 0.45f, 0.85f, 1}, {0.7f, 0.4f, 1, 1}, 1.5f},
+    {"Zephyr",       "Zephyr",      ArenaClass::Summoner, "hero_zephyr",   "heroweapon_crystal_wand", Color::White(), {0.55f, 0.92f, 1, 1},   {0.5f, 0.95f, 1, 1}, 1.5f},
+}};
+// Looks of a class for heroes without an authored look (the body comes from their data).
+const std::array<HeroLook, 6> kClassLooks{{
+    {"", "", ArenaClass::Tank,     "mage", "heroweapon_broadsword",   Color::White(), kSteel,                {1, 0.85f, 0.3f, 1}, 1.6f},
+    {"", "", ArenaClass::Melee,    "mage", "heroweapon_katana",       Color::White(), kSteel,                {1, 0.3f, 0.3f, 1},  1.5f},
+    {"", "", ArenaClass::Ranged,   "mage", "heroweapon_bow",          Color::White(), Color::White(),        {0.5f, 1, 0.5f, 1},  1.45f},
+    {"", "", ArenaClass::Mage,     "mage", "heroweapon_wizard_staff", Color::White(), kWood,                 {0.5f, 0.6f, 1, 1},  1.5f},
+    {"", "", ArenaClass::Healer,   "mage", "heroweapon_fairy_wand",   Color::White(), {1, 0.62f, 0.86f, 1},  {1, 0.6f, 0.85f, 1}, 1.45f},
+    {"", "", ArenaClass::Summoner, "mage", "heroweapon_crystal_wand", Color::White(), {0.55f, 0.92f, 1, 1},  {0.5f, 0.95f, 1, 1}, 1.5f},
+}};
+// clang-format on
+
+constexpr const char* kClassNames[] = {"Tank", "Melee", "Ranged", "Mage", "Healer", "Summoner"};
+
+const char* ClassName(ArenaClass cls) {
+    const int i = static_cast<int>(cls);
+    return i >= 0 && i < 6 ? kClassNames[i] : kClassNames[0];
+}
+
+// ---- the animation controllers ----
+
+// The controller of a class as a named data asset, so that Resources parses it once per runtime.
+struct HeroAnimationAsset {
+    std::shared_ptr<const engine::AnimatorController> controller;
+};
+
+void from_json(const nlohmann::json& j, HeroAnimationAsset& out) {
+    out.controller = engine::AnimatorController::FromJson(j, "hero animation");
+}
+
+std::shared_ptr<const engine::AnimatorController> HeroController(ArenaClass cls) {
+    if (!engine::Runtime::Exists()) return engine::AnimatorController::Empty();
+    const std::string name = std::string("Animations/Hero") + ClassName(cls);
+    auto asset = engine::Runtime::Current().resources().LoadAsset<HeroAnimationAsset>(name);
+    if (!asset || !asset->controller) return engine::AnimatorController::Empty();
+    return asset->controller;
+}
+
+// ---- sizes and places (local units of the hero; its feet are at the origin) ----
+
+constexpr float kBodyY = 0.75f;                 // centre of the body sprite
+constexpr Vec3 kWeaponPos{0.55f, 0.65f, 0};     // the hand
+constexpr Vec3 kBadgePos{0.32f, 0.42f, 0};      // stage-1 accessory, in front of the body
+constexpr Vec3 kCrestPos{-0.42f, 1.35f, 0};     // stage-2 accessory, over the shoulder
+constexpr Vec3 kShootPos{0.8f, 0.8f, 0};
+constexpr Vec3 kSwipePos{0.95f, 0.62f, 0};
+constexpr Vec3 kBarPos{0, 2.2f, 0};
+constexpr float kLabelUnitsPerWorld = 100;
+
+engine::SpriteRenderer& AddSprite(engine::GameObject& parent, const char* name, std::string sprite, float size,
+                                  Vec3 localPosition) {
+    engine::GameObject& o = parent.scene().CreateObject(name, &parent);
+    o.transform().localPosition = localPosition;
+    auto& sr = o.AddComponent<engine::SpriteRenderer>(std::move(sprite), Vec2{size, size});
+    sr.sortingLayer = engine::SortingLayer::Game;
+    return sr;
+}
+
+void BuildLevelLabel(engine::GameObject& root, Character& hero) {
+    using namespace engine::ui;
+    engine::GameObject& label = CreateUiObject(root.scene(), "LevelLabel", &root);
+    label.transform().localScale = {1 / kLabelUnitsPerWorld, 1 / kLabelUnitsPerWorld, 1};
+    Canvas& canvas = label.AddComponent<Canvas>();
+    canvas.renderMode = Canvas::RenderMode::WorldSpace;
+    canvas.sortingLayer = engine::SortingLayer::Game;
+    canvas.raycastEnabled = false;
+    RectTransform& rect = *label.GetComponent<RectTransform>();
+    rect.SetSizeDelta({200, 40});
+    rect.SetAnchoredPosition({0, -30});
+    engine::GameObject& textObj = CreateUiObject(root.scene(), "Text", &label);
+    Text& text = textObj.AddComponent<Text>("", 30, Color{1, 0.95f, 0.55f, 1});
+    text.outlineWidth = 3;
+    text.outlineColor = {0.15f, 0.08f, 0.02f, 1};
+    text.wrap = false;
+    text.raycastTarget = false;
+    text.rectTransform().Stretch();
+    hero.levelText = &text;
+}
+
+// ---- effect templates ----
+
+engine::ParticleSystem& AddBurst(engine::GameObject& o, int count, std::string sprite) {
+    auto& ps = o.AddComponent<engine::ParticleSystem>();
+    ps.SetBurst(count);
+    ps.sprite = std::move(sprite);
+    ps.stopAction = engine::StopAction::Destroy;
+    ps.sortingLayer = engine::SortingLayer::Game;
+    ps.sortingOrder = 31000;  // over the units, under the health bars
+    ps.sizeOverLifetimeEnabled = true;
+    return ps;
+}
+
+engine::ParticleSystem& AddChildBurst(engine::GameObject& root, const char* name, int count, std::string sprite) {
+    engine::GameObject& o = root.scene().CreateObject(name, &root);
+    return AddBurst(o, count, std::move(sprite));
+}
+
+void FadeOverLife(engine::ParticleSystem& ps, Color tint = Color::White()) {
+    ps.colorOverLifetimeEnabled = true;
+    ps.colorOverLifetime = engine::Gradient::FromTo(tint, tint.WithAlpha(0));
+}
+
+// A ring that grows and fades.
+void AddRing(engine::GameObject& root, Color color, float size, float life) {
+    auto& ring = AddChildBurst(root, "Ring", 1, "herovfx_ring");
+    ring.startSpeed = 0;
+    ring.startSize = size * 0.3f;
+    ring.startLifetime = life;
+    ring.sizeOverLifetimeStart = 1;
+    ring.sizeOverLifetimeEnd = 3.2f;
+    ring.startColor = color;
+    FadeOverLife(ring);
+}
+
+void BuildLevelUpEffect(engine::GameObject& root, Color color, const char* sprite) {
+    auto& stars = AddBurst(root, 18, sprite);
+    stars.startSpeed = {2.5f, 5};
+    stars.startSize = {0.28f, 0.5f};
+    stars.startLifetime = {0.55f, 0.9f};
+    stars.direction = 90;
+    stars.spread = 140;
+    stars.gravity = 6;
+    stars.angularVelocity = {-220, 220};
+    stars.sizeOverLifetimeStart = 1;
+    stars.sizeOverLifetimeEnd = 0.2f;
+    FadeOverLife(stars);
+    AddRing(root, color, 1.6f, 0.45f);
+}
+
+void BuildHealEffect(engine::GameObject& root, int hearts, bool ring) {
+    auto& ps = AddBurst(root, hearts, "herovfx_heart");
+    ps.startSpeed = {0.8f, 2};
+    ps.startSize = {0.22f, 0.4f};
+    ps.startLifetime = {0.7f, 1.1f};
+    ps.direction = 90;
+    ps.spread = 70;
+    ps.radius = 0.35f;
+    ps.gravity = -1;  // hearts float up
+    ps.sizeOverLifetimeStart = 1;
+    ps.sizeOverLifetimeEnd = 0.5f;
+    FadeOverLife(ps);
+    auto& glints = AddChildBurst(root, "Glints", hearts, "");
+    glints.startSpeed = {0.5f, 1.5f};
+    glints.startSize = {0.12f, 0.22f};
+    glints.startLifetime = {0.4f, 0.7f};
+    glints.direction = 90;
+    glints.spread = 120;
+    glints.radius = 0.5f;
+    glints.startColor = {0.45f, 1, 0.5f, 0.9f};
+    glints.blend = engine::BlendMode::Additive;
+    FadeOverLife(glints);
+    if (ring) AddRing(root, {0.4f, 1, 0.5f, 0.9f}, 2, 0.5f);
+}
+
+void BuildSwipeEffect(engine::GameObject& root, bool blood, Color swipeColor) {
+    auto& swipe = AddBurst(root, 1, "herovfx_swipe");
+    swipe.startSpeed = 1.5f;
+    swipe.direction = 0;
+    swipe.spread = 0;
+    swipe.startSize = {1.3f, 1.6f};
+    swipe.startLifetime = 0.22f;
+    swipe.sizeOverLifetimeStart = 0.8f;
+    swipe.sizeOverLifetimeEnd = 1.3f;
+    swipe.startColor = swipeColor;
+    FadeOverLife(swipe);
+    auto& sparks = AddChildBurst(root, blood ? "Blood" : "Dust", blood ? 7 : 6, blood ? "herovfx_blood" : "spark");
+    sparks.startSpeed = {2, 4.5f};
+    sparks.direction = 20;
+    sparks.spread = 100;
+    sparks.startSize = blood ? engine::FloatRange{0.12f, 0.24f} : engine::FloatRange{0.15f, 0.28f};
+    sparks.startLifetime = {0.3f, 0.55f};
+    sparks.gravity = blood ? 12.0f : 3.0f;
+    sparks.sizeOverLifetimeStart = 1;
+    sparks.sizeOverLifetimeEnd = 0.3f;
+    FadeOverLife(sparks);
+}
+
+void BuildBloodEffect(engine::GameObject& root) {
+    auto& ps = AddBurst(root, 6, "herovfx_blood");
+    ps.startSpeed = {1.5f, 3.5f};
+    ps.direction = 90;
+    ps.spread = 160;
+    ps.startSize = {0.1f, 0.2f};
+    ps.startLifetime = {0.35f, 0.6f};
+    ps.gravity = 12;
+    ps.sizeOverLifetimeStart = 1;
+    ps.sizeOverLifetimeEnd = 0.4f;
+    FadeOverLife(ps);
+}
+
+void BuildDeathEffect(engine::GameObject& root) {
+    auto& puff = AddBurst(root, 14, "");
+    puff.startSpeed = {1, 3};
+    puff.startSize = {0.4f, 0.8f};
+    puff.startLifetime = {0.4f, 0.8f};
+    puff.direction = 90;
+    puff.spread = 360;
+    puff.radius = 0.4f;
+    puff.drag = 0.6f;
+    puff.startColor = {0.85f, 0.85f, 0.9f, 0.8f};
+    puff.sizeOverLifetimeStart = 0.6f;
+    puff.sizeOverLifetimeEnd = 1.4f;
+    FadeOverLife(puff);
+    auto& skull = AddChildBurst(root, "Skull", 1, "herovfx_skull");
+    skull.startSpeed = 1.4f;
+    skull.direction = 90;
+    skull.spread = 0;
+    skull.startSize = 0.6f;
+    skull.startLifetime = 0.9f;
+    skull.sizeOverLifetimeStart = 0.6f;
+    skull.sizeOverLifetimeEnd = 1;
+    FadeOverLife(skull);
+}
+
+void BuildSparkleEffect(engine::GameObject& root, int count, Color color, float spreadRadius) {
+    auto& ps = AddBurst(root, count, "herovfx_sparkles");
+    ps.startSpeed = {0.6f, 1.8f};
+    ps.startSize = {0.2f, 0.38f};
+    ps.startLifetime = {0.6f, 1};
+    ps.direction = 90;
+    ps.spread = 160;
+    ps.radius = spreadRadius;
+    ps.gravity = -0.8f;
+    ps.startColor = color;
+    ps.angularVelocity = {-90, 90};
+    ps.sizeOverLifetimeStart = 1;
+    ps.sizeOverLifetimeEnd = 0.3f;
+    FadeOverLife(ps);
+}
+
+}  // namespace
+
+const HeroLook* FindHeroLook(std::string_view heroName) {
+    for (const HeroLook& look : kLooks)
+        if (look.heroName == heroName) return &look;
+    return nullptr;
+}
+
+const HeroLook& ClassLook(ArenaClass cls) {
+    const int i = static_cast<int>(cls);
+    return kClassLooks[static_cast<std::size_t>(i >= 0 && i < 6 ? i : 0)];
+}
+
+std::string HeroTemplateName(ArenaClass cls) { return std::string("Heroes/") + ClassName(cls); }
+
+void DressHero(Character& hero, const CharacterData& data) {
+    const HeroLook* own = FindHeroLook(data.Name);
+    const HeroLook& look = own ? *own : ClassLook(data.myCharacterClass);
+    if (engine::SpriteRenderer* body = hero.image.Get()) {
+        std::string sprite = own ? std::string(look.body) : data.characterSprite;
+        if (sprite.empty()) sprite = std::string(look.body);
+        body->SetSprite(sprite);
+        body->size = {look.size, look.size};
+        body->SetColor(look.tint);
+    }
+    if (engine::SpriteRenderer* weapon = hero.weaponSprite.Get()) {
+        weapon->SetSprite(look.weapon);
+        weapon->SetColor(look.weaponTint);
+    }
+    hero.specialGlow = look.glow;
+}
+
+void BuildHeroTemplate(engine::GameObject& root, ArenaClass cls, const HeroLook& look) {
+    engine::Scene& scene = root.scene();
+    Character& hero = root.AddComponent<Character>();
+    auto& animator = root.AddComponent<engine::Animator>(HeroController(cls));
+    auto& squash = root.AddComponent<CharacterAnimator>();
+    auto& flash = root.AddComponent<SimpleFlash>();
+    (void)flash;
+    auto& collider = root.AddComponent<engine::BoxCollider2D>();
+    collider.SetSize({0.9f, 1.5f});
+    collider.SetOffset({0, 0.75f});
+    collider.SetTrigger(true);
+
+    engine::GameObject& sprites = scene.CreateObject("Sprites", &root);
+    engine::GameObject& shadowObj = scene.CreateObject("Shadow", &sprites);
+    shadowObj.transform().localPosition = {0, 0.05f, 0};
+    auto& shadow = shadowObj.AddComponent<GlowSpot>();
+    shadow.size = {look.size * 0.95f, look.size * 0.32f};
+    shadow.color = {0.04f, 0.05f, 0.16f, 0.5f};
+    shadow.blend = engine::BlendMode::Alpha;
+    shadow.sortingLayer = engine::SortingLayer::Game;
+
+    engine::GameObject& visual = scene.CreateObject("Visual", &sprites);
+    engine::GameObject& rig = scene.CreateObject("Rig", &visual);
+    auto& body = AddSprite(rig, "Body", std::string(look.body), look.size, {0, kBodyY, 0});
+    body.SetColor(look.tint);
+    AddSprite(rig, "Badge", "", look.size * 0.42f, kBadgePos);
+    AddSprite(rig, "Crest", "", look.size * 0.38f, kCrestPos);
+    auto& weapon = AddSprite(rig, "Weapon", std::string(look.weapon), look.size * 0.62f, kWeaponPos);
+    weapon.SetColor(look.weaponTint);
+    // The weapon turns about its grip, low on the sprite.
+    weapon.pivot = {0.3f, 0.2f};
+
+    engine::GameObject& shoot = scene.CreateObject("ShootPoint", &visual);
+    shoot.transform().localPosition = kShootPos;
+    engine::GameObject& swipe = scene.CreateObject("SwipePoint", &visual);
+    swipe.transform().localPosition = kSwipePos;
+
+    if (cls == ArenaClass::Tank) {
+        auto& shield = AddSprite(rig, "TankShield", "herovfx_shield", look.size * 0.55f, {0.38f, 0.7f, 0});
+        shield.SetColor({1, 1, 1, 0.92f});
+        shield.gameObject().SetActive(false);
+        hero.TankShield = &shield.gameObject();
+    }
+
+    HealthBar::Options bar;
+    bar.localPosition = kBarPos;
+    bar.size = {1.15f, 0.15f};
+    hero.healthBar = &HealthBar::Build(root, bar);
+    BuildLevelLabel(root, hero);
+
+    hero.spriteObj = &visual;
+    hero.spritesObj = &sprites;
+    hero.image = &body;
+    hero.weaponSprite = &weapon;
+    hero.shadow = &shadow;
+    hero.anim = &animator;
+    hero.characterAnimator = &squash;
+    hero.shootPoint = &shoot;
+    hero.shooterPos = &shoot;
+    hero.swipePoint = &swipe;
+    hero.specialGlow = look.glow;
+    squash.spriteTransform = &rig;
+
+    hero.LevelEffect = "FX_HeroLevelUp";
+    hero.levelUpEffect = "FX_HeroSpecialUp";
+    hero.healMiniVFX = "FX_HealMini";
+    hero.healBigVFX = "FX_HealBig";
+    if (cls == ArenaClass::Tank) hero.meleeParticleEffect = "FX_TankSwipe";
+    if (cls == ArenaClass::Melee) hero.meleeParticleEffect = "FX_HeroSlash";
+    if (cls == ArenaClass::Ranged) hero.projectilePrefab = "Projectile_Arrow";
+}
+
+void RegisterHeroTemplates(engine::Catalog& catalog) {
+    for (int i = 0; i < 6; ++i) {
+        const auto cls = static_cast<ArenaClass>(i);
+        catalog.RegisterTemplate(HeroTemplateName(cls),
+                                 [cls](engine::GameObject& root) { BuildHeroTemplate(root, cls, ClassLook(cls)); });
+    }
+    for (const HeroLook& look : kLooks) {
+        catalog.RegisterTemplate("Heroes/" + std::string(look.fileName),
+                                 [&look](engine::GameObject& root) { BuildHeroTemplate(root, look.heroClass, look); });
+    }
+
+    catalog.RegisterTemplate("FX_HeroLevelUp",
+                             [](engine::GameObject& r) { BuildLevelUpEffect(r, {0.5f, 1, 0.45f, 1}, "herovfx_star"); });
+    catalog.RegisterTemplate("FX_HeroSpecialUp", [](engine::GameObject& r) {
+        BuildLevelUpEffect(r, {1, 0.85f, 0.25f, 1}, "herovfx_sparkles");
+    });
+    catalog.RegisterTemplate("FX_HealMini", [](engine::GameObject& r) { BuildHealEffect(r, 5, false); });
+    catalog.RegisterTemplate("FX_HealBig", [](engine::GameObject& r) { BuildHealEffect(r, 12, true); });
+    catalog.RegisterTemplate("FX_TankSwipe",
+                             [](engine::GameObject& r) { BuildSwipeEffect(r, false, {0.95f, 0.95f, 1, 0.95f}); });
+    catalog.RegisterTemplate("FX_HeroSlash",
+                             [](engine::GameObject& r) { BuildSwipeEffect(r, true, {1, 0.95f, 0.9f, 0.95f}); });
+    catalog.RegisterTemplate("FX_HeroBlood", [](engine::GameObject& r) { BuildBloodEffect(r); });
+    catalog.RegisterTemplate("FX_HeroDeath", [](engine::GameObject& r) { BuildDeathEffect(r); });
+    catalog.RegisterTemplate("FX_FairyDust",
+                             [](engine::GameObject& r) { BuildSparkleEffect(r, 14, {1, 0.7f, 0.95f, 1}, 0.6f); });
+    catalog.RegisterTemplate("FX_HealSparkle",
+                             [](engine::GameObject& r) { BuildSparkleEffect(r, 6, {0.55f, 1, 0.6f, 1}, 0.4f); });
+}
+
+}  // namespace game
