@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture_cache.h"
@@ -94,6 +95,10 @@ void GlowSpot::Submit(engine::DrawList& list, const engine::RenderView& view) {
     q.layer = sortingLayer;
     q.order = sortingOrder;
     list.Add(q);
+}
+
+void CameraBackdrop::OnEnable() {
+    if (engine::Camera* main = engine::Camera::Main()) main->backgroundColor = color;
 }
 
 // ---- composition ----
@@ -215,6 +220,9 @@ float Jitter01(int i, float salt) { return 0.5f + 0.5f * Jitter(i, salt); }
 
 // Props keep inside the view's width (|x| <= 5) and off the middle of the field, where the fight is.
 
+// Where the near ground starts to darken towards the bottom of the view.
+constexpr float kNearShadeTop = 21.5f;
+
 // The layers every background shares: the sky, a far ridge, the field, a near ridge that melts into
 // the field, ground patches, and the path on the ground line.
 void BuildLayers(Scene& scene, GameObject& root, const Palette& c, std::vector<RidgeBand::Wave> farWaves,
@@ -224,8 +232,9 @@ void BuildLayers(Scene& scene, GameObject& root, const Palette& c, std::vector<R
           c.farRidgeBottom, kFarRidge);
     // The field's top stays under the near ridge's lowest point, and that ridge fades into the
     // field's colour at its foot, so no seam shows.
-    const float fieldTop = L::kHorizonY - 0.3f;
-    Rect(scene, root, "Field", L::kArtBottomY, fieldTop, c.fieldFar, c.fieldNear, kField);
+    // The open field is the camera's clear colour; only the near ground darkens towards the bottom.
+    root.AddComponent<CameraBackdrop>().color = c.fieldFar;
+    Rect(scene, root, "NearShade", L::kArtBottomY, kNearShadeTop, c.fieldNear.WithAlpha(0), c.fieldNear, kField);
     Ridge(scene, root, "NearRidge", L::kHorizonY + 0.35f, L::kHorizonY - 1.6f, std::move(nearWaves), c.nearRidge,
           c.fieldFar, kNearRidge);
     // Ground texture: broad soft patches, darker and lighter, away from the path.
@@ -241,10 +250,7 @@ void BuildLayers(Scene& scene, GameObject& root, const Palette& c, std::vector<R
     const std::vector<RidgeBand::Wave> winding{{0.18f, 9, 0.4f}, {0.08f, 3.5f, 1.3f}};
     Ridge(scene, root, "Path", L::kGroundY + 0.55f, L::kGroundY - 0.55f, winding, c.path, c.pathEdge, kPath);
     // The lip fades into the field's own colour at its foot.
-    const float lipFoot = L::kGroundY - 0.75f;
-    const Color fieldAtLip =
-        Color::Lerp(c.fieldFar, c.fieldNear, (fieldTop - lipFoot) / (fieldTop - L::kArtBottomY));
-    Ridge(scene, root, "PathLip", L::kGroundY - 0.45f, lipFoot, winding, c.pathEdge, fieldAtLip, kPath + 1);
+    Ridge(scene, root, "PathLip", L::kGroundY - 0.45f, L::kGroundY - 0.75f, winding, c.pathEdge, c.fieldFar, kPath + 1);
 }
 
 // ---- Forest: green hills and trees ----

@@ -77,6 +77,15 @@ public:
     void Submit(engine::DrawList& list, const engine::RenderView& view) override;
 };
 
+// Paints the main camera's clear colour while its object is active: the open field of a level is
+// the camera's background, which costs nothing to draw, instead of a screen-sized quad.
+class CameraBackdrop : public engine::Component {
+public:
+    engine::Color color = engine::Color::Black();
+
+    void OnEnable() override;
+};
+
 // Builds one background (inactive) under `parent`, named after its kind ("Forest", "Desset",
 // "Void", "Volcano").
 engine::GameObject& BuildLevelBackground(engine::Scene& scene, BackgroundEnum kind, engine::GameObject* parent);

@@ -6,13 +6,19 @@
 #include "meta/meta_content.h"
 #include "run/text_overlay_manager.h"
 #include "units/enemy_templates.h"
+#include "units/hero_templates.h"
+#include "units/projectile_templates.h"
+#include "units/summon_templates.h"
 
 namespace game {
 
 void RegisterContent(engine::Runtime& runtime) {
     RegisterMainSceneContent(runtime.catalog());
     RegisterFloatingTextContent(runtime.catalog());
+    RegisterHeroTemplates(runtime.catalog());
     RegisterEnemyContent(runtime.catalog());
+    RegisterProjectileTemplates(runtime.catalog());
+    RegisterSummonTemplates(runtime.catalog());
     RegisterMetaContent(runtime);
 }
 

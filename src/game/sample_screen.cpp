@@ -54,7 +54,9 @@ engine::SpriteRenderer& Sprite(Scene& scene, const char* name, const char* sprit
 }
 
 // Units stand on the Game layer; lower ones (nearer the viewer) draw over higher ones.
-int DepthOrder(float y) { return engine::RoundToInt(-y * 10) + 100; }
+int DepthOrder(float y) {
+    return engine::RoundToInt(-y * 10) + 100;
+}
 
 struct Unit {
     const char* name;
@@ -70,9 +72,9 @@ constexpr Unit kUnits[] = {
     {"Wizard", "sample_wizard", {1.75f, -2.85f}, 1.5f, true, 1.0f},
     {"Archer", "sample_archer", {0.05f, -3.85f}, 1.45f, true, 0.6f},
     {"Goblin", "sample_goblin", {-3.45f, -4.2f}, 1.25f, false, 0.35f},
-    {"Goblin", "sample_goblin", {-2.75f, -5.25f}, 1.1f, false, 0.9f},
+    {"Goblin", "sample_goblin", {-2.8f, -5.1f}, 1.1f, false, 0.9f},
     {"Ogre", "sample_ogre", {3.25f, -4.45f}, 2.0f, false, 0.7f},
-    {"Zombie", "sample_zombie", {1.35f, -5.35f}, 1.2f, false, 0.55f},
+    {"Zombie", "sample_zombie", {1.45f, -5.0f}, 1.2f, false, 0.55f},
 };
 
 struct Scenery {
@@ -137,7 +139,8 @@ engine::ParticleSystem& BuildWorld(Scene& scene, engine::Camera& camera) {
     ui::Canvas& sky = BackdropCanvas(scene, "Sky", camera, -100);
     GameObject& s = sky.gameObject();
     CanvasBox(scene, "Haze", s, {{-200, 560}, {1280, 1320}}, Color::FromHex(0x8fd3fb).WithAlpha(0.6f), 380);
-    CanvasBox(scene, "Horizon", s, {{-200, 760}, {1280, 1180}}, Color::FromHex(0xc4ecff).WithAlpha(0.7f), 210);
+    CanvasBox(scene, "Horizon", s, {{-200, 760}, {1280, 1180}}, Color::FromHex(0xc4ecff).WithAlpha(0.7f),
+              210);
 
     ui::Canvas& ground = BackdropCanvas(scene, "Ground", camera, -40);
     GameObject& g = ground.gameObject();
@@ -156,7 +159,8 @@ engine::ParticleSystem& BuildWorld(Scene& scene, engine::Camera& camera) {
 
     engine::TweenManager* tweens = Tweens();
     for (const Scenery& d : kScenery) {
-        auto& sprite = Sprite(scene, "Scenery", d.sprite, d.at, d.size, SortingLayer::Default, d.order, d.tint);
+        auto& sprite =
+            Sprite(scene, "Scenery", d.sprite, d.at, d.size, SortingLayer::Default, d.order, d.tint);
         if (tweens && std::string_view(d.sprite) == "sample_cloud")
             tweens->MoveLocal(sprite.gameObject(), Vec3(d.at.x + 0.5f, d.at.y, 0), 4.0f)
                 .SetEase(engine::Ease::InOutSine)
@@ -208,13 +212,13 @@ engine::ParticleSystem& BuildWorld(Scene& scene, engine::Camera& camera) {
 
     // Coins thrown up by an enemy that just fell.
     GameObject& coinsObject = scene.CreateObject("CoinBurst");
-    coinsObject.transform().localPosition = {-1.0f, -4.9f, 0};
+    coinsObject.transform().localPosition = {-0.85f, -5.0f, 0};
     auto& coins = coinsObject.AddComponent<engine::ParticleSystem>();
-    coins.SetBurst(16);
+    coins.SetBurst(14);
     coins.sprite = "coin";
     coins.direction = 90;
-    coins.spread = 120;
-    coins.startSpeed = {4.0f, 6.5f};
+    coins.spread = 140;
+    coins.startSpeed = {4.5f, 7.5f};
     coins.startLifetime = {1.3f, 1.8f};
     coins.startSize = {0.36f, 0.52f};
     coins.startRotation = {-30, 30};
@@ -223,15 +227,15 @@ engine::ParticleSystem& BuildWorld(Scene& scene, engine::Camera& camera) {
     coins.sortingLayer = SortingLayer::Game;
     coins.sortingOrder = 310;
     coins.useUnscaledTime = true;
-    Sprite(scene, "Poof", "sample_hit", {-1.0f, -4.95f}, 0.9f, SortingLayer::Game, 305,
+    Sprite(scene, "Poof", "sample_hit", {-0.85f, -5.05f}, 0.9f, SortingLayer::Game, 305,
            Color::White().WithAlpha(0.85f));
     return coins;
 }
 
 // ---- UI -----------------------------------------------------------------------------------------
 
-ui::RectTransform& UiRect(Scene& scene, const char* name, GameObject& parent, Vec2 anchor, Vec2 pivot, Vec2 at,
-                          Vec2 size) {
+ui::RectTransform& UiRect(Scene& scene, const char* name, GameObject& parent, Vec2 anchor, Vec2 pivot,
+                          Vec2 at, Vec2 size) {
     GameObject& o = ui::CreateUiObject(scene, name, &parent);
     auto& rt = *o.GetComponent<ui::RectTransform>();
     rt.SetAnchors(anchor, anchor);
@@ -241,8 +245,8 @@ ui::RectTransform& UiRect(Scene& scene, const char* name, GameObject& parent, Ve
     return rt;
 }
 
-ui::Image& UiBox(Scene& scene, const char* name, GameObject& parent, Vec2 anchor, Vec2 pivot, Vec2 at, Vec2 size,
-                 Color color, float cornerRadius) {
+ui::Image& UiBox(Scene& scene, const char* name, GameObject& parent, Vec2 anchor, Vec2 pivot, Vec2 at,
+                 Vec2 size, Color color, float cornerRadius) {
     auto& image = UiRect(scene, name, parent, anchor, pivot, at, size).gameObject().AddComponent<ui::Image>();
     image.SetColor(color);
     image.cornerRadius = cornerRadius;
@@ -273,8 +277,10 @@ ui::Text& UiText(Scene& scene, const char* name, GameObject& parent, std::string
 }
 
 // A bar: a dark rounded trough holding a filled image.
-ui::Image& Bar(Scene& scene, const char* name, GameObject& parent, Vec2 at, Vec2 size, Color fill, float amount) {
-    ui::Image& trough = UiBox(scene, name, parent, {0, 1}, {0, 0.5f}, at, size, Color::FromHex(0x0d1424), size.y / 2);
+ui::Image& Bar(Scene& scene, const char* name, GameObject& parent, Vec2 at, Vec2 size, Color fill,
+               float amount) {
+    ui::Image& trough =
+        UiBox(scene, name, parent, {0, 1}, {0, 0.5f}, at, size, Color::FromHex(0x0d1424), size.y / 2);
     GameObject& t = trough.gameObject();
     auto& rt = UiRect(scene, "Fill", t, {0, 0}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     rt.Stretch();
@@ -307,8 +313,8 @@ void BuildHud(Scene& scene, CanvasController& screens, engine::Handle<engine::Pa
     GameObject& root = hud.gameObject();
 
     // Top bar, with a soft shadow below it.
-    UiBox(scene, "TopBarShadow", root, {0.5f, 1}, {0.5f, 1}, {0, -34}, {1032, 206}, Color::Black().WithAlpha(0.22f),
-          44);
+    UiBox(scene, "TopBarShadow", root, {0.5f, 1}, {0.5f, 1}, {0, -34}, {1032, 206},
+          Color::Black().WithAlpha(0.22f), 44);
     ui::Image& bar = UiBox(scene, "TopBar", root, {0.5f, 1}, {0.5f, 1}, {0, -22}, {1032, 206},
                            Color::FromHex(0x1f2b48).WithAlpha(0.94f), 44);
     GameObject& b = bar.gameObject();
@@ -323,8 +329,8 @@ void BuildHud(Scene& scene, CanvasController& screens, engine::Handle<engine::Pa
     waveRect.SetPivot({0.5f, 0.5f});
     waveRect.SetSizeDelta({360, 84});
     waveRect.SetAnchoredPosition({600, -54});
-    ui::Image& pause = UiBox(scene, "PauseButton", b, {1, 1}, {1, 0.5f}, {-22, -54}, {92, 84},
-                             Color::FromHex(0x3a4f7d), 24);
+    ui::Image& pause =
+        UiBox(scene, "PauseButton", b, {1, 1}, {1, 0.5f}, {-22, -54}, {92, 84}, Color::FromHex(0x3a4f7d), 24);
     pause.raycastTarget = true;
     pause.gameObject().AddComponent<ui::Button>();
     for (float x : {-14.0f, 14.0f})
@@ -349,13 +355,14 @@ void BuildHud(Scene& scene, CanvasController& screens, engine::Handle<engine::Pa
     hpRect.SetAnchoredPosition({598, -150});
 
     // The big button.
-    UiBox(scene, "FightShadow", root, {0.5f, 0}, {0.5f, 0}, {0, 146}, {660, 184}, Color::FromHex(0xb85c00), 64);
-    ui::Image& button = UiBox(scene, "FightButton", root, {0.5f, 0}, {0.5f, 0}, {0, 160}, {660, 184},
-                              kSampleButtonColor, 64);
+    UiBox(scene, "FightShadow", root, {0.5f, 0}, {0.5f, 0}, {0, 62}, {640, 176}, Color::FromHex(0xb85c00),
+          62);
+    ui::Image& button =
+        UiBox(scene, "FightButton", root, {0.5f, 0}, {0.5f, 0}, {0, 76}, {640, 176}, kSampleButtonColor, 62);
     button.raycastTarget = true;
     GameObject& f = button.gameObject();
-    auto& shine = UiBox(scene, "Shine", f, {0.5f, 1}, {0.5f, 1}, {0, -14}, {600, 64}, Color::White().WithAlpha(0.24f),
-                        32);
+    auto& shine = UiBox(scene, "Shine", f, {0.5f, 1}, {0.5f, 1}, {0, -14}, {580, 60},
+                        Color::White().WithAlpha(0.24f), 32);
     shine.raycastTarget = false;
     UiText(scene, "Label", f, "FIGHT!", 96, 5, Color::FromHex(0x8a4200));
     auto& fight = f.AddComponent<ui::Button>();
@@ -368,8 +375,10 @@ void BuildHud(Scene& scene, CanvasController& screens, engine::Handle<engine::Pa
         }
     });
     if (engine::TweenManager* tweens = Tweens())
-        tweens->Scale(f, 1.04f, 0.7f).SetEase(engine::Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo).SetUpdate(
-            true);
+        tweens->Scale(f, 1.04f, 0.7f)
+            .SetEase(engine::Ease::InOutSine)
+            .SetLoops(-1, engine::LoopType::Yoyo)
+            .SetUpdate(true);
 }
 
 // Health bars over the units and the numbers of the last hits, on their own canvas under the HUD.
@@ -380,9 +389,11 @@ void BuildWorldLabels(Scene& scene) {
     for (const Unit& u : kUnits) {
         Vec2 head = ToCanvas({u.at.x, u.at.y + u.size * 0.58f});
         float w = u.hero ? 120.0f : 104.0f;
-        ui::Image& trough = CanvasBox(scene, "HealthBack", c, {{head.x - w / 2, head.y - 9}, {head.x + w / 2, head.y + 9}},
-                                      Color::FromHex(0x1b1f2e).WithAlpha(0.85f), 9);
-        auto& fillRect = *ui::CreateUiObject(scene, "HealthFill", &trough.gameObject()).GetComponent<ui::RectTransform>();
+        ui::Image& trough =
+            CanvasBox(scene, "HealthBack", c, {{head.x - w / 2, head.y - 9}, {head.x + w / 2, head.y + 9}},
+                      Color::FromHex(0x1b1f2e).WithAlpha(0.85f), 9);
+        auto& fillRect =
+            *ui::CreateUiObject(scene, "HealthFill", &trough.gameObject()).GetComponent<ui::RectTransform>();
         fillRect.Stretch();
         fillRect.SetSizeDelta({-6, -6});
         auto& fill = fillRect.gameObject().AddComponent<ui::Image>();
@@ -399,7 +410,7 @@ void BuildWorldLabels(Scene& scene) {
     const Pop pops[] = {
         {{-3.2f, -2.85f}, "<color=#FF6B5E>-24</color>", 64},
         {{3.05f, -2.9f}, "<color=#FFB04A>-57</color>", 76},
-        {{-1.1f, -1.9f}, "<color=#7CF06A>+15</color>", 56},
+        {{-0.95f, -1.7f}, "<color=#7CF06A>+15</color>", 56},
     };
     for (const Pop& p : pops) {
         Vec2 at = ToCanvas(p.at);
@@ -434,6 +445,8 @@ void BuildSampleScreen(Scene& scene) {
     CanvasController::Open(CanvasController::Panels::Ingame);
 }
 
-void RegisterSampleScreen(engine::Catalog& catalog) { catalog.RegisterScene(kSampleSceneName, BuildSampleScreen); }
+void RegisterSampleScreen(engine::Catalog& catalog) {
+    catalog.RegisterScene(kSampleSceneName, BuildSampleScreen);
+}
 
 }  // namespace game

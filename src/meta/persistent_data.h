@@ -123,19 +123,20 @@ protected:
 private:
     bool CacheCurrent() const {
         const engine::Preferences* store = PlayerDataUtil::StoreIfAny();
-        if (store != stampStore_) return false;
+        if ((store ? store->serial : 0) != stampSerial_) return false;
         return !store || ReadStoredForm(*store) == stamp_;
     }
     void Stamp() {
-        stampStore_ = PlayerDataUtil::StoreIfAny();
-        stamp_ = stampStore_ ? ReadStoredForm(*stampStore_) : StoredForm{};
+        const engine::Preferences* store = PlayerDataUtil::StoreIfAny();
+        stampSerial_ = store ? store->serial : 0;
+        stamp_ = store ? ReadStoredForm(*store) : StoredForm{};
     }
 
     const std::string key_;
     bool hasValue_ = false;
     T value_{};
     StoredForm stamp_;
-    const engine::Preferences* stampStore_ = nullptr;
+    unsigned long long stampSerial_ = 0;  // the store the cache came from; 0: none
 };
 
 namespace detail {

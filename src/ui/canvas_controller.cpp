@@ -16,9 +16,9 @@ namespace {
 
 constexpr std::array<std::string_view, 4> kPanelNames{"Main", "Ingame", "TalentCards", "ArmoryMenu"};
 constexpr std::array<std::string_view, 18> kPopupNames{
-    "DiceRoll", "PerkSelect", "GameOver",      "Campfire",         "OuijaWheelOfFate", "DevilDeal",
-    "Armory",   "Settings",   "Pause",         "Map",              "LevelStart",       "TreasureChest",
-    "CardSelect", "CardSelectSingle", "Victory", "ChainCreated", "EnemyWarning", "CardSelectDevil"};
+    "DiceRoll",   "PerkSelect",       "GameOver", "Campfire",     "OuijaWheelOfFate", "DevilDeal",
+    "Armory",     "Settings",         "Pause",    "Map",          "LevelStart",       "TreasureChest",
+    "CardSelect", "CardSelectSingle", "Victory",  "ChainCreated", "EnemyWarning",     "CardSelectDevil"};
 constexpr std::array<std::string_view, 2> kOverlayNames{"BottomBar", "LootPack"};
 
 template <std::size_t N, class E>
@@ -36,9 +36,15 @@ engine::GameObject& FullScreenChild(engine::Scene& scene, std::string name, engi
 
 }  // namespace
 
-std::string_view ToString(CanvasPanels v) { return NameOf(kPanelNames, v); }
-std::string_view ToString(CanvasPopups v) { return NameOf(kPopupNames, v); }
-std::string_view ToString(CanvasOverlays v) { return NameOf(kOverlayNames, v); }
+std::string_view ToString(CanvasPanels v) {
+    return NameOf(kPanelNames, v);
+}
+std::string_view ToString(CanvasPopups v) {
+    return NameOf(kPopupNames, v);
+}
+std::string_view ToString(CanvasOverlays v) {
+    return NameOf(kOverlayNames, v);
+}
 
 CanvasController& CreateScreenCanvas(engine::Scene& scene, int sortingOrder) {
     if (CanvasController* existing = CanvasController::Existing()) return *existing;

@@ -115,10 +115,12 @@ public:
     // Shown: the element's Close(callback) (its close animation, then the callback). Not shown:
     // the callback at once. Not in the scene: nothing, the callback is not run.
     static void ClosePanel(TPanels panel, Callback onCloseCompleteAction = {}) {
-        if (TController* self = Self()) CloseIn(self->panels, ToString(panel), std::move(onCloseCompleteAction));
+        if (TController* self = Self())
+            CloseIn(self->panels, ToString(panel), std::move(onCloseCompleteAction));
     }
     static void ClosePopup(TPopups popup, Callback onCloseCompleteAction = {}) {
-        if (TController* self = Self()) CloseIn(self->popups, ToString(popup), std::move(onCloseCompleteAction));
+        if (TController* self = Self())
+            CloseIn(self->popups, ToString(popup), std::move(onCloseCompleteAction));
     }
     static void CloseOverlay(TOverlays overlay, Callback onCloseCompleteAction = {}) {
         if (TController* self = Self())
@@ -282,7 +284,8 @@ private:
     static engine::ui::Image* FadeImage() {
         TController* self = Self();
         engine::ui::Image* image = self ? self->fadeToBlackImage.Get() : nullptr;
-        if (!image && self) engine::Log::Warning("The screen controller has no fade image; the fade is skipped");
+        if (!image && self)
+            engine::Log::Warning("The screen controller has no fade image; the fade is skipped");
         return image;
     }
 

@@ -27,7 +27,8 @@ std::shared_ptr<const engine::AnimatorController> DefaultScreenAnimations() {
         engine::Log::Error("Screen animations need a running game");
         return nullptr;
     }
-    auto asset = engine::Runtime::Current().resources().LoadAsset<ScreenAnimationAsset>(kScreenAnimationsResource);
+    auto asset =
+        engine::Runtime::Current().resources().LoadAsset<ScreenAnimationAsset>(kScreenAnimationsResource);
     if (!asset) return nullptr;  // Resources has said why
     if (!asset->controller || asset->controller->empty()) {
         engine::Log::Error("Screen animations \"{}\" hold no states; screens open without animation",

@@ -67,7 +67,9 @@ void UI_ElementBase::OnAnimationEvent(std::string_view eventName) {
     }
 }
 
-void UI_ElementBase::Close() { Close(Callback{}); }
+void UI_ElementBase::Close() {
+    Close(Callback{});
+}
 
 bool UI_ElementBase::SkipsCloseAnimation() const {
     return !anim || aClose() == kSkipAnimation || animCloseName.empty();
@@ -128,11 +130,17 @@ void UI_ElementBase::CloseAnimationComplete() {
     }
 }
 
-void UI_Panel::CloseOtherElements() { CanvasController::CloseAllPanels(); }
+void UI_Panel::CloseOtherElements() {
+    CanvasController::CloseAllPanels();
+}
 
-void UI_Popup::CloseOtherElements() { CanvasController::CloseAllPopups(); }
+void UI_Popup::CloseOtherElements() {
+    CanvasController::CloseAllPopups();
+}
 
-void UI_Overlay::CloseOtherElements() { CanvasController::CloseAllOverlays(); }
+void UI_Overlay::CloseOtherElements() {
+    CanvasController::CloseAllOverlays();
+}
 
 bool UI_Overlay::SkipsCloseAnimation() const {
     return !anim || aClose() == kSkipAnimation || aClose().empty();

@@ -21,16 +21,25 @@ void Show(const std::shared_ptr<UIQueue::QueuedItem>& item) {
 
 }  // namespace
 
-const std::vector<std::shared_ptr<UIQueue::QueuedItem>>& UIQueue::queue() { return Items(); }
+const std::vector<std::shared_ptr<UIQueue::QueuedItem>>& UIQueue::queue() {
+    return Items();
+}
 
-bool UIQueue::HasQueue() { return !Items().empty(); }
+bool UIQueue::HasQueue() {
+    return !Items().empty();
+}
 
-void UIQueue::AddToQueue(UI_ElementBase& element, Callback openUI) { Enqueue(element, std::move(openUI), false); }
+void UIQueue::AddToQueue(UI_ElementBase& element, Callback openUI) {
+    Enqueue(element, std::move(openUI), false);
+}
 
-void UIQueue::InsertFirst(UI_ElementBase& element, Callback openUI) { Enqueue(element, std::move(openUI), true); }
+void UIQueue::InsertFirst(UI_ElementBase& element, Callback openUI) {
+    Enqueue(element, std::move(openUI), true);
+}
 
 void UIQueue::Enqueue(UI_ElementBase& element, Callback openUI, bool first) {
-    auto item = std::make_shared<QueuedItem>(QueuedItem{std::move(openUI), engine::Handle<UI_ElementBase>(&element)});
+    auto item =
+        std::make_shared<QueuedItem>(QueuedItem{std::move(openUI), engine::Handle<UI_ElementBase>(&element)});
     // The hook holds the item weakly: a cleared queue leaves nothing alive behind it.
     Callback hook = [weak = std::weak_ptr<QueuedItem>(item)] {
         if (auto held = weak.lock()) Complete(held);

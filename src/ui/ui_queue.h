@@ -22,7 +22,7 @@ public:
     using Callback = std::function<void()>;
 
     struct QueuedItem {
-        Callback openUI;                            // shows the element
+        Callback openUI;                           // shows the element
         engine::Handle<UI_ElementBase> uiElement;  // the element shown
     };
 

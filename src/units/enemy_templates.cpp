@@ -257,19 +257,19 @@ std::vector<EnemyLook> MakeLooks() {
     const Color plain = Color::White();
     return {
         {"Orc", EnemyKind::Orc, AttackTypeEnum::Melee, false, 90, 10, 2.9f, 1, 1.3f, 0, 5, 0.6f, 6,
-         "enemy_orc", "enemy_axe", {0.38f, 0.42f}, 0.55f, 20, nullptr, 1.15f, plain, false, false,
+         "enemy_orc", nullptr, {0.38f, 0.42f}, 0.55f, 20, nullptr, 1.15f, plain, false, false,
          "Animations/EnemyBrute", 1, nullptr, nullptr},
         {"Ranged", EnemyKind::Ranged, AttackTypeEnum::Ranged, false, 70, 8, 3.1f, 1, 4.5f, 0, 6, 0.6f, 6,
-         "enemy_goblin", "enemy_bow", {0.36f, 0.45f}, 0.6f, -35, nullptr, 1.05f, plain, false, false,
+         "enemy_goblin", "enemy_bow", {0.5f, 0.36f}, 0.58f, -35, nullptr, 1.05f, plain, false, false,
          "Animations/EnemyArcher", 1, kEnemyArrowTemplate, nullptr},
         {"Miniboss", EnemyKind::Miniboss, AttackTypeEnum::Melee, false, 240, 16, 2.6f, 1, 1.8f, 0, 25, 0.9f, 8,
          "enemy_ogre", "enemy_hammer", {0.45f, 0.5f}, 0.7f, 25, nullptr, 1.7f, plain, true, false,
          "Animations/EnemyBrute", 0.8f, nullptr, nullptr},
         {"Boss", EnemyKind::Boss, AttackTypeEnum::Melee, false, 600, 24, 2.4f, 1, 2, 0, 60, 1.2f, 10,
-         "enemy_gorilla", "enemy_axe", {0.5f, 0.55f}, 0.8f, 25, "enemy_crown", 2.6f, {1, 0.86f, 0.86f, 1}, true,
-         false, "Animations/EnemyBrute", 0.65f, nullptr, nullptr},
+         "enemy_gorilla", "enemy_axe", {0.52f, 0.42f}, 0.62f, 25, "enemy_crown", 2.6f, {1, 0.86f, 0.86f, 1}, true,
+         true, "Animations/EnemyBrute", 0.65f, nullptr, nullptr},
         {"Mage", EnemyKind::Mage, AttackTypeEnum::Mage, false, 55, 9, 2.5f, 1.6f, 5.5f, 0, 8, 0.6f, 6,
-         "enemy_mage", "enemy_orb", {0.42f, 0.55f}, 0.4f, 0, nullptr, 1.15f, {0.78f, 0.62f, 1, 1}, false, false,
+         "enemy_mage", "enemy_orb", {0.42f, 0.55f}, 0.4f, 0, nullptr, 1.15f, {0.72f, 0.5f, 0.92f, 1}, false, false,
          "Animations/EnemyCaster", 1, kEnemyOrbTemplate, nullptr},
         {"Ghost", EnemyKind::Ghost, AttackTypeEnum::Melee, false, 45, 7, 2.8f, 1, 1.3f, 60, 7, 0.6f, 6,
          "enemy_ghost", nullptr, {0, 0}, 0, 0, nullptr, 1.1f, {0.85f, 0.95f, 1, 0.78f}, false, false,
@@ -366,11 +366,15 @@ void BuildEnemy(GameObject& root, const EnemyLook& look) {
     auto& body = RigSprite(rig, "Body", look.body, {0, 0.5f, 0}, {1, 1});
     body.SetColor(look.tint);
     body.flipX = look.flipBody;
-    if (look.trim) RigSprite(rig, "Trim", look.trim, {0.02f, 1.03f, 0}, {0.48f, 0.48f});
+    if (look.trim) RigSprite(rig, "Trim", look.trim, {0.2f, 0.98f, 0}, {0.36f, 0.36f});
+    // The weapon hand; kept without art too, so every animated path exists.
     if (look.weapon) {
         auto& w = RigSprite(rig, "Weapon", look.weapon,
                             {look.weaponPosition.x, look.weaponPosition.y, 0}, {look.weaponSize, look.weaponSize});
         w.transform().localRotation = look.weaponRotation;
+    } else {
+        GameObject& hand = scene.CreateObject("Weapon", &rig);
+        hand.transform().localPosition = {look.weaponPosition.x, look.weaponPosition.y, 0};
     }
 
     // Where hits show and shots start (root-local).

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider_2d.h"
+#include "engine/physics/rigidbody_2d.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources/resources.h"
@@ -321,6 +322,11 @@ void BuildHeroTemplate(engine::GameObject& root, ArenaClass cls, const HeroLook&
     auto& squash = root.AddComponent<CharacterAnimator>();
     auto& flash = root.AddComponent<SimpleFlash>();
     (void)flash;
+    // A dynamic, gravity-free body moved by the transform: Box2D reports overlaps only when one
+    // side is dynamic, and enemy shots may be kinematic.
+    auto& body2d = root.AddComponent<engine::Rigidbody2D>();
+    body2d.SetGravityScale(0);
+    body2d.SetFreezeRotation(true);
     auto& collider = root.AddComponent<engine::BoxCollider2D>();
     collider.SetSize({0.9f, 1.5f});
     collider.SetOffset({0, 0.75f});
@@ -410,10 +416,13 @@ void RegisterHeroTemplates(engine::Catalog& catalog) {
                              [](engine::GameObject& r) { BuildSwipeEffect(r, true, {1, 0.95f, 0.9f, 0.95f}); });
     catalog.RegisterTemplate("FX_HeroBlood", [](engine::GameObject& r) { BuildBloodEffect(r); });
     catalog.RegisterTemplate("FX_HeroDeath", [](engine::GameObject& r) { BuildDeathEffect(r); });
-    catalog.RegisterTemplate("FX_FairyDust",
-                             [](engine::GameObject& r) { BuildSparkleEffect(r, 14, {1, 0.7f, 0.95f, 1}, 0.6f); });
-    catalog.RegisterTemplate("FX_HealSparkle",
-                             [](engine::GameObject& r) { BuildSparkleEffect(r, 6, {0.55f, 1, 0.6f, 1}, 0.4f); });
+    // The repeating buff's effects of the hero data; whoever registers them first keeps them.
+    if (!catalog.FindTemplate("FX_FairyDust"))
+        catalog.RegisterTemplate("FX_FairyDust",
+                                 [](engine::GameObject& r) { BuildSparkleEffect(r, 14, {1, 0.7f, 0.95f, 1}, 0.6f); });
+    if (!catalog.FindTemplate("FX_HealSparkle"))
+        catalog.RegisterTemplate("FX_HealSparkle",
+                                 [](engine::GameObject& r) { BuildSparkleEffect(r, 6, {0.55f, 1, 0.6f, 1}, 0.4f); });
 }
 
 }  // namespace game

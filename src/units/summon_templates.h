@@ -4,7 +4,7 @@
 // Templates registered in the Catalog:
 //   "Summons/BatSwarm"    a friendly bat (Countess Nox): quick and frail, short-lived
 //   "Summons/WindSprite"  a little wind spirit (Zephyr): the sturdiest, slower hits
-//   "Summons/Skeleton"    a small skeleton friend (any summoner; also what tests use)
+//   "Summons/Owl"         a wise little owl (a spare look for any summoner)
 //   "FX_SummonPoof", "FX_SummonDeath", "FX_SummonBlast"
 //                         a summon's arrival puff, its death particles and the special's explosion
 //   "FX_BuffDamage", "FX_BuffSpeed"
@@ -17,10 +17,15 @@
 //   root        SummonedUnit, engine Animator (controller "Animations/Summon"), a trigger
 //               CircleCollider2D with a dynamic, gravity-free Rigidbody2D (what enemy shots and
 //               area blows find)
-//     Sprites   spritesObj, with the walk bob and attack lunge of the animator
-//       Shadow  a dark ellipse under the feet
-//       Body    the unit's icon (SummonedUnit::sprite), with a soft friendly halo behind it
-//     HealthBar the shared world-space bar
+//     Sprites       spritesObj: its x scale sign is the facing
+//       Shadow      a dark ellipse under the feet
+//       Lift        raises hovering units above their shadow
+//         Rig       what the animator bobs, lunges, squashes and topples
+//           Halo    a soft friendly glow behind the body
+//           Body    the unit's icon (SummonedUnit::sprite)
+//           Sparkles  a faint trail of sparkles
+//     HealthBar     the shared world-space bar
+//   plus a SimpleFlash (hit flash)
 //
 // Effect templates are one-shot particle bursts that remove themselves when done. Game thread only.
 #include <string_view>

@@ -35,6 +35,7 @@
 namespace engine {
 class Animator;
 class Collider2D;
+class ParticleSystem;
 class GameObject;
 class SpriteRenderer;
 }  // namespace engine
@@ -144,12 +145,12 @@ private:
     void ApplySortingOrder(int order);
     void FindTemplateParts();
 
-    bool started_ = false;
     bool registered_ = false;
     engine::RoutineHandle attackRoutine_;
     int stateSpawn_ = -1, stateWalk_ = -1, stateAttack_ = -1, stateDie_ = -1;
     engine::Animator* statesFor_ = nullptr;
     std::vector<engine::Handle<GlowSpot>> glows_;      // shadow and halo, drawn just below the sprites
+    std::vector<engine::Handle<engine::ParticleSystem>> particles_;  // drawn just above them
     std::vector<engine::Collider2D*> explosionHits_;  // reused by Explode
     int lastExplosionHits_ = 0;
 };

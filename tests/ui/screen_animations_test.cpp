@@ -1,3 +1,5 @@
+#include "ui/screen_animations.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 
 #include "engine/resources/resources.h"
 #include "screen_test_support.h"
-#include "ui/screen_animations.h"
 
 namespace screens_test {
 namespace {
@@ -44,7 +45,7 @@ TEST_F(ScreenAnimationsTest, PopupSlideOpenRisesFromBelowOvershootsAndSettlesWhi
     }
     // About 0.35 s, at the time scale of 0 the fixture sets.
     EXPECT_NEAR(frames * kFrame, 0.35, 1.5 * kFrame);
-    EXPECT_GT(highest, 5);  // the overshoot: above its place for a moment ...
+    EXPECT_GT(highest, 5);   // the overshoot: above its place for a moment ...
     EXPECT_LT(highest, 80);  // ... a slight one
     Pose end = PoseOf(pause);
     EXPECT_EQ(end.y, 0);
@@ -140,13 +141,13 @@ TEST_P(ScreenStateTest, EndsWithItsEventInItsTime) {
     EXPECT_FALSE(log.Contains("Negative animationCount!"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Shared, ScreenStateTest,
-                         testing::Values(StateCase{"Shown", true, 0}, StateCase{"PopupSlideOpen", true, 0.35f},
-                                         StateCase{"FadeOpen", true, 0.25f}, StateCase{"PopOpen", true, 0.3f},
-                                         StateCase{"PopupSlideClosed", false, 0.25f},
-                                         StateCase{"FadeClosed", false, 0.2f},
-                                         StateCase{"PopClosed", false, 0.2f}),
-                         [](const testing::TestParamInfo<StateCase>& info) { return std::string(info.param.state); });
+INSTANTIATE_TEST_SUITE_P(
+    Shared, ScreenStateTest,
+    testing::Values(StateCase{"Shown", true, 0}, StateCase{"PopupSlideOpen", true, 0.35f},
+                    StateCase{"FadeOpen", true, 0.25f}, StateCase{"PopOpen", true, 0.3f},
+                    StateCase{"PopupSlideClosed", false, 0.25f}, StateCase{"FadeClosed", false, 0.2f},
+                    StateCase{"PopClosed", false, 0.2f}),
+    [](const testing::TestParamInfo<StateCase>& info) { return std::string(info.param.state); });
 
 TEST_F(ScreenAnimationsTest, TheElementHelperMakesAnUnscaledAnimatedScreenObject) {
     GameObject& o = CreateScreenElement(controller(), ScreenKind::Popup, "Settings");

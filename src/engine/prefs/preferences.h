@@ -60,6 +60,8 @@ public:
 
     // True when values reach a file; false for the in-memory store (asked for or fallen back to).
     bool persistent() const { return static_cast<bool>(db_); }
+    // Unique per store made in this process (an address may be reused), for caches kept beside it.
+    const unsigned long long serial = [] { static unsigned long long last = 0; return ++last; }();
     // The database file in use; empty for the in-memory store.
     const std::string& filePath() const { return filePath_; }
 
