@@ -12,6 +12,7 @@
 #include "engine/prefs/preferences.h"
 #include "engine/runtime.h"
 #include "game/game.h"
+#include "game/sample_screen.h"
 #include "game/main_scene.h"
 #include "windowed.h"
 
@@ -67,6 +68,8 @@ int main(int argc, char** argv) {
     engine::Runtime runtime(options);
     game::RegisterContent(runtime);
     if (!o.level.empty()) game::SetLaunchLevel(o.level);
+    // A screenshot shows the sample screen of engine pieces unless a scene is named.
+    if (!o.screenshot.empty() && o.scene.empty()) o.scene = game::kSampleSceneName;
     game::StartScene(runtime, o.scene);
 
     if (!o.screenshot.empty()) return app::RunScreenshot(runtime, o.screenshot, o.frames > 0 ? o.frames : 30);

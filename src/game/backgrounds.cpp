@@ -228,10 +228,9 @@ constexpr float kNearShadeTop = 21.5f;
 void BuildLayers(Scene& scene, GameObject& root, const Palette& c, std::vector<RidgeBand::Wave> farWaves,
                  std::vector<RidgeBand::Wave> nearWaves) {
     Rect(scene, root, "Sky", L::kHorizonY - 3, L::kArtTopY, c.skyTop, c.skyBottom, kSky);
-    Ridge(scene, root, "FarRidge", L::kHorizonY + 1.1f, L::kHorizonY - 3, std::move(farWaves), c.farRidge,
+    // The far ridge ends behind the near one, whose foot melts into the field.
+    Ridge(scene, root, "FarRidge", L::kHorizonY + 1.1f, L::kHorizonY - 1.2f, std::move(farWaves), c.farRidge,
           c.farRidgeBottom, kFarRidge);
-    // The field's top stays under the near ridge's lowest point, and that ridge fades into the
-    // field's colour at its foot, so no seam shows.
     // The open field is the camera's clear colour; only the near ground darkens towards the bottom.
     root.AddComponent<CameraBackdrop>().color = c.fieldFar;
     Rect(scene, root, "NearShade", L::kArtBottomY, kNearShadeTop, c.fieldNear.WithAlpha(0), c.fieldNear, kField);

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/runtime.h"
 #include "game/main_scene.h"
+#include "game/sample_screen.h"
 #include "meta/meta_content.h"
 #include "run/text_overlay_manager.h"
 #include "units/enemy_templates.h"
@@ -20,11 +21,12 @@ void RegisterContent(engine::Runtime& runtime) {
     RegisterProjectileTemplates(runtime.catalog());
     RegisterSummonTemplates(runtime.catalog());
     RegisterMetaContent(runtime);
+    RegisterSampleScreen(runtime.catalog());
 }
 
 void StartScene(engine::Runtime& runtime, const std::string& sceneName) {
     std::string name = sceneName;
-    if (name.empty()) name = runtime.catalog().FindScene(kMainSceneName) ? kMainSceneName : "Sample";
+    if (name.empty()) name = kMainSceneName;
     if (!runtime.catalog().FindScene(name)) {
         engine::Log::Error("No scene named \"{}\" to start", name);
         return;

@@ -14,8 +14,8 @@ inline constexpr const char* kMainSceneName = "Main_Garrivon";
 // Registers the game's scenes and templates with the runtime's catalog.
 void RegisterContent(engine::Runtime& runtime);
 
-// Loads `sceneName`, or the game's main scene when empty (the sample screen while the main scene
-// is not registered). The load happens at the end of the next frame.
+// Loads `sceneName`, or the game's main scene when empty. The load happens at the end of the next
+// frame.
 void StartScene(engine::Runtime& runtime, const std::string& sceneName);
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "run/run_unlocks.h"
 #include "run/ui_manager.h"
 #include "run/wave_manager.h"
+#include "ui/canvas_controller.h"
 
 namespace game {
 
@@ -205,6 +207,68 @@ GameObject& BuildCoinCounter(Scene& scene, engine::Camera& uiCamera, UIManager& 
     return root;
 }
 
+// ---- the screen controller behind the run's screen seams ----
+
+// The scene's screen controller, or null when the scene has none (it is not created on demand:
+// an empty controller would only report every screen as missing).
+CanvasController* ScreenController() {
+    if (CanvasController* c = CanvasController::Existing()) return c;
+    if (!engine::Runtime::Exists()) return nullptr;
+    if (!engine::Runtime::Current().scene().FindObjectOfType<CanvasController>(true)) return nullptr;
+    return CanvasController::Instance();
+}
+
+// The enum value whose name is `name`, among the first `count` values.
+template <class E>
+std::optional<E> ScreenId(std::string_view name, int count) {
+    for (int i = 0; i < count; ++i)
+        if (ToString(static_cast<E>(i)) == name) return static_cast<E>(i);
+    return std::nullopt;
+}
+
+void NoScreen(std::string_view kind, std::string_view name) {
+    engine::Log::Info("{} \"{}\" asked for; no screen controller is in the scene", kind, name);
+}
+
+// Fills the screen seams the screens have not filled themselves.
+void ConnectScreenSeams() {
+    RunSeams& seams = GameManager::seams;
+    if (!seams.openPanel)
+        seams.openPanel = [](std::string_view name) {
+            const auto id = ScreenId<CanvasPanels>(name, 4);
+            if (id && ScreenController()) CanvasController::Open(*id);
+            else NoScreen("Panel", name);
+        };
+    if (!seams.openOverlay)
+        seams.openOverlay = [](std::string_view name) {
+            const auto id = ScreenId<CanvasOverlays>(name, 2);
+            if (id && ScreenController()) CanvasController::Open(*id);
+            else NoScreen("Overlay", name);
+        };
+    if (!seams.openPopup)
+        seams.openPopup = [](std::string_view name, std::function<void()> onClosed) {
+            const auto id = ScreenId<CanvasPopups>(name, 18);
+            if (id && ScreenController()) CanvasController::Open(*id, std::move(onClosed));
+            else NoScreen("Popup", name);
+        };
+    if (!seams.closePopup)
+        seams.closePopup = [](std::string_view name) {
+            const auto id = ScreenId<CanvasPopups>(name, 18);
+            if (id && ScreenController()) CanvasController::ClosePopup(*id);
+        };
+    if (!seams.setupCanvas)
+        seams.setupCanvas = [](engine::Camera& uiCamera) {
+            CanvasController* controller = ScreenController();
+            if (!controller) return;
+            engine::ui::Canvas* canvas = controller->canvas.Get();
+            if (!canvas) canvas = controller->GetComponent<engine::ui::Canvas>();
+            if (!canvas) return;
+            canvas->worldCamera = &uiCamera;
+            canvas->SetSortingLayerName("UI");
+            canvas->sortingOrder = 0;
+        };
+}
+
 }  // namespace
 
 void AddMainScenePart(std::string name, MainScenePart part) {
@@ -340,6 +404,7 @@ void RegisterRunTemplates(engine::Catalog& catalog) {
 void RegisterMainSceneContent(engine::Catalog& catalog) {
     RegisterMainScene(catalog);
     RegisterRunTemplates(catalog);
+    ConnectScreenSeams();
 }
 
 }  // namespace game

@@ -59,7 +59,9 @@ void RegisterMainScene(engine::Catalog& catalog);
 // Registers the run's templates: the gold coin, the placeholder enemy and the hero placement burst.
 void RegisterRunTemplates(engine::Catalog& catalog);
 
-// Both of the above: what the game's content registration calls.
+// Both of the above, and the run's screen seams (GameManager::seams) connected to the scene's
+// screen controller where no screen has connected them: what the game's content registration
+// calls.
 void RegisterMainSceneContent(engine::Catalog& catalog);
 
 // Builds the scene's objects into `scene` (what loading "Main_Garrivon" runs).

@@ -48,8 +48,8 @@ void BuildCoinCounter(engine::GameObject& root) {
     art.raycastTarget = false;
 
     engine::GameObject& amount = engine::ui::CreateUiObject(scene, "Amount", &root);
-    // Stretched over the badge from just after the coin (x 106) to 22 short of its right edge (x 308).
-    Place(amount, {0, 0}, {1, 1}, {0.5f, 0.5f}, {42, 0}, {-128, -16});
+    // Stretched over the badge from a little after the coin (x 118) to 22 short of its right edge (x 308).
+    Place(amount, {0, 0}, {1, 1}, {0.5f, 0.5f}, {48, 0}, {-140, -16});
     auto& counter = amount.AddComponent<TextDataDisplayer>("", 64.0f, engine::Color::FromHex(0xFFD54A));
     counter.alignment = engine::ui::HorizontalAlign::Left;
     counter.autoSize = true;

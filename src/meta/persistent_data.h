@@ -99,14 +99,13 @@ public:
     void Set(T newValue) {
         value_ = std::move(newValue);
         hasValue_ = true;
-        Commit();
+        Write();
     }
-    // Stores the cached value as it is now (after an in-place change) and notifies.
+    // Stores the value as value() gives it now (the cached list after an in-place change) and
+    // notifies.
     void Commit() {
-        if (!hasValue_) value();
-        SetValue(value_);
-        Stamp();
-        if (onValueChanged) onValueChanged(value_);
+        value();
+        Write();
     }
 
     // Whether the cache holds a value (it may still be refreshed by the next value()).
@@ -121,6 +120,11 @@ protected:
     virtual StoredForm ReadStoredForm(const engine::Preferences& store) const = 0;
 
 private:
+    void Write() {
+        SetValue(value_);
+        Stamp();
+        if (onValueChanged) onValueChanged(value_);
+    }
     bool CacheCurrent() const {
         const engine::Preferences* store = PlayerDataUtil::StoreIfAny();
         if ((store ? store->serial : 0) != stampSerial_) return false;

@@ -261,10 +261,17 @@ void Character::CombatUpdate() {
             !reservedSlotIndex ||
             Vec2::Distance(target->GetSlotPosition(*reservedSlotIndex), targetPos.xy()) > target->AttackOffset + kSlotLeeway;
         if (needSlot) {
+            // The slot held counts as free for the question: otherwise a hero asking every frame
+            // (any ring wider than AttackOffset + 1, which is every ring with AttackOffset above
+            // 1 / 1.8) would be handed its neighbour slot each time and shuttle between the two
+            // without ever arriving. So a hero switches only to a slot nearer than its own.
+            const std::optional<int> held = reservedSlotIndex;
+            if (held) target->FreeSlot(*held);
             if (const std::optional<int> index = target->ReserveClosestFreeSlot(transform().position().xy())) {
-                if (reservedSlotIndex) target->FreeSlot(*reservedSlotIndex);
                 reservedSlotIndex = index;
                 target->AssignSlot(*index, this);
+            } else if (held) {
+                target->AssignSlot(*held, this);
             }
         }
         if (!reservedSlotIndex) {

@@ -37,6 +37,7 @@ protected:
         Step();
         return counter;
     }
+    void RegisterBadge() { rt().catalog().RegisterTemplate(game::kCoinCounterTemplate, game::BuildCoinCounter); }
     static void Earn(int coins) { PlayerData::Currency::ModifyCurrencyAmount(CurrencyType::Coins, coins); }
 
 private:
@@ -119,8 +120,10 @@ TEST_F(CoinCounterTest, AFormatThatDoesNotFitIsReportedAndTheValueStillShows) {
 
 TEST_F(CoinCounterTest, WithoutValuesTheTextIsNeverTouched) {
     engine::GameObject& o = engine::ui::CreateUiObject(scene(), "Label", &canvas().gameObject());
+    o.SetActive(false);
     auto& counter = o.AddComponent<TextDataDisplayer>("SHOP");
     counter.values.clear();
+    o.SetActive(true);
     Step();
     Earn(10);
     EXPECT_EQ(counter.text(), "SHOP");
@@ -173,6 +176,7 @@ TEST_F(CoinCounterTest, TheLabelPopsWhenCoinsArriveEvenWhileTheGameIsFrozen) {
 }
 
 TEST_F(CoinCounterTest, TheCoinCounterTemplateShowsTheBalanceOnTheAmount) {
+    RegisterBadge();
     engine::GameObject* badge = scene().Instantiate(game::kCoinCounterTemplate, &canvas().gameObject());
     ASSERT_NE(badge, nullptr);
     Step();
@@ -223,6 +227,7 @@ TEST_F(CoinCounterRenderTest, TheBadgeShowsGoldDigitsAndTheCoinOnItsBacking) {
     skyRect->SetAnchors({0, 0}, {1, 1});
     skyRect->SetSizeDelta({0, 0});
     sky.AddComponent<engine::ui::Image>().SetColor(engine::Color::FromHex(0x6FA8DC));
+    RegisterBadge();
     engine::GameObject* badge = scene().Instantiate(game::kCoinCounterTemplate, &canvas().gameObject());
     ASSERT_NE(badge, nullptr);
     badge->transform().localScale = {2, 2, 1};
@@ -248,9 +253,9 @@ TEST_F(CoinCounterRenderTest, TheBadgeShowsGoldDigitsAndTheCoinOnItsBacking) {
     EXPECT_GT(gold, 200);
     EXPECT_GT(dark, 200);
     // Outside the badge only the sky shows.
-    const Rgba sky = PixelAt(frame.get(), cx, cy - 3 * halfH);
-    EXPECT_NEAR(sky.r, 0x6F, 3);
-    EXPECT_NEAR(sky.b, 0xDC, 3);
+    const Rgba outside = PixelAt(frame.get(), cx, cy - 3 * halfH);
+    EXPECT_NEAR(outside.r, 0x6F, 3);
+    EXPECT_NEAR(outside.b, 0xDC, 3);
 }
 
 }  // namespace

@@ -1,0 +1,650 @@
+// The enemy unit in the real main scene: its set-up numbers in their exact order, targeting,
+// the kamikaze blast and the boss's area blow, evasion and class bonuses, poison, the slot ring,
+// death and its rewards, flying enemies, pause, and separation through the enemy grid.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/animation/animator.h"
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/haptics/haptics.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/prefs/preferences.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/resources/resources.h"
+#include "engine/ui/text.h"
+#include "run/enemy_manager.h"
+#include "run/floating_text_zav.h"
+#include "run/game_data.h"
+#include "run/game_manager.h"
+#include "run/gold_coin.h"
+#include "run/player_xp_system.h"
+#include "run/wave_manager.h"
+#include "run/run_fixture.h"
+#include "units/character.h"
+#include "units/enemy.h"
+#include "units/enemy_templates.h"
+#include "units/health_bar.h"
+
+using namespace game;
+using engine::Vec3;
+
+namespace {
+
+constexpr Vec3 kTower{0, 24, 0};
+
+// A summoned ally as the enemy sees it.
+class ProbeSummon : public SummonedUnitBase {
+public:
+    bool dead = false;
+    float taken = 0;
+    bool isDead() const override { return dead; }
+    void TakeDamage(float amount) override { taken += amount; }
+};
+
+class EnemyTest : public run_testing::RunTest {
+protected:
+    void SetUp() override {
+        RunTest::SetUp();
+        GameManager::seams.coinBalance = [this] { return coins; };
+        GameManager::seams.addCoins = [this](int n) { coins += n; };
+        GameManager::seams.playSound = [this](std::string_view s) { sounds.emplace_back(s); };
+        rt().preferences().SetInt("Tutorial1_Completed", 1);
+        // The built-in balance table, whatever the designers tuned in the shipped one.
+        rt().resources().RegisterJson("Characters/BalanceDatabase", nlohmann::json::object());
+        Enemy::highestRoomY = {};
+        Enemy::levelUsesForest = {};
+        LoadMainScene();
+        gm = GameManager::Existing();
+        em = EnemyManager::Existing();
+        xp = PlayerXPSystem::Existing();
+        ASSERT_NE(gm, nullptr);
+        ASSERT_NE(em, nullptr);
+        ASSERT_NE(xp, nullptr);
+        xp->xpPerSecond = 0;  // only kills pay experience here
+    }
+    void TearDown() override {
+        Enemy::highestRoomY = {};
+        Enemy::levelUsesForest = {};
+        RunTest::TearDown();
+    }
+
+    // An enemy of the template set up with the group's numbers, then put exactly at `at`.
+    Enemy& Spawn(const char* name, Vec3 at, float hp = 1, float speed = 1, float dmg = 1, int xpOverride = 0) {
+        engine::GameObject* o = scene().Instantiate(name, at, gm->Container.Get());
+        EXPECT_NE(o, nullptr) << name;
+        Enemy* e = o->GetComponent<Enemy>();
+        e->Initialize(hp, speed, dmg, xpOverride);
+        o->transform().SetPosition(at);
+        return *e;
+    }
+    // An inert hero (set up by hand, no frame step of its own) of a class, in play when listed.
+    Character& Hero(ArenaClass cls, Vec3 at, bool listed = true) {
+        engine::GameObject& o = scene().CreateObject("Hero", gm->Container.Get());
+        o.transform().SetPosition(at);
+        Character& c = o.AddComponent<Character>();
+        CharacterData data;
+        data.Name = "Probe";
+        data.myCharacterClass = cls;
+        c.myData = data;
+        c.MaxHP = c.CurrentHP = 100;
+        o.AddComponent<engine::BoxCollider2D>();
+        if (listed) gm->CreatedCharacters.emplace_back(&c);
+        return c;
+    }
+    std::vector<std::string> Texts() {
+        std::vector<std::string> out;
+        for (FloatingTextZav* t : scene().FindObjectsOfType<FloatingTextZav>())
+            if (t->text) out.push_back(t->text->text());
+        return out;
+    }
+    bool Listed(const Enemy& e) const {
+        for (const auto& h : em->allEnemies)
+            if (h.Get() == &e) return true;
+        return false;
+    }
+    int CoinsInFlight() { return static_cast<int>(scene().FindObjectsOfType<GoldCoinFly>().size()); }
+
+    GameManager* gm = nullptr;
+    EnemyManager* em = nullptr;
+    PlayerXPSystem* xp = nullptr;
+    int coins = 0;
+    std::vector<std::string> sounds;
+};
+
+// ---- set-up ----
+
+TEST_F(EnemyTest, SetUpAppliesGroupMultipliersBalanceAndWinBoostInOrder) {
+    struct Case {
+        const char* name;
+        int templateHP;  // -1: as authored
+        float hp, speed, dmg;
+        int xpOverride;
+        float boost;
+        int maxHP, damage;
+        float moveSpeed;
+        int rewardXP;
+    };
+    const Case cases[] = {
+        // A row kind: the row resets damage and speed; health gets the multiplier once, with the boost.
+        {"Orc", -1, 2, 1.5f, 3, 0, 1.22f, 220, 10, 2.9f, 5},
+        // No row: the template's health gets the multiplier twice; damage and speed keep theirs.
+        {"Kamikaze", 10, 2, 1, 1, 0, 1, 40, 12, 3.6f, 6},
+        // round(55 x 1.5) = 82 (82.5 to even), then round(82 x 1.5) = 123.
+        {"Mage", -1, 1.5f, 2, 2, 3, 1, 123, 18, 5, 3},
+        {"Boss", -1, 0.6f, 1, 0.7f, 60, 1.66f, 598, 24, 2.4f, 60},
+        {"Orc", -1, 1, 1, 1, 1, 1, 90, 10, 2.9f, 1},
+    };
+    for (const Case& c : cases) {
+        GameData::SetEnemyHealthBoostPerWin(c.boost);
+        engine::GameObject* o = scene().Instantiate(c.name, {5, 24, 0}, gm->Container.Get());
+        Enemy& e = *o->GetComponent<Enemy>();
+        if (c.templateHP > 0) e.maxHP = e.currentHP = c.templateHP;
+        e.Initialize(c.hp, c.speed, c.dmg, c.xpOverride);
+        EXPECT_EQ(e.maxHP, c.maxHP) << c.name;
+        EXPECT_EQ(e.currentHP, c.maxHP) << c.name;
+        EXPECT_EQ(e.damage, c.damage) << c.name;
+        EXPECT_FLOAT_EQ(e.moveSpeed, c.moveSpeed) << c.name;
+        EXPECT_EQ(e.GetXP(), c.rewardXP) << c.name;
+        EXPECT_TRUE(Listed(e)) << c.name;
+        EXPECT_EQ(e.target.Get(), em->towerTarget.Get()) << c.name;
+        EXPECT_FLOAT_EQ(o->transform().localScale.y, 1.3f) << c.name;
+        EXPECT_GE(e.attackSlotAngleOffset, 0);
+        EXPECT_LE(e.attackSlotAngleOffset, 2 * engine::kPi);
+        EXPECT_EQ(e.healthBar->alpha(), 0) << "the bar starts hidden";
+        EXPECT_TRUE(e.flash) << "a flash is added";
+        EXPECT_GE(o->transform().position().y, 24) << "raised by up to 2";
+        EXPECT_LT(o->transform().position().y, 26);
+    }
+}
+
+TEST_F(EnemyTest, TheReachJitterSurvivesOnlyForKindsWithoutARow) {
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_FLOAT_EQ(Spawn("Orc", {4, 24, 0}).attackDistance, 1.3f) << "the row's reach, jitter dropped";
+        const float mage = Spawn("Mage", {4, 24, 0}).attackDistance;
+        EXPECT_GE(mage, 5.5f);
+        EXPECT_LE(mage, 5.5f + 0.99f * 0.75f + 1e-5f);
+    }
+}
+
+TEST_F(EnemyTest, AnEnemyRightOfTheTowerIsMirroredAndFacesIt) {
+    Enemy& right = Spawn("Orc", {6, 24, 0});
+    Enemy& left = Spawn("Orc", {-6, 24, 0});
+    EXPECT_LT(right.transform().localScale.x, 0);
+    EXPECT_GT(left.transform().localScale.x, 0);
+    Step(2);
+    // Both face the tower on screen: the world x scale of their sprites points at it.
+    EXPECT_LT(right.spritesObj->transform().lossyScale().x, 0);
+    EXPECT_GT(left.spritesObj->transform().lossyScale().x, 0);
+    // And their bars read left to right either way.
+    EXPECT_GT(right.healthBar->transform().lossyScale().x, 0);
+    EXPECT_GT(left.healthBar->transform().lossyScale().x, 0);
+}
+
+// ---- targeting and movement ----
+
+TEST_F(EnemyTest, TargetsTheNearestLivingHeroAStrictlyNearerSummonOrElseTheTower) {
+    Enemy& e = Spawn("Orc", {0, 30, 0});
+    e.UpdateTarget();
+    EXPECT_EQ(e.target.Get(), em->towerTarget.Get()) << "nobody in play";
+
+    Character& far = Hero(ArenaClass::Tank, {0, 35, 0});
+    Character& near = Hero(ArenaClass::Ranged, {3, 30, 0});
+    e.UpdateTarget();
+    EXPECT_EQ(e.target.Get(), &near.gameObject());
+    EXPECT_EQ(e.currentTargetComponent(), static_cast<IEnemyTarget*>(&near));
+
+    // A summon exactly as near as the hero loses; a nearer one wins.
+    engine::GameObject& so = scene().CreateObject("Summon", gm->Container.Get());
+    so.transform().SetPosition({-3, 30, 0});
+    ProbeSummon& summon = so.AddComponent<ProbeSummon>();
+    em->allSummons.emplace_back(&summon);
+    e.UpdateTarget();
+    EXPECT_EQ(e.target.Get(), &near.gameObject()) << "heroes win ties";
+    so.transform().SetPosition({-2, 30, 0});
+    e.UpdateTarget();
+    EXPECT_EQ(e.target.Get(), &so);
+
+    summon.dead = true;
+    near.IsDead = true;
+    e.UpdateTarget();
+    EXPECT_EQ(e.target.Get(), &far.gameObject()) << "the dead are passed over";
+    gm->CreatedCharacters.clear();
+    e.UpdateTarget();
+    EXPECT_EQ(e.target.Get(), em->towerTarget.Get());
+}
+
+TEST_F(EnemyTest, WalksOnTheTowerWithNobodyInPlayAndStopsInReach) {
+    Enemy& e = Spawn("Orc", {8, 24, 0});
+    const float speed = e.moveSpeed;
+    Step(31);  // 30 frames of walking after the frame it woke in
+    EXPECT_NEAR(e.transform().position().x, 8 - speed * 0.5f, 0.1f);
+    EXPECT_GT(e.GetVelocity().x, 0 - speed - 0.01f);
+    EXPECT_LT(e.GetVelocity().x, 0);
+    StepSeconds(4);
+    // Within reach it stops walking along x (the goal's x becomes its own).
+    EXPECT_LT(std::fabs(e.transform().position().x), e.attackDistance);
+    const float x = e.transform().position().x;
+    StepSeconds(1);
+    EXPECT_NEAR(e.transform().position().x, x, 0.02f);
+    EXPECT_FALSE(e.isAttacking) << "the tower target takes no hits, so no attack runs";
+}
+
+TEST_F(EnemyTest, PausedEnemiesStandStillAndAPausedAttackEnds) {
+    Character& hero = Hero(ArenaClass::Tank, {0, 30, 0});
+    Enemy& e = Spawn("Orc", {0.5f, 30, 0});
+    Enemy& walker = Spawn("Orc", {8, 30, 0});
+    Step(2);
+    ASSERT_TRUE(e.isAttacking);
+    const float hpAfterFirst = hero.CurrentHP;
+    EXPECT_FLOAT_EQ(hpAfterFirst, 90) << "the orc's blow";
+    gm->isPaused = true;
+    const Vec3 at = walker.transform().position();
+    StepSeconds(3);
+    EXPECT_EQ(walker.transform().position(), at);
+    EXPECT_FALSE(e.isAttacking) << "the routine ends when it finds the run paused";
+    EXPECT_FLOAT_EQ(hero.CurrentHP, hpAfterFirst);
+    gm->isPaused = false;
+    Step(2);
+    EXPECT_TRUE(e.isAttacking) << "started again when next in reach";
+}
+
+TEST_F(EnemyTest, SeparationThroughTheGridEqualsThePlainRule) {
+    engine::Random::Seed(99);
+    std::vector<Enemy*> crowd;
+    for (int i = 0; i < 150; ++i) {
+        const Vec3 at{engine::Random::Range(-6.0f, 6.0f), engine::Random::Range(20.0f, 30.0f), 0};
+        crowd.push_back(&Spawn("Minion", at));
+    }
+    crowd[3]->transform().SetPosition(crowd[4]->transform().position());  // closer than 0.01: ignored
+    Step(3);  // they walk, and the grid follows
+    crowd[10]->TakeDamage(nullptr, 1000, std::nullopt, DamageTypeEnum::FIRE);  // the dead are ignored
+    int pushed = 0;
+    for (const Enemy* self : crowd) {
+        if (self->isDead) continue;
+        Vec3 plain;
+        const Vec3 p = self->transform().position();
+        for (const auto& h : em->allEnemies) {
+            const auto* other = dynamic_cast<const Enemy*>(h.Get());
+            if (!other || other == self || other->isDead) continue;
+            const Vec3 o = other->transform().position();
+            const float d = Vec3::Distance(p, o);
+            if (d > 0.01f && d < 2.5f) plain += (p - o).Normalized() * ((1 - d / 2.5f) * 2.2f);
+        }
+        const Vec3 viaGrid = self->GetSeparationOffset();
+        ASSERT_EQ(viaGrid, plain) << "exactly, in list order";
+        pushed += plain.SqrLength() > 0 ? 1 : 0;
+    }
+    EXPECT_GT(pushed, 100);
+}
+
+// ---- attacks ----
+
+TEST_F(EnemyTest, AKamikazeBlastHurtsTanksAndMeleeFiveTimesAndEndsIt) {
+    struct Case {
+        ArenaClass cls;
+        float expectedHP;
+    };
+    const Case cases[] = {{ArenaClass::Tank, 40}, {ArenaClass::Melee, 40}, {ArenaClass::Ranged, 88}};
+    for (const Case& c : cases) {
+        Character& hero = Hero(c.cls, {2, 24, 0});
+        Enemy& bomb = Spawn("Kamikaze", {2.4f, 24, 0});
+        const int xpBefore = xp->currentXP;
+        const int coinsBefore = CoinsInFlight();
+        const int haptics = rt().haptics().playCount();
+        Step(2);
+        EXPECT_FLOAT_EQ(hero.CurrentHP, c.expectedHP) << ToString(c.cls);
+        EXPECT_TRUE(bomb.isDead);
+        EXPECT_FALSE(Listed(bomb));
+        EXPECT_EQ(xp->currentXP, xpBefore + 6) << "it pays its experience like any kill";
+        EXPECT_EQ(CoinsInFlight(), coinsBefore + 1);
+        EXPECT_EQ(rt().haptics().playCount(), haptics + 1);
+        EXPECT_EQ(rt().haptics().lastPlayed(), engine::HapticPreset::MediumImpact);
+        gm->CreatedCharacters.clear();
+        scene().Destroy(hero.gameObject());
+    }
+}
+
+TEST_F(EnemyTest, TheBossBlowAlsoHitsEveryTargetWithinTwoUnits) {
+    Character& target = Hero(ArenaClass::Tank, {1, 24, 0});
+    Character& beside = Hero(ArenaClass::Healer, {-1.6f, 24, 0});
+    Character& away = Hero(ArenaClass::Ranged, {5, 24, 0});
+    Enemy& boss = Spawn("Boss", {0, 24, 0});
+    Step(2);
+    ASSERT_TRUE(boss.isAttacking);
+    EXPECT_NEAR(target.CurrentHP, 100 - 24 - 24 * 0.4f, 1e-4f) << "the blow and the area";
+    EXPECT_NEAR(beside.CurrentHP, 100 - 24 * 0.4f, 1e-4f);
+    EXPECT_FLOAT_EQ(away.CurrentHP, 100);
+    // An orc's blow has no area.
+    Character& next = Hero(ArenaClass::Tank, {10.8f, 24, 0});
+    Character& near = Hero(ArenaClass::Tank, {9.2f, 24, 0});
+    Spawn("Orc", {10, 24, 0});
+    Step(2);
+    EXPECT_FLOAT_EQ(near.CurrentHP + next.CurrentHP, 190);
+}
+
+TEST_F(EnemyTest, AttacksRepeatOnTheCooldownUntilTheTargetDies) {
+    Character& hero = Hero(ArenaClass::Ranged, {0, 24, 0});
+    Enemy& orc = Spawn("Orc", {1, 24, 0});
+    Step(2);
+    EXPECT_FLOAT_EQ(hero.CurrentHP, 90);
+    StepSeconds(1.05);
+    EXPECT_FLOAT_EQ(hero.CurrentHP, 80);
+    hero.CurrentHP = 15;
+    StepSeconds(2.1);
+    EXPECT_TRUE(hero.IsDead);
+    EXPECT_FALSE(orc.isAttacking);
+    EXPECT_TRUE(gm->isPaused) << "the last hero fell: the run is lost and stands still";
+    gm->isPaused = false;
+    Step();
+    EXPECT_EQ(orc.target.Get(), em->towerTarget.Get()) << "on to the tower";
+}
+
+// ---- damage ----
+
+TEST_F(EnemyTest, FullEvasionStopsEverythingButMeleeHeroes) {
+    struct Case {
+        std::optional<ArenaClass> owner;
+        DamageTypeEnum type;
+        bool lands;
+    };
+    const Case cases[] = {
+        {std::nullopt, DamageTypeEnum::NORMAL, false}, {ArenaClass::Ranged, DamageTypeEnum::NORMAL, false},
+        {ArenaClass::Mage, DamageTypeEnum::FIRE, false},  {std::nullopt, DamageTypeEnum::POISON, false},
+        {ArenaClass::Tank, DamageTypeEnum::NORMAL, false}, {ArenaClass::Melee, DamageTypeEnum::NORMAL, true},
+    };
+    for (const Case& c : cases) {
+        Enemy& ghost = Spawn("Ghost", {4, 30, 0});
+        ghost.Evasion = 100;
+        Character* owner = c.owner ? &Hero(*c.owner, {0, 40, 0}, false) : nullptr;
+        for (int i = 0; i < 5; ++i) ghost.TakeDamage(owner, 3, std::nullopt, c.type);
+        const int lost = ghost.maxHP - ghost.currentHP;
+        // A landing hit of 3 takes 3 even when critical (3 x 1.3 truncates back to 3).
+        EXPECT_EQ(lost, c.lands ? 15 : 0);
+    }
+    const std::vector<std::string> texts = Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "MISS"), texts.end());
+}
+
+TEST_F(EnemyTest, ClassBonusesAndCriticalHits) {
+    struct Case {
+        ArenaClass owner;
+        const char* enemy;
+        int fireDamage;
+        std::set<int> normalDamage;  // plain or critical (x1.3, truncated)
+    };
+    const Case cases[] = {
+        {ArenaClass::Summoner, "Mage", 30, {30, 39}},
+        {ArenaClass::Mage, "Minion", 40, {40, 52}},
+        {ArenaClass::Mage, "Orc", 10, {10, 13}},
+        {ArenaClass::Summoner, "Minion", 10, {10, 13}},
+    };
+    engine::Random::Seed(5);
+    for (const Case& c : cases) {
+        Character& owner = Hero(c.owner, {0, 40, 0}, false);
+        Enemy& fired = Spawn(c.enemy, {3, 30, 0});
+        fired.maxHP = fired.currentHP = 1000;
+        fired.TakeDamage(&owner, 10, std::nullopt, DamageTypeEnum::FIRE);
+        EXPECT_EQ(1000 - fired.currentHP, c.fireDamage) << c.enemy;
+        std::set<int> seen;
+        Enemy& hit = Spawn(c.enemy, {3, 30, 0});
+        for (int i = 0; i < 60; ++i) {
+            hit.maxHP = hit.currentHP = 1000;
+            hit.TakeDamage(&owner, 10, std::nullopt, DamageTypeEnum::NORMAL);
+            seen.insert(1000 - hit.currentHP);
+        }
+        EXPECT_EQ(seen, c.normalDamage) << c.enemy;
+    }
+    const std::vector<std::string> texts = Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "39!"), texts.end()) << "a critical number ends in !";
+}
+
+TEST_F(EnemyTest, AHitShowsItsNumberFlashesShakesAndShowsTheBar) {
+    Character& owner = Hero(ArenaClass::Ranged, {-3, 24, 0}, false);
+    Enemy& orc = Spawn("Orc", {0, 24, 0});
+    Step();
+    const std::size_t before = sounds.size();
+    orc.TakeDamage(&owner, 9, std::nullopt, DamageTypeEnum::FIRE);
+    EXPECT_EQ(orc.currentHP, 81);
+    EXPECT_EQ(sounds.at(before), "EnemyHit");
+    ASSERT_FALSE(orc.spriteRenderers.empty());
+    EXPECT_EQ(orc.spriteRenderers.front()->flash(), 1);
+    const std::vector<std::string> texts = Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "9"), texts.end());
+    Step(4);
+    // Shaken away from the hitter, who stands to its left.
+    const float shake = orc.spritesObj->transform().localPosition.x - orc.originalPos.x;
+    EXPECT_GT(orc.transform().localScale.x < 0 ? -shake : shake, 0.2f);
+    EXPECT_GT(orc.healthBar->alpha(), 0);
+    EXPECT_NEAR(orc.healthBar->fillAmount(), 81.0f / 90.0f, 1e-5f);
+    StepSeconds(0.3);
+    EXPECT_EQ(orc.spritesObj->transform().localPosition, orc.originalPos) << "back at rest";
+    EXPECT_EQ(orc.spriteRenderers.front()->flash(), 0);
+    StepSeconds(2.8);
+    EXPECT_EQ(orc.healthBar->alpha(), 0) << "hidden 2.5 s after the hit";
+}
+
+// ---- poison ----
+
+TEST_F(EnemyTest, PoisonTicksRoundHalvesToEvenAndRefreshingKeepsTheOldDamage) {
+    struct Case {
+        float dps, tickRate;
+        int perTick;
+    };
+    const Case cases[] = {{3, 0.5f, 2}, {5, 0.5f, 2}, {1, 1, 1}, {2.5f, 1, 2}, {3.5f, 1, 4}};
+    constexpr double kTick = 1.0 / 64;  // exact in binary, so the tick times are exact
+    for (const Case& c : cases) {
+        Enemy& e = Spawn("Orc", {20, 24, 0});
+        e.moveSpeed = 0;
+        e.Evasion = 0;
+        Step(1, kTick);
+        e.ApplyEffect(std::make_unique<PoisonEffect>(3, c.dps, c.tickRate));
+        const int ticks = static_cast<int>(3 / c.tickRate + 0.5f);
+        Step(static_cast<int>(3 / kTick) + 2, kTick);
+        EXPECT_EQ(e.maxHP - e.currentHP, ticks * c.perTick) << c.dps << " / " << c.tickRate;
+        EXPECT_TRUE(e.activeEffects.empty()) << "expired and removed";
+    }
+    // A second poison restarts the first one's timer and is dropped.
+    Enemy& e = Spawn("Orc", {20, 24, 0});
+    e.moveSpeed = 0;
+    Step(1, kTick);
+    e.ApplyEffect(std::make_unique<PoisonEffect>(2, 3, 0.5f));
+    Step(static_cast<int>(1.5 / kTick), kTick);
+    e.ApplyEffect(std::make_unique<PoisonEffect>(2, 20, 0.5f));
+    ASSERT_EQ(e.activeEffects.size(), 1u);
+    Step(static_cast<int>(2.5 / kTick), kTick);
+    EXPECT_EQ(e.maxHP - e.currentHP, 7 * 2) << "ticks on to 3.5 s, still 2 a tick";
+    const std::vector<std::string> texts = Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "2"), texts.end());
+}
+
+// ---- slots ----
+
+TEST_F(EnemyTest, TheSlotRingReservesTheNearestFreeSlotAndDoublesWhenFull) {
+    Enemy& e = Spawn("Orc", {0, 24, 0});
+    e.moveSpeed = 0;
+    e.AttackSlots = 4;
+    e.attackSlotAngleOffset = 0;
+    const float r = 2.8f * e.AttackOffset;
+    const engine::Vec2 c = e.transform().position().xy();
+    EXPECT_NEAR(e.GetSlotPosition(1).x, c.x, 1e-4f);
+    EXPECT_NEAR(e.GetSlotPosition(1).y, c.y + r, 1e-4f);
+    EXPECT_EQ(e.GetAttackSlots().size(), 4u);
+    EXPECT_EQ(e.ReserveClosestFreeSlot(c + engine::Vec2{0, 5}), 1);
+    EXPECT_EQ(e.ReserveClosestFreeSlot(c + engine::Vec2{-5, 0.1f}), 2);
+
+    e.AttackSlots = 2;
+    e.reservedSlotIndices.clear();
+    Character& a = Hero(ArenaClass::Tank, {-3, 24, 0});
+    Character& b = Hero(ArenaClass::Melee, {3, 24, 0});
+    Character& d = Hero(ArenaClass::Melee, {0, 27, 0});
+    for (Character* h : {&a, &b, &d}) {
+        const std::optional<int> slot = e.ReserveClosestFreeSlot(h->transform().position().xy());
+        ASSERT_TRUE(slot.has_value());
+        e.AssignSlot(*slot, h);
+        h->reservedSlotIndex = slot;
+    }
+    EXPECT_EQ(e.AttackSlots, 4) << "the third request doubled the ring";
+    EXPECT_NE(*a.reservedSlotIndex, *b.reservedSlotIndex);
+    EXPECT_GE(*d.reservedSlotIndex, 2);
+
+    // A hero taking a second slot releases its first.
+    const int first = *a.reservedSlotIndex;
+    int freeSlot = -1;
+    for (int i = 0; i < e.AttackSlots; ++i)
+        if (!e.reservedSlotIndices[i]) freeSlot = i;
+    ASSERT_GE(freeSlot, 0);
+    e.AssignSlot(freeSlot, &a);
+    EXPECT_FALSE(e.reservedSlotIndices[first]) << "released";
+    EXPECT_EQ(e.reservedSlotIndices[freeSlot].Get(), &a);
+    e.FreeSlot(freeSlot);
+    EXPECT_FALSE(e.reservedSlotIndices[freeSlot]);
+    e.FreeSlot(99);  // absent: nothing happens
+    EXPECT_EQ(e.reservedSlotIndices.count(99), 0u);
+    e.AssignSlot(freeSlot, &a);
+    a.reservedSlotIndex = freeSlot;
+
+    // Its death makes every holder forget its slot.
+    e.TakeDamage(nullptr, 10000, std::nullopt, DamageTypeEnum::FIRE);
+    EXPECT_FALSE(a.reservedSlotIndex.has_value());
+    EXPECT_FALSE(b.reservedSlotIndex.has_value());
+    EXPECT_FALSE(d.reservedSlotIndex.has_value());
+}
+
+// ---- death ----
+
+TEST_F(EnemyTest, DeathPaysOutLeavesTheListAndTheObjectGoesTwoSecondsLater) {
+    Character& killer = Hero(ArenaClass::Ranged, {-2, 24, 0}, false);
+    Enemy& orc = Spawn("Orc", {3, 24, 0});
+    engine::Handle<engine::GameObject> object(&orc.gameObject());
+    WaveManager* waves = WaveManager::Existing();
+    ASSERT_NE(waves, nullptr);
+    Step();
+    EXPECT_EQ(waves->EnemiesHoldingWave(), 1);
+    const int xpBefore = xp->currentXP;
+    orc.TakeDamage(&killer, 95, std::nullopt, DamageTypeEnum::FIRE);
+    EXPECT_TRUE(orc.isDead);
+    EXPECT_FALSE(Listed(orc));
+    EXPECT_EQ(xp->currentXP, xpBefore + 5);
+    EXPECT_EQ(killer.currentXP, 15) << "the killer's own experience";
+    EXPECT_EQ(CoinsInFlight(), 1);
+    EXPECT_FALSE(orc.boxCollider->enabled());
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "EnemyDie"), sounds.end());
+    EXPECT_TRUE(orc.anim->IsInState("Die") || orc.anim->IsInState("Die2"));
+
+    // A hit on the dead still shows, but changes nothing.
+    const int hp = orc.currentHP;
+    orc.TakeDamage(&killer, 50, std::nullopt, DamageTypeEnum::FIRE);
+    EXPECT_EQ(orc.currentHP, hp);
+    EXPECT_EQ(killer.currentXP, 15);
+    EXPECT_EQ(CoinsInFlight(), 1);
+
+    StepSeconds(1.5);
+    ASSERT_TRUE(object);
+    EXPECT_EQ(waves->EnemiesHoldingWave(), 1) << "a dying enemy still holds the wave";
+    EXPECT_LT(orc.spriteRenderers.front()->color().a, 1) << "fading";
+    StepSeconds(0.6);
+    EXPECT_FALSE(object) << "removed 2 s after death";
+    EXPECT_EQ(waves->EnemiesHoldingWave(), 0);
+    EXPECT_EQ(coins, 10) << "the coin landed on the counter";
+}
+
+TEST_F(EnemyTest, LifestealHealsTheHitterAndALifestealKillRaisesTheTowerHealth) {
+    Character& owner = Hero(ArenaClass::Melee, {-2, 24, 0}, false);
+    owner.CurrentHP = 50;
+    owner.Lifesteal = 50;
+    Enemy& orc = Spawn("Orc", {3, 24, 0});
+    orc.TakeDamage(&owner, 10, std::nullopt, DamageTypeEnum::FIRE);
+    EXPECT_FLOAT_EQ(owner.CurrentHP, 55);
+
+    GameData::SetCurrentHealth(250);
+    GameData::ProjectileEffects steal;
+    steal.myType = ProjectileEffectEnum::Lifesteal;
+    steal.myValue = 0.1f;
+    orc.TakeDamage(nullptr, 5, steal, DamageTypeEnum::FIRE);
+    EXPECT_FLOAT_EQ(GameData::CurrentHealth(), 250) << "no kill, no gain";
+    orc.TakeDamage(nullptr, 500, steal, DamageTypeEnum::FIRE);
+    EXPECT_FLOAT_EQ(GameData::CurrentHealth(), 259);
+}
+
+// ---- flying ----
+
+TEST_F(EnemyTest, ABatWaitsWhileNoRoomStandsAndNoHeroEverPicksIt) {
+    Enemy& bat = Spawn("Bat", {4, 34, 0});
+    EXPECT_TRUE(bat.isFlying);
+    Character& hero = Hero(ArenaClass::Melee, {0, 24, 0});
+    Step(2);
+    const Vec3 at = bat.transform().position();
+    StepSeconds(1);
+    EXPECT_EQ(bat.transform().position(), at) << "no room: it hangs where it is";
+    EXPECT_FALSE(bat.HoldsWave()) << "a wave cannot hang on it";
+    EXPECT_EQ(hero.AcquireClosestEnemy(), nullptr) << "heroes never pick a flier";
+    Enemy& orc = Spawn("Orc", {9, 24, 0});
+    EXPECT_EQ(hero.AcquireClosestEnemy(), &orc);
+    orc.TakeDamage(nullptr, 1000, std::nullopt, DamageTypeEnum::FIRE);
+
+    Enemy::highestRoomY = [] { return std::optional<float>(30); };
+    EXPECT_TRUE(bat.HoldsWave());
+    StepSeconds(0.5);
+    const Vec3 now = bat.transform().position();
+    EXPECT_LT(now.y, at.y) << "down towards the top room's height";
+    EXPECT_LT(now.x, at.x) << "and across to the hero";
+    StepSeconds(5);
+    // It stops once the point above the hero at the room's height is within its reach.
+    const Vec3 goal{0, 30, 0};
+    EXPECT_LT(Vec3::Distance(bat.transform().position(), goal), bat.attackDistance);
+    EXPECT_GT(Vec3::Distance(bat.transform().position(), goal), bat.attackDistance - 0.2f);
+    EXPECT_TRUE(bat.isAttacking) << "in reach of the point above the hero, it attacks";
+    EXPECT_LT(hero.CurrentHP, 100);
+}
+
+// ---- drawing order ----
+
+TEST_F(EnemyTest, LowerEnemiesDrawInFront) {
+    Enemy& high = Spawn("Orc", {-3, 30, 0});
+    Enemy& low = Spawn("Orc", {3, 22, 0});
+    high.moveSpeed = low.moveSpeed = 0;
+    Step(2);
+    const float y = high.transform().position().y;
+    int k = 0;
+    for (const auto& r : high.spriteRenderers)
+        EXPECT_EQ(r->sortingOrder, 500 - engine::RoundToInt(500 * y) + k++);
+    EXPECT_GT(low.spriteRenderers.front()->sortingOrder, high.spriteRenderers.back()->sortingOrder);
+}
+
+// ---- a small battle ----
+
+TEST_F(EnemyTest, EnemiesMarchOnTheTowerDieToDamageAndTheirCoinsLand) {
+    WaveManager* waves = WaveManager::Existing();
+    EnemyGroup group;
+    group.prefabKey = "Orc";
+    std::vector<engine::Handle<Enemy>> march;
+    for (int i = 0; i < 4; ++i) {
+        engine::GameObject* o = waves->SpawnEnemy(group);
+        ASSERT_NE(o, nullptr);
+        march.emplace_back(o->GetComponent<Enemy>());
+    }
+    auto distance = [&](const Enemy& e) { return Vec3::Distance(e.transform().position(), kTower); };
+    std::vector<float> start;
+    for (const auto& e : march) start.push_back(distance(*e));
+    StepSeconds(1.5);
+    for (std::size_t i = 0; i < march.size(); ++i) EXPECT_LT(distance(*march[i]), start[i] - 1) << i;
+
+    const int xpBefore = xp->currentXP;
+    for (const auto& e : march) e->TakeDamage(nullptr, 200, std::nullopt, DamageTypeEnum::NORMAL);
+    EXPECT_TRUE(em->allEnemies.empty());
+    EXPECT_EQ(xp->currentXP, xpBefore + 4 * 5);
+    EXPECT_EQ(CoinsInFlight(), 4);
+    StepSeconds(2.5);
+    EXPECT_EQ(coins, 40) << "credited through the coin counter as each coin landed";
+    EXPECT_EQ(CoinsInFlight(), 0);
+    for (const auto& e : march) EXPECT_FALSE(e);
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+// The spatial grid must answer every radius rule exactly as the plain loop over all items does,
+// on crowded random sets, after moves and removals, at cell borders and for the nearest item.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "units/spatial_grid.h"
+
+using engine::Vec2;
+using game::SpatialGrid;
+
+namespace {
+
+struct Item {
+    Vec2 position;
+    SpatialGrid::Key key;
+    SpatialGrid::Slot slot;
+    bool alive = true;
+};
+
+// The plain rule: every live item with Distance <= radius, by key.
+std::vector<SpatialGrid::Slot> Plain(const std::vector<Item>& items, Vec2 c, float r) {
+    std::vector<const Item*> hits;
+    for (const Item& it : items)
+        if (it.alive && Vec2::Distance(c, it.position) <= r) hits.push_back(&it);
+    std::sort(hits.begin(), hits.end(), [](const Item* a, const Item* b) { return a->key < b->key; });
+    std::vector<SpatialGrid::Slot> out;
+    for (const Item* it : hits) out.push_back(it->slot);
+    return out;
+}
+
+class SpatialGridTest : public ::testing::Test {
+protected:
+    // `count` items scattered over a square of side `side` centred on (x0, y0), keys 1..count.
+    void Scatter(int count, float side, float x0 = 0, float y0 = 0) {
+        std::uniform_real_distribution<float> u(-side / 2, side / 2);
+        for (int i = 0; i < count; ++i) {
+            const Vec2 p{x0 + u(rng), y0 + u(rng)};
+            const auto key = static_cast<SpatialGrid::Key>(items.size() + 1);
+            items.push_back({p, key, grid.Insert(key, p)});
+        }
+    }
+    void ExpectMatchesPlain(int queries, float maxRadius) {
+        std::uniform_real_distribution<float> u(-12, 12), ur(0, maxRadius);
+        std::vector<SpatialGrid::Slot> got;
+        for (int q = 0; q < queries; ++q) {
+            const Vec2 c{u(rng), u(rng)};
+            const float r = ur(rng);
+            grid.QueryRadius(c, r, got);
+            ASSERT_EQ(got, Plain(items, c, r)) << "query at (" << c.x << ", " << c.y << ") r " << r;
+        }
+    }
+
+    std::mt19937 rng{12345};
+    SpatialGrid grid{2.5f};
+    std::vector<Item> items;
+};
+
+TEST_F(SpatialGridTest, RadiusQueriesMatchThePlainLoopOnCrowdsInKeyOrder) {
+    Scatter(600, 20);
+    EXPECT_EQ(grid.size(), 600);
+    ExpectMatchesPlain(400, 6);
+}
+
+TEST_F(SpatialGridTest, MovesAndRemovalsKeepQueriesExact) {
+    Scatter(300, 16);
+    std::uniform_real_distribution<float> step(-1.5f, 1.5f);
+    std::uniform_int_distribution<int> pick(0, 299);
+    for (int round = 0; round < 20; ++round) {
+        for (Item& it : items) {
+            if (!it.alive) continue;
+            it.position += Vec2{step(rng), step(rng)};
+            grid.Move(it.slot, it.position);
+        }
+        Item& gone = items[static_cast<std::size_t>(pick(rng))];
+        if (gone.alive) {
+            grid.Remove(gone.slot);
+            gone.alive = false;
+        }
+        ExpectMatchesPlain(30, 5);
+    }
+    // A freed slot is handed out again with its new key.
+    const int before = grid.size();
+    const auto it = std::find_if(items.begin(), items.end(), [](const Item& i) { return !i.alive; });
+    ASSERT_NE(it, items.end());
+    const SpatialGrid::Slot reused = grid.Insert(9999, {0, 0});
+    EXPECT_EQ(grid.size(), before + 1);
+    EXPECT_EQ(grid.KeyOf(reused), 9999u);
+}
+
+TEST_F(SpatialGridTest, ItemsOnCellBordersAndExactlyAtTheRadiusAreFound) {
+    // Points on cell corners and edges, queried from across the border at exactly their distance.
+    const std::vector<Vec2> spots{{0, 0}, {2.5f, 0}, {-2.5f, 2.5f}, {5, -5}, {-0.0001f, 7.5f}, {7.5f, 7.5f}};
+    for (const Vec2& p : spots) {
+        const auto key = static_cast<SpatialGrid::Key>(items.size() + 1);
+        items.push_back({p, key, grid.Insert(key, p)});
+    }
+    std::vector<SpatialGrid::Slot> got;
+    for (const Vec2& p : spots) {
+        for (const Vec2 d : {Vec2{2.5f, 0}, Vec2{0, -2.5f}, Vec2{1.5f, 2}, Vec2{-3, -4}}) {
+            const Vec2 c = p + d;
+            const float r = Vec2::Distance(c, p);  // the item lies exactly on the circle
+            grid.QueryRadius(c, r, got);
+            EXPECT_EQ(got, Plain(items, c, r));
+            EXPECT_NE(std::find(got.begin(), got.end(), items[static_cast<std::size_t>(&p - spots.data())].slot),
+                      got.end());
+        }
+    }
+}
+
+TEST_F(SpatialGridTest, CandidatesAreASupersetForStricterRules) {
+    Scatter(400, 14);
+    std::vector<SpatialGrid::Slot> candidates;
+    std::uniform_real_distribution<float> u(-8, 8);
+    for (int q = 0; q < 200; ++q) {
+        const Vec2 c{u(rng), u(rng)};
+        grid.QueryCandidates(c, 2.5f, candidates);
+        ASSERT_TRUE(std::is_sorted(candidates.begin(), candidates.end(), [&](auto a, auto b) {
+            return grid.KeyOf(a) < grid.KeyOf(b);
+        }));
+        // The separation rule 0.01 < d < 2.5, filtered from the candidates, equals the plain rule.
+        std::vector<SpatialGrid::Slot> viaGrid, plain;
+        for (SpatialGrid::Slot s : candidates) {
+            const float d = Vec2::Distance(c, grid.PositionOf(s));
+            if (d > 0.01f && d < 2.5f) viaGrid.push_back(s);
+        }
+        for (const Item& it : items) {
+            const float d = Vec2::Distance(c, it.position);
+            if (d > 0.01f && d < 2.5f) plain.push_back(it.slot);
+        }
+        ASSERT_EQ(viaGrid, plain);
+    }
+}
+
+TEST_F(SpatialGridTest, NearestMatchesThePlainSearchWithTiesToTheLowerKey) {
+    Scatter(250, 30);
+    std::uniform_real_distribution<float> u(-25, 25);
+    for (int q = 0; q < 300; ++q) {
+        const Vec2 c{u(rng), u(rng)};
+        // Every third item is refused, as a rule that skips some units would.
+        auto rule = [&](SpatialGrid::Slot s) -> float {
+            if (grid.KeyOf(s) % 3 == 0) return -1;
+            return Vec2::Distance(c, grid.PositionOf(s));
+        };
+        const Item* best = nullptr;
+        float bestD = 0;
+        for (const Item& it : items) {
+            if (it.key % 3 == 0) continue;
+            const float d = Vec2::Distance(c, it.position);
+            if (!best || d < bestD) {
+                best = &it;
+                bestD = d;
+            }
+        }
+        const auto found = grid.FindNearest(c, rule);
+        ASSERT_TRUE(found.has_value());
+        ASSERT_EQ(*found, best->slot);
+    }
+    // Two items at the same distance: the lower key wins, whatever the slot order.
+    SpatialGrid tie;
+    const SpatialGrid::Slot later = tie.Insert(20, {3, 0});
+    const SpatialGrid::Slot earlier = tie.Insert(10, {-3, 0});
+    const auto found = tie.FindNearest({0, 0}, [&](SpatialGrid::Slot s) { return Vec2::Distance({0, 0}, tie.PositionOf(s)); });
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(*found, earlier);
+    EXPECT_NE(*found, later);
+}
+
+TEST_F(SpatialGridTest, EmptyGridsAndBadQueriesFindNothing) {
+    std::vector<SpatialGrid::Slot> got{1, 2, 3};
+    grid.QueryRadius({0, 0}, 5, got);
+    EXPECT_TRUE(got.empty());
+    EXPECT_FALSE(grid.FindNearest({0, 0}, [](SpatialGrid::Slot) { return 0.0f; }).has_value());
+    Scatter(20, 4);
+    grid.QueryRadius({0, 0}, -1, got);
+    EXPECT_TRUE(got.empty());
+    grid.QueryRadius({0, 0}, std::nanf(""), got);
+    EXPECT_TRUE(got.empty());
+    grid.QueryRadius({std::nanf(""), 0}, 3, got);
+    EXPECT_TRUE(got.empty());
+    // Unknown slots are ignored; far-away and huge coordinates still land in a cell.
+    grid.Move(12345, {1, 1});
+    grid.Remove(-3);
+    const SpatialGrid::Slot far = grid.Insert(777, {1e9f, -1e9f});
+    grid.QueryRadius({1e9f, -1e9f}, 1, got);
+    EXPECT_EQ(got, std::vector<SpatialGrid::Slot>{far});
+    grid.Clear();
+    EXPECT_EQ(grid.size(), 0);
+    grid.QueryRadius({0, 0}, 100, got);
+    EXPECT_TRUE(got.empty());
+}
+
+}  // namespace
