@@ -46,7 +46,7 @@ public:
         float phase = 0;       // radians
     };
     float halfWidth = 30;
-    float ridge = 0;    // mean height of the ridge line
+    float ridge = 0;  // mean height of the ridge line
     float bottom = -10;
     std::vector<Wave> waves;
     engine::Color ridgeColor = engine::Color::White();
@@ -88,7 +88,8 @@ public:
 
 // Builds one background (inactive) under `parent`, named after its kind ("Forest", "Desset",
 // "Void", "Volcano").
-engine::GameObject& BuildLevelBackground(engine::Scene& scene, BackgroundEnum kind, engine::GameObject* parent);
+engine::GameObject& BuildLevelBackground(engine::Scene& scene, BackgroundEnum kind,
+                                         engine::GameObject* parent);
 // All four, in BackgroundEnum order.
 std::vector<engine::GameObject*> BuildLevelBackgrounds(engine::Scene& scene, engine::GameObject* parent);
 // The name of a background's scene object.

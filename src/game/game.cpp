@@ -6,6 +6,7 @@
 #include "game/sample_screen.h"
 #include "meta/meta_content.h"
 #include "run/text_overlay_manager.h"
+#include "tower/room_templates.h"
 #include "units/enemy_templates.h"
 #include "units/hero_templates.h"
 #include "units/projectile_templates.h"
@@ -22,6 +23,7 @@ void RegisterContent(engine::Runtime& runtime) {
     RegisterSummonTemplates(runtime.catalog());
     RegisterMetaContent(runtime);
     RegisterSampleScreen(runtime.catalog());
+    RegisterTowerContent(runtime.catalog());
 }
 
 void StartScene(engine::Runtime& runtime, const std::string& sceneName) {

@@ -58,7 +58,9 @@ std::string& LaunchLevelStorage() {
 }
 
 // The drawing order of a unit at height y: lower units are drawn in front.
-int DepthOrder(float y) { return 500 - engine::RoundToInt(500 * y); }
+int DepthOrder(float y) {
+    return 500 - engine::RoundToInt(500 * y);
+}
 
 // The enemy spawned while the enemy content provides no default enemy: it takes its place in the
 // run's lists and looks like an enemy, and does nothing else.
@@ -117,7 +119,8 @@ void BuildHeroPlacementBurst(GameObject& root) {
     ps.startSize = {0.15f, 0.35f};
     ps.startColor = {1, 0.92f, 0.55f, 1};
     ps.colorOverLifetimeEnabled = true;
-    ps.colorOverLifetime = engine::Gradient::FromTo(engine::Color::White(), engine::Color::White().WithAlpha(0));
+    ps.colorOverLifetime =
+        engine::Gradient::FromTo(engine::Color::White(), engine::Color::White().WithAlpha(0));
     ps.sizeOverLifetimeEnabled = true;
     ps.sizeOverLifetimeStart = 1;
     ps.sizeOverLifetimeEnd = 0.2f;
@@ -152,7 +155,8 @@ void BuildCastle(Scene& scene) {
     glow.blend = engine::BlendMode::Alpha;
     glow.sortingOrder = -5;
     GameObject& art = scene.CreateObject("Castle", &tower);
-    auto& castle = art.AddComponent<engine::SpriteRenderer>("castle", Vec2{layout::kCastleSize, layout::kCastleSize});
+    auto& castle =
+        art.AddComponent<engine::SpriteRenderer>("castle", Vec2{layout::kCastleSize, layout::kCastleSize});
     castle.sortingOrder = 0;
     // The castle breathes a little, so the scene never looks frozen.
     engine::Runtime::Current()
@@ -236,20 +240,26 @@ void ConnectScreenSeams() {
     if (!seams.openPanel)
         seams.openPanel = [](std::string_view name) {
             const auto id = ScreenId<CanvasPanels>(name, 4);
-            if (id && ScreenController()) CanvasController::Open(*id);
-            else NoScreen("Panel", name);
+            if (id && ScreenController())
+                CanvasController::Open(*id);
+            else
+                NoScreen("Panel", name);
         };
     if (!seams.openOverlay)
         seams.openOverlay = [](std::string_view name) {
             const auto id = ScreenId<CanvasOverlays>(name, 2);
-            if (id && ScreenController()) CanvasController::Open(*id);
-            else NoScreen("Overlay", name);
+            if (id && ScreenController())
+                CanvasController::Open(*id);
+            else
+                NoScreen("Overlay", name);
         };
     if (!seams.openPopup)
         seams.openPopup = [](std::string_view name, std::function<void()> onClosed) {
             const auto id = ScreenId<CanvasPopups>(name, 18);
-            if (id && ScreenController()) CanvasController::Open(*id, std::move(onClosed));
-            else NoScreen("Popup", name);
+            if (id && ScreenController())
+                CanvasController::Open(*id, std::move(onClosed));
+            else
+                NoScreen("Popup", name);
         };
     if (!seams.closePopup)
         seams.closePopup = [](std::string_view name) {
@@ -284,8 +294,12 @@ void RemoveMainScenePart(const std::string& name) {
     std::erase_if(Parts(), [&](const NamedPart& p) { return p.name == name; });
 }
 
-void SetLaunchLevel(std::string level) { LaunchLevelStorage() = std::move(level); }
-const std::string& LaunchLevel() { return LaunchLevelStorage(); }
+void SetLaunchLevel(std::string level) {
+    LaunchLevelStorage() = std::move(level);
+}
+const std::string& LaunchLevel() {
+    return LaunchLevelStorage();
+}
 
 void BuildMainScene(Scene& scene) {
     namespace L = layout;
@@ -355,13 +369,17 @@ void BuildMainScene(Scene& scene) {
 
     waves.spawnRadius = L::kSpawnRadius;
     for (std::size_t i = 0; i < L::kLeftSideAnchors.size(); ++i)
-        waves.leftSpawnPoints.emplace_back(&Anchor(scene, anchors, "LeftSide_" + std::to_string(i), L::kLeftSideAnchors[i]));
+        waves.leftSpawnPoints.emplace_back(
+            &Anchor(scene, anchors, "LeftSide_" + std::to_string(i), L::kLeftSideAnchors[i]));
     for (std::size_t i = 0; i < L::kRightSideAnchors.size(); ++i)
-        waves.rightSpawnPoints.emplace_back(&Anchor(scene, anchors, "RightSide_" + std::to_string(i), L::kRightSideAnchors[i]));
+        waves.rightSpawnPoints.emplace_back(
+            &Anchor(scene, anchors, "RightSide_" + std::to_string(i), L::kRightSideAnchors[i]));
     for (std::size_t i = 0; i < L::kMixedAnchors.size(); ++i)
-        waves.mixedSpawnPoints.emplace_back(&Anchor(scene, anchors, "Mixed_" + std::to_string(i), L::kMixedAnchors[i]));
-    waves.defaultEnemyTemplate =
-        scene.catalog().FindTemplate(kDefaultEnemyTemplate) ? kDefaultEnemyTemplate : kPlaceholderEnemyTemplate;
+        waves.mixedSpawnPoints.emplace_back(
+            &Anchor(scene, anchors, "Mixed_" + std::to_string(i), L::kMixedAnchors[i]));
+    waves.defaultEnemyTemplate = scene.catalog().FindTemplate(kDefaultEnemyTemplate)
+                                     ? kDefaultEnemyTemplate
+                                     : kPlaceholderEnemyTemplate;
 
     GameObject& canvasRoot = BuildCoinCounter(scene, uiCam, ui);
 
@@ -383,8 +401,9 @@ int RunLevelHeadless(engine::Runtime& runtime, double seconds) {
     }
     const double played = runtime.time().time() - start;
     if (played < seconds)
-        engine::Log::Warning("Game time stood still: stopped after {} frames with {:.2f} s of {:.2f} s played", frames,
-                             played, seconds);
+        engine::Log::Warning(
+            "Game time stood still: stopped after {} frames with {:.2f} s of {:.2f} s played", frames, played,
+            seconds);
     const WaveManager* waves = WaveManager::Existing();
     engine::Log::Info("Played {:.2f} s of game time in {} frames; wave {} of {}", played, frames,
                       waves ? waves->currentWaveIndex : 0, waves ? waves->WaveCount() : 0);

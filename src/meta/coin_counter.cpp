@@ -43,8 +43,9 @@ void TextDataDisplayer::Refresh() {
         try {
             SetText(fmt::vformat(formattingText, args));
         } catch (const fmt::format_error& e) {
-            engine::Log::Error("TextDataDisplayer on \"{}\": the format \"{}\" does not fit its {} value(s): {}",
-                               gameObject().name, formattingText, values.size(), e.what());
+            engine::Log::Error(
+                "TextDataDisplayer on \"{}\": the format \"{}\" does not fit its {} value(s): {}",
+                gameObject().name, formattingText, values.size(), e.what());
             SetText(fmt::format("{}", fmt::join(shown, " ")));
         }
     }
@@ -74,9 +75,10 @@ void TextDataDisplayer::Pop() {
 
 void TextDataDisplayer::OnEnable() {
     if (updateOnPlayerDataChanges && subscription_ == 0) {
-        subscription_ = PlayerData::OnValueChanged.Subscribe([self = engine::Handle<TextDataDisplayer>(this)] {
-            if (self) self->Refresh();
-        });
+        subscription_ =
+            PlayerData::OnValueChanged.Subscribe([self = engine::Handle<TextDataDisplayer>(this)] {
+                if (self) self->Refresh();
+            });
     }
     Refresh();
 }

@@ -30,6 +30,8 @@ std::string AddColor(std::string_view colorCode, std::string_view s) {
     return out;
 }
 
-std::string AddColor(engine::Color colour, std::string_view s) { return AddColor(ColorToColorCode(colour), s); }
+std::string AddColor(engine::Color colour, std::string_view s) {
+    return AddColor(ColorToColorCode(colour), s);
+}
 
 }  // namespace game

@@ -49,7 +49,9 @@ void PlayerData::Currency::SetCurrencyAmount(CurrencyType type, int amount) {
     CurrencyContainers.Commit();
 }
 
-bool CurrencyCost::CanAfford() const { return PlayerData::Currency::GetCurrencyAmount(currencyType) >= amount; }
+bool CurrencyCost::CanAfford() const {
+    return PlayerData::Currency::GetCurrencyAmount(currencyType) >= amount;
+}
 
 void CurrencyCost::Purchase() const {
     // -INT_MIN does not exist; such a price is taken as large as an int goes.
@@ -57,9 +59,13 @@ void CurrencyCost::Purchase() const {
     PlayerData::Currency::ModifyCurrencyAmount(currencyType, delta);
 }
 
-void CurrencyCost::Refund() const { PlayerData::Currency::ModifyCurrencyAmount(currencyType, amount); }
+void CurrencyCost::Refund() const {
+    PlayerData::Currency::ModifyCurrencyAmount(currencyType, amount);
+}
 
-std::string CurrencyCost::GetString() const { return std::to_string(amount); }
+std::string CurrencyCost::GetString() const {
+    return std::to_string(amount);
+}
 
 bool Cost::CanAfford() const {
     for (const CurrencyCost& c : currencyCost)
@@ -78,7 +84,8 @@ void Cost::Refund() const {
 }
 
 bool Cost::IsFree() const {
-    return std::none_of(currencyCost.begin(), currencyCost.end(), [](const CurrencyCost& c) { return c.amount > 0; });
+    return std::none_of(currencyCost.begin(), currencyCost.end(),
+                        [](const CurrencyCost& c) { return c.amount > 0; });
 }
 
 void from_json(const nlohmann::json& j, CurrencyCost& c) {
@@ -86,7 +93,8 @@ void from_json(const nlohmann::json& j, CurrencyCost& c) {
     int type = static_cast<int>(c.currencyType);
     asset_fields::Read(j, "currencyType", type);
     if (type != static_cast<int>(CurrencyType::Coins))
-        throw asset_fields::AssetFieldError("currencyType: " + std::to_string(type) + " is not a known currency");
+        throw asset_fields::AssetFieldError("currencyType: " + std::to_string(type) +
+                                            " is not a known currency");
     c.currencyType = static_cast<CurrencyType>(type);
     asset_fields::Read(j, "amount", c.amount);
 }

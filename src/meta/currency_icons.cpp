@@ -40,15 +40,17 @@ void CurrencyIcons::Init() {
 
 void from_json(const nlohmann::json& j, CurrencyIcons& icons) {
     asset_fields::RequireObject(j, "CurrencyIcons");
-    asset_fields::ReadList(j, "currencyIcons", icons.currencyIcons, [](const nlohmann::json& e, CurrencyIcon& out) {
-        int type = static_cast<int>(out.currencyType);
-        asset_fields::Read(e, "currencyType", type);
-        if (type != static_cast<int>(CurrencyType::Coins))
-            throw asset_fields::AssetFieldError("currencyType: " + std::to_string(type) + " is not a known currency");
-        out.currencyType = static_cast<CurrencyType>(type);
-        asset_fields::Read(e, "spriteIdx", out.spriteIdx);
-        asset_fields::Read(e, "sprite", out.sprite);
-    });
+    asset_fields::ReadList(
+        j, "currencyIcons", icons.currencyIcons, [](const nlohmann::json& e, CurrencyIcon& out) {
+            int type = static_cast<int>(out.currencyType);
+            asset_fields::Read(e, "currencyType", type);
+            if (type != static_cast<int>(CurrencyType::Coins))
+                throw asset_fields::AssetFieldError("currencyType: " + std::to_string(type) +
+                                                    " is not a known currency");
+            out.currencyType = static_cast<CurrencyType>(type);
+            asset_fields::Read(e, "spriteIdx", out.spriteIdx);
+            asset_fields::Read(e, "sprite", out.sprite);
+        });
     asset_fields::Read(j, "energyIcon", icons.energyIcon);
     asset_fields::Read(j, "rewardBGCurrency", icons.rewardBGCurrency);
     asset_fields::Read(j, "rewardBGUnlockablePerk", icons.rewardBGUnlockablePerk);

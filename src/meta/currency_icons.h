@@ -54,8 +54,12 @@ public:
     void Init() override;
 
     static std::string ColorToColorCode(engine::Color colour) { return game::ColorToColorCode(colour); }
-    static std::string AddColor(std::string_view colorCode, std::string_view s) { return game::AddColor(colorCode, s); }
-    static std::string AddColor(engine::Color colour, std::string_view s) { return game::AddColor(colour, s); }
+    static std::string AddColor(std::string_view colorCode, std::string_view s) {
+        return game::AddColor(colorCode, s);
+    }
+    static std::string AddColor(engine::Color colour, std::string_view s) {
+        return game::AddColor(colour, s);
+    }
 };
 
 void from_json(const nlohmann::json& j, CurrencyIcons& icons);

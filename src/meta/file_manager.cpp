@@ -87,7 +87,8 @@ std::string FileManager::EncryptString(std::string_view s) {
     };
     for (std::size_t i = 0; i < s.size(); i += 3) {
         const std::size_t left = s.size() - i;
-        const unsigned v = (ascii(i) << 16) | (left > 1 ? ascii(i + 1) << 8 : 0u) | (left > 2 ? ascii(i + 2) : 0u);
+        const unsigned v =
+            (ascii(i) << 16) | (left > 1 ? ascii(i + 1) << 8 : 0u) | (left > 2 ? ascii(i + 2) : 0u);
         out += kAlphabet[(v >> 18) & 63];
         out += kAlphabet[(v >> 12) & 63];
         out += left > 1 ? kAlphabet[(v >> 6) & 63] : '=';

@@ -35,7 +35,8 @@ bool ReadStoredState(const nlohmann::json& j, PlayerCharacterState& out, std::st
     try {
         int status = static_cast<int>(HeroStatus::Locked);
         asset_fields::Read(j, "status", status);
-        if (!KnownStatus(status)) throw asset_fields::AssetFieldError("status: " + std::to_string(status) + " is unknown");
+        if (!KnownStatus(status))
+            throw asset_fields::AssetFieldError("status: " + std::to_string(status) + " is unknown");
         out.status = static_cast<HeroStatus>(status);
     } catch (const std::exception& e) {
         problem = std::string(e.what()) + " (kept as Locked)";
@@ -43,7 +44,8 @@ bool ReadStoredState(const nlohmann::json& j, PlayerCharacterState& out, std::st
     }
     try {
         asset_fields::Read(j, "level", out.level);
-        if (out.level < 1) throw asset_fields::AssetFieldError("level: " + std::to_string(out.level) + " is below 1");
+        if (out.level < 1)
+            throw asset_fields::AssetFieldError("level: " + std::to_string(out.level) + " is below 1");
     } catch (const std::exception& e) {
         problem += (problem.empty() ? "" : "; ") + std::string(e.what()) + " (kept at level 1)";
         out.level = 1;
@@ -65,7 +67,8 @@ void from_json(const nlohmann::json& j, PlayerCharacterState& s) {
     asset_fields::Read(j, "characterName", s.characterName);
     int status = static_cast<int>(s.status);
     asset_fields::Read(j, "status", status);
-    if (!KnownStatus(status)) throw asset_fields::AssetFieldError("status: " + std::to_string(status) + " is unknown");
+    if (!KnownStatus(status))
+        throw asset_fields::AssetFieldError("status: " + std::to_string(status) + " is unknown");
     s.status = static_cast<HeroStatus>(status);
     asset_fields::Read(j, "level", s.level);
 }
@@ -108,13 +111,16 @@ std::vector<PlayerCharacterState> HeroRosterStore::Load(const HeroExists& heroEx
     } else if (!j.is_object()) {
         fault = "not a JSON object";
     } else if (auto it = j.find("heroStates"); it != j.end() && !it->is_null()) {
-        if (it->is_array()) list = &*it;
-        else fault = "heroStates is not a list";
+        if (it->is_array())
+            list = &*it;
+        else
+            fault = "heroStates is not a list";
     }
     if (fault) {
         const std::string backup = PlayerDataUtil::KeepDamaged(kKey, text);
-        engine::Log::Error("Damaged hero roster under \"{}\" ({}): starting from an empty roster{}", kKey, fault,
-                           backup.empty() ? std::string() : "; the stored text is kept under \"" + backup + "\"");
+        engine::Log::Error(
+            "Damaged hero roster under \"{}\" ({}): starting from an empty roster{}", kKey, fault,
+            backup.empty() ? std::string() : "; the stored text is kept under \"" + backup + "\"");
         return states;
     }
     if (!list) return states;  // a roster without a list: nothing to load
@@ -141,10 +147,13 @@ std::vector<PlayerCharacterState> HeroRosterStore::Load(const HeroExists& heroEx
     return states;
 }
 
-void HeroRosterStore::Save(const GameData& data) { Save(data.myHeroStates); }
+void HeroRosterStore::Save(const GameData& data) {
+    Save(data.myHeroStates);
+}
 
 void HeroRosterStore::Load(GameData& data) {
-    data.myHeroStates = Load([&data](std::string_view name) { return data.GetCharacterData(name) != nullptr; });
+    data.myHeroStates =
+        Load([&data](std::string_view name) { return data.GetCharacterData(name) != nullptr; });
 }
 
 void HeroRosterStore::Install() {

@@ -71,7 +71,9 @@ void RegisterMetaContent(engine::Runtime& runtime) {
         PlayerData::Settings::MusicEnabled.Set(true);
     };
     seams.coinBalance = [] { return PlayerData::Currency::GetCurrencyAmount(CurrencyType::Coins); };
-    seams.addCoins = [](int amount) { PlayerData::Currency::ModifyCurrencyAmount(CurrencyType::Coins, amount); };
+    seams.addCoins = [](int amount) {
+        PlayerData::Currency::ModifyCurrencyAmount(CurrencyType::Coins, amount);
+    };
 
     runtime.catalog().RegisterTemplate(kCoinCounterTemplate, BuildCoinCounter);
 }

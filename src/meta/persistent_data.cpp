@@ -15,8 +15,9 @@ Notification::Subscription Notification::Subscribe(std::function<void()> callbac
 
 bool Notification::Unsubscribe(Subscription subscription) {
     if (subscription == 0) return false;
-    const auto it = std::find_if(entries_.begin(), entries_.end(),
-                                 [subscription](const std::shared_ptr<Entry>& e) { return e->id == subscription; });
+    const auto it =
+        std::find_if(entries_.begin(), entries_.end(),
+                     [subscription](const std::shared_ptr<Entry>& e) { return e->id == subscription; });
     if (it == entries_.end()) return false;
     (*it)->removed = true;  // a running Invoke holds it and skips it
     entries_.erase(it);

@@ -18,8 +18,8 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <string>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -77,8 +77,8 @@ public:
     PersistentData(const PersistentData&) = delete;
     PersistentData& operator=(const PersistentData&) = delete;
 
-    const std::string dataId;  // without the "PlayerData:" prefix
-    const T defaultValue;      // what value() gives while the store has no entry
+    const std::string dataId;       // without the "PlayerData:" prefix
+    const T defaultValue;           // what value() gives while the store has no entry
     ChangeCallback onValueChanged;  // may be empty; runs after every Set / Commit
 
     // The store key: "PlayerData:" + dataId.
@@ -116,7 +116,8 @@ protected:
     virtual T GetValue() = 0;
     // Writes the value to the store. Called only through Set / Commit.
     virtual void SetValue(const T& v) = 0;
-    // The raw entry in `store` as it is now; never logs.
+    // The raw entry in `store` as it is now. Quiet, but for the store's one warning per key when
+    // the entry holds another type.
     virtual StoredForm ReadStoredForm(const engine::Preferences& store) const = 0;
 
 private:
@@ -262,7 +263,9 @@ protected:
     std::vector<E> GetValue() override {
         return PlayerDataUtil::GetObject(this->dataId, DataList<E>{this->defaultValue}).list;
     }
-    void SetValue(const std::vector<E>& v) override { PlayerDataUtil::SetObject(this->dataId, DataList<E>{v}); }
+    void SetValue(const std::vector<E>& v) override {
+        PlayerDataUtil::SetObject(this->dataId, DataList<E>{v});
+    }
     StoredForm ReadStoredForm(const engine::Preferences& store) const override {
         return detail::StoredString(store, this->key());
     }

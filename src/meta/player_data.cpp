@@ -7,7 +7,9 @@
 
 namespace game {
 
-void RaisePlayerDataChanged() { PlayerData::OnValueChanged.Invoke(); }
+void RaisePlayerDataChanged() {
+    PlayerData::OnValueChanged.Invoke();
+}
 
 void to_json(nlohmann::ordered_json& j, const CurrencyContainer& c) {
     j = nlohmann::ordered_json::object();

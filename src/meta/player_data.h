@@ -128,13 +128,13 @@ public:
     // Keys other parts of the game read and write directly in the store, without the prefix and
     // without a cache (listed so the whole store is described in one place).
     struct RawKeys {
-        static constexpr std::string_view kHeroStates = "HeroStates";  // meta/hero_roster_store.h
-        static constexpr std::string_view kCurrentHealth = "CurrentHealth";                // float, 0
-        static constexpr std::string_view kMaxHealth = "MaxHealth";                        // float, 0
+        static constexpr std::string_view kHeroStates = "HeroStates";        // meta/hero_roster_store.h
+        static constexpr std::string_view kCurrentHealth = "CurrentHealth";  // float, 0
+        static constexpr std::string_view kMaxHealth = "MaxHealth";          // float, 0
         static constexpr std::string_view kEnemyHealthBoostPerWin = "EnemyHealthBoostPerWin";  // float, 1
-        static constexpr std::string_view kCurrentUnlockIndex = "currentUnlockIndex";      // int, 0
-        static constexpr std::string_view kTutorial1Completed = "Tutorial1_Completed";     // int, 0
-        static constexpr std::string_view kHasShownDrawHero = "hasShownDrawHero";          // int, absent
+        static constexpr std::string_view kCurrentUnlockIndex = "currentUnlockIndex";          // int, 0
+        static constexpr std::string_view kTutorial1Completed = "Tutorial1_Completed";         // int, 0
+        static constexpr std::string_view kHasShownDrawHero = "hasShownDrawHero";              // int, absent
     };
 };
 

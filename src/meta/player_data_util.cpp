@@ -36,7 +36,9 @@ bool PlayerDataUtil::GetBool(std::string_view id, bool defaultValue) {
     return store->GetInt(key, 0) == 1;
 }
 
-void PlayerDataUtil::SetBool(std::string_view id, bool value) { SetInt(id, value ? 1 : 0); }
+void PlayerDataUtil::SetBool(std::string_view id, bool value) {
+    SetInt(id, value ? 1 : 0);
+}
 
 int PlayerDataUtil::GetInt(std::string_view id, int defaultValue) {
     engine::Preferences* store = Store();
@@ -78,17 +80,20 @@ std::string PlayerDataUtil::KeepDamaged(std::string_view storeKey, std::string_v
         // The same damage seen again (the entry is re-read every start until it is rewritten).
         if (store->GetString(candidate, "") == text) return candidate;
     }
-    engine::Log::Error("Too many backups of damaged player data under \"{}\": this one is not kept", storeKey);
+    engine::Log::Error("Too many backups of damaged player data under \"{}\": this one is not kept",
+                       storeKey);
     return {};
 }
 
-void PlayerDataUtil::ReportDamaged(std::string_view storeKey, std::string_view reason, std::string_view backupKey) {
+void PlayerDataUtil::ReportDamaged(std::string_view storeKey, std::string_view reason,
+                                   std::string_view backupKey) {
     if (backupKey.empty()) {
         engine::Log::Error("Damaged player data under \"{}\" ({}): using the default", storeKey, reason);
     } else {
-        engine::Log::Error("Damaged player data under \"{}\" ({}): using the default; the stored text is kept "
-                           "under \"{}\"",
-                           storeKey, reason, backupKey);
+        engine::Log::Error(
+            "Damaged player data under \"{}\" ({}): using the default; the stored text is kept "
+            "under \"{}\"",
+            storeKey, reason, backupKey);
     }
 }
 

@@ -26,20 +26,23 @@ CharacterBase* CharacterManager::SpawnCharacter(const CharacterData& data) {
 CharacterBase* CharacterManager::SpawnCharacter(const CharacterData& data, engine::Vec3 position) {
     engine::Scene& scene = gameObject().scene();
     if (data.heroPrefab.empty() || !scene.catalog().FindTemplate(data.heroPrefab)) {
-        engine::Log::Error("Hero \"" + data.Name + "\" has no template \"" + data.heroPrefab + "\": not spawned");
+        engine::Log::Error("Hero \"" + data.Name + "\" has no template \"" + data.heroPrefab +
+                           "\": not spawned");
         return nullptr;
     }
     GameManager::PlaySound("SpawnCharacter");
 
     GameManager* gm = GameManager::Existing();
-    engine::GameObject* object = scene.Instantiate(data.heroPrefab, position, gm ? gm->Container.Get() : nullptr);
+    engine::GameObject* object =
+        scene.Instantiate(data.heroPrefab, position, gm ? gm->Container.Get() : nullptr);
     if (!object) return nullptr;
     object->transform().localRotation = 0;
     object->SetActive(true);
     CharacterBase* hero = object->GetComponent<CharacterBase>();
     if (!hero) hero = object->GetComponentInChildren<CharacterBase>(true);
     if (!hero) {
-        engine::Log::Error("The template \"" + data.heroPrefab + "\" of hero \"" + data.Name + "\" carries no hero");
+        engine::Log::Error("The template \"" + data.heroPrefab + "\" of hero \"" + data.Name +
+                           "\" carries no hero");
         return nullptr;
     }
     hero->SetCharacterAnimatorEnabled(false);

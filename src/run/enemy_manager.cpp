@@ -16,7 +16,8 @@ void EnemyManager::AddEnemy(EnemyBase& aEnemy) {
 }
 
 void EnemyManager::RemoveEnemy(const EnemyBase* aEnemy) {
-    std::erase_if(allEnemies, [aEnemy](const engine::Handle<EnemyBase>& e) { return !e || e.Get() == aEnemy; });
+    std::erase_if(allEnemies,
+                  [aEnemy](const engine::Handle<EnemyBase>& e) { return !e || e.Get() == aEnemy; });
 }
 
 EnemyBase* EnemyManager::GetRandomNoTarget() const {

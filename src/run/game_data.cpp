@@ -7,20 +7,42 @@
 namespace game {
 
 namespace {
-engine::Preferences& Store() { return engine::Runtime::Current().preferences(); }
+engine::Preferences& Store() {
+    return engine::Runtime::Current().preferences();
+}
 }  // namespace
 
-float GameData::CurrentHealth() { return Store().GetFloat(kCurrentHealthKey, 0); }
-void GameData::SetCurrentHealth(float value) { Store().SetFloat(kCurrentHealthKey, value); }
-float GameData::MaxHealth() { return Store().GetFloat(kMaxHealthKey, 0); }
-void GameData::SetMaxHealth(float value) { Store().SetFloat(kMaxHealthKey, value); }
-float GameData::EnemyHealthBoostPerWin() { return Store().GetFloat(kEnemyHealthBoostKey, 1); }
-void GameData::SetEnemyHealthBoostPerWin(float value) { Store().SetFloat(kEnemyHealthBoostKey, value); }
-int GameData::currentUnlockIndex() { return Store().GetInt(kCurrentUnlockIndexKey, 0); }
-void GameData::SetCurrentUnlockIndex(int value) { Store().SetInt(kCurrentUnlockIndexKey, value); }
+float GameData::CurrentHealth() {
+    return Store().GetFloat(kCurrentHealthKey, 0);
+}
+void GameData::SetCurrentHealth(float value) {
+    Store().SetFloat(kCurrentHealthKey, value);
+}
+float GameData::MaxHealth() {
+    return Store().GetFloat(kMaxHealthKey, 0);
+}
+void GameData::SetMaxHealth(float value) {
+    Store().SetFloat(kMaxHealthKey, value);
+}
+float GameData::EnemyHealthBoostPerWin() {
+    return Store().GetFloat(kEnemyHealthBoostKey, 1);
+}
+void GameData::SetEnemyHealthBoostPerWin(float value) {
+    Store().SetFloat(kEnemyHealthBoostKey, value);
+}
+int GameData::currentUnlockIndex() {
+    return Store().GetInt(kCurrentUnlockIndexKey, 0);
+}
+void GameData::SetCurrentUnlockIndex(int value) {
+    Store().SetInt(kCurrentUnlockIndexKey, value);
+}
 
-int GameData::SortingLayerCharacters() { return ++sortingLayerCharacters_; }
-int GameData::SortingLayerRooms() { return ++sortingLayerRooms_; }
+int GameData::SortingLayerCharacters() {
+    return ++sortingLayerCharacters_;
+}
+int GameData::SortingLayerRooms() {
+    return ++sortingLayerRooms_;
+}
 
 const CharacterData* GameData::GetCharacterData(std::string_view aName) const {
     for (const CharacterDataPtr& data : allCharacters)

@@ -49,7 +49,8 @@ void GameManager::OnAwake() {
 
     // The run's pause flag is what the pause-aware waits see; read through a handle so that a
     // manager that is gone reads as "not paused".
-    framework::PauseState::SetQuery([self = engine::Handle<GameManager>(this)] { return self && self->isPaused; });
+    framework::PauseState::SetQuery(
+        [self = engine::Handle<GameManager>(this)] { return self && self->isPaused; });
     installedPauseQuery_ = true;
 
     if (engine::Camera* ui = uiCam(); ui && seams.setupCanvas) seams.setupCanvas(*ui);
@@ -84,7 +85,8 @@ void GameManager::StartLevelAfterDelay(std::string level, bool tutorial) {
                                                if (seams.openPanel) seams.openPanel("Ingame");
                                                self->ShowBackground(self->startBackground);
                                                self->Init(level);
-                                               if (tutorial && seams.tutorialNextStep) seams.tutorialNextStep();
+                                               if (tutorial && seams.tutorialNextStep)
+                                                   seams.tutorialNextStep();
                                            });
 }
 
@@ -122,9 +124,10 @@ void GameManager::Init(std::string aLevelToLoad) {
     if (seams.generateGrid) seams.generateGrid();
 
     if (waves) {
-        framework::VorrinHelper::RunAfterDelay(*this, kRunStartDelay, [w = engine::Handle<WaveManager>(waves)] {
-            if (w) w->StartRunWaves();
-        });
+        framework::VorrinHelper::RunAfterDelay(*this, kRunStartDelay,
+                                               [w = engine::Handle<WaveManager>(waves)] {
+                                                   if (w) w->StartRunWaves();
+                                               });
     }
 
     if (seams.startSingleOffer)
@@ -153,7 +156,9 @@ bool GameManager::SpendEnergy(int amount) {
     return true;
 }
 
-void GameManager::GainEnergy(int amount) { CurrentEnergy += amount; }
+void GameManager::GainEnergy(int amount) {
+    CurrentEnergy += amount;
+}
 
 CharacterBase* GameManager::GetRandomAlly(const CharacterBase* aChar) const {
     CharacterBase* best = nullptr;

@@ -52,8 +52,8 @@ struct RunSeams {
     // type (kCardTypeRoom, ...); onComplete runs when the player has chosen. Empty: the run starts
     // without its three opening offers.
     std::function<void(int cardType, std::function<void()> onComplete)> startSingleOffer;
-    std::function<void()> generateGrid;    // the tower grid of the run. Empty: no grid.
-    std::function<void()> resetChainBar;   // the chain ability bar. Empty: skipped.
+    std::function<void()> generateGrid;      // the tower grid of the run. Empty: no grid.
+    std::function<void()> resetChainBar;     // the chain ability bar. Empty: skipped.
     std::function<void()> tutorialNextStep;  // advances the tutorial after its run starts.
     // Display names of the talent cards the player has unlocked. Empty: none.
     std::function<std::vector<std::string>()> unlockedTalentCardNames;

@@ -28,7 +28,8 @@ constexpr float kNoTargetRise = 30;
 
 engine::Vec3 UiObjectToWorld(const engine::GameObject& uiObject) {
     engine::Vec2 canvasPoint = uiObject.transform().position().xy();
-    if (const auto* rect = uiObject.GetComponent<engine::ui::RectTransform>()) canvasPoint = rect->GetWorldRect().center();
+    if (const auto* rect = uiObject.GetComponent<engine::ui::RectTransform>())
+        canvasPoint = rect->GetWorldRect().center();
     // Canvas space has y up from the bottom; screen pixels have y down from the top.
     const engine::Vec2 screen{canvasPoint.x, static_cast<float>(engine::kCanvasHeight) - canvasPoint.y};
     const engine::Camera* main = engine::Camera::Main();
@@ -51,12 +52,16 @@ void GoldCoinFly::Init(engine::GameObject* uiTarget, int amount) {
     engine::GameObject& self = gameObject();
     const engine::Vec3 start = here - engine::Vec3{0, kDropBelow, 0};
     engine::TweenHandle hop = tweens.Sequence();
-    hop.Append(tweens.Move(self, start + engine::Vec3{0, kHopHeight, 0}, kHopHalf).SetEase(engine::Ease::OutQuad))
+    hop.Append(
+           tweens.Move(self, start + engine::Vec3{0, kHopHeight, 0}, kHopHalf).SetEase(engine::Ease::OutQuad))
         .Append(tweens.Move(self, start, kHopHalf).SetEase(engine::Ease::InQuad))
         .SetTarget(&self);
-    tweens.DelayedCall(kFlightDelay, [h = engine::Handle<GoldCoinFly>(this)] {
-              if (h) h->StartFlyToUI();
-          }).SetTarget(&self);
+    tweens
+        .DelayedCall(kFlightDelay,
+                     [h = engine::Handle<GoldCoinFly>(this)] {
+                         if (h) h->StartFlyToUI();
+                     })
+        .SetTarget(&self);
 }
 
 void GoldCoinFly::StartFlyToUI() {
@@ -65,12 +70,14 @@ void GoldCoinFly::StartFlyToUI() {
     const engine::Vec3 from = transform().position();
     const engine::Vec3 to = worldTarget;
     engine::Handle<GoldCoinFly> h(this);
-    tweens.Value(&self, 0, 1, kFlightDuration, [h, from, to](float t) {
-             if (!h) return;
-             engine::Vec3 p = engine::Vec3::Lerp(from, to, t);
-             p.y += kFlightLift * std::sin(engine::kPi * t);
-             h->transform().SetPosition(p);
-         })
+    tweens
+        .Value(&self, 0, 1, kFlightDuration,
+               [h, from, to](float t) {
+                   if (!h) return;
+                   engine::Vec3 p = engine::Vec3::Lerp(from, to, t);
+                   p.y += kFlightLift * std::sin(engine::kPi * t);
+                   h->transform().SetPosition(p);
+               })
         .SetEase(engine::Ease::InOutQuad)
         .OnComplete([h] {
             if (h) h->OnReachTarget();

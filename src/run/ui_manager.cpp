@@ -30,7 +30,9 @@ int UIManager::CoinBalance() {
     return g_processCoins;
 }
 
-void UIManager::Start() { ShowNumber(CoinBalance()); }
+void UIManager::Start() {
+    ShowNumber(CoinBalance());
+}
 
 void UIManager::AddGold(int amount) {
     const int before = CoinBalance();
@@ -51,10 +53,11 @@ void UIManager::AddGold(int amount) {
 
     // The number: from the old balance to the new one.
     tweens.KillTweensOf(label);
-    countTween_ = tweens.Value(label, static_cast<float>(before), static_cast<float>(after), 0.4f,
-                               [self = engine::Handle<UIManager>(this)](float v) {
-                                   if (self) self->ShowNumber(engine::RoundToInt(v));
-                               })
+    countTween_ = tweens
+                      .Value(label, static_cast<float>(before), static_cast<float>(after), 0.4f,
+                             [self = engine::Handle<UIManager>(this)](float v) {
+                                 if (self) self->ShowNumber(engine::RoundToInt(v));
+                             })
                       .SetEase(engine::Ease::OutExpo);
 
     // The pop.

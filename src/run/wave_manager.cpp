@@ -97,7 +97,8 @@ void WaveManager::StartRunWaves() {
 engine::Routine WaveManager::RunWaves() {
     runnerState_ = RunnerState::Running;
     if (!waves) {
-        engine::Log::Warning("No waves loaded for \"" + loadedLevel + "\": the wave runner ends without a victory");
+        engine::Log::Warning("No waves loaded for \"" + loadedLevel +
+                             "\": the wave runner ends without a victory");
         runnerState_ = RunnerState::Ended;
         co_return;
     }
@@ -159,7 +160,8 @@ engine::GameObject* WaveManager::SpawnEnemy(const EnemyGroup& group) {
     }
     if (templateName.empty() || !scene.catalog().FindTemplate(templateName)) {
         if (warnedTemplates_.insert("<default>").second)
-            engine::Log::Error("No default enemy template \"" + defaultEnemyTemplate + "\": no enemy is spawned");
+            engine::Log::Error("No default enemy template \"" + defaultEnemyTemplate +
+                               "\": no enemy is spawned");
         return nullptr;
     }
 
@@ -173,13 +175,15 @@ engine::GameObject* WaveManager::SpawnEnemy(const EnemyGroup& group) {
     ++enemiesSpawned_;
     EnemyBase* unit = enemy->GetComponent<EnemyBase>();
     if (!unit) unit = enemy->GetComponentInChildren<EnemyBase>(true);
-    if (unit) unit->Initialize(group.hpMultiplier, group.speedMultiplier, group.damageMultiplier, group.xpRewardOverride);
+    if (unit)
+        unit->Initialize(group.hpMultiplier, group.speedMultiplier, group.damageMultiplier,
+                         group.xpRewardOverride);
     return enemy;
 }
 
 engine::Vec3 WaveManager::GetSpawnPoint(int side) {
     auto pick = [](const std::vector<engine::Handle<engine::GameObject>>& anchors,
-                       const char* sideName) -> const engine::GameObject* {
+                   const char* sideName) -> const engine::GameObject* {
         std::vector<const engine::GameObject*> live;
         for (const auto& a : anchors)
             if (a) live.push_back(a.Get());
@@ -196,7 +200,8 @@ engine::Vec3 WaveManager::GetSpawnPoint(int side) {
         case static_cast<int>(SpawnSide::Left):
         case static_cast<int>(SpawnSide::Right): {
             const bool left = side == static_cast<int>(SpawnSide::Left);
-            const engine::GameObject* anchor = pick(left ? leftSpawnPoints : rightSpawnPoints, left ? "left" : "right");
+            const engine::GameObject* anchor =
+                pick(left ? leftSpawnPoints : rightSpawnPoints, left ? "left" : "right");
             if (!anchor) return GetSpawnPosition();
             const int i = engine::Random::Range(0, 500);
             const int j = engine::Random::Range(0, 500);
@@ -222,7 +227,8 @@ engine::Vec3 WaveManager::GetSpawnPosition() {
 void WaveManager::ShowCounterBox(std::string_view aLevelName) {
     for (const CounterBoxEntry& entry : kCounterBoxes) {
         if (entry.level != aLevelName) continue;
-        if (GameManager::seams.showEnemyInfoPopup) GameManager::seams.showEnemyInfoPopup(entry.heroClass, entry.enemyKind);
+        if (GameManager::seams.showEnemyInfoPopup)
+            GameManager::seams.showEnemyInfoPopup(entry.heroClass, entry.enemyKind);
         return;
     }
 }

@@ -30,8 +30,8 @@ const engine::Vec3 kEffectLift{0, 1, 0};
 
 void ShowHealedText(CharacterBase& target) {
     if (TextOverlayManager* texts = TextOverlayManager::Existing())
-        texts->ShowOverlayText(&target.transform(), "Healed ", kHealGreen, kHealTextSeconds, kHealTextSize, false,
-                               false);
+        texts->ShowOverlayText(&target.transform(), "Healed ", kHealGreen, kHealTextSeconds, kHealTextSize,
+                               false, false);
 }
 
 bool RunHas(ArenaClass cls, SpecialUnlock key) {
@@ -50,7 +50,9 @@ void CharacterBuff::Tick(float deltaTime, Character& character) {
     if (duration > 0 && timer >= duration) IsExpired = true;
 }
 
-void CharacterBuff::OnApply(Character& character) { PlayBuffEffect(character, applyEffect); }
+void CharacterBuff::OnApply(Character& character) {
+    PlayBuffEffect(character, applyEffect);
+}
 
 void CharacterBuff::Refresh(const CharacterBuff& /*newBuff*/) {
     timer = 0;
@@ -181,7 +183,8 @@ void PlayBuffEffect(CharacterBase& hero, const std::string& templateName) {
         // Once per name: a missing effect is an authoring slip, not worth a line per buff.
         static std::set<std::string, std::less<>> warned;
         if (warned.insert(templateName).second)
-            engine::Log::Warning("No buff effect template \"" + templateName + "\": the buff plays no effect");
+            engine::Log::Warning("No buff effect template \"" + templateName +
+                                 "\": the buff plays no effect");
         return;
     }
     engine::GameObject* fx =
@@ -191,7 +194,8 @@ void PlayBuffEffect(CharacterBase& hero, const std::string& templateName) {
 
 void ShowBuffText(CharacterBase& hero, const char* text) {
     if (TextOverlayManager* texts = TextOverlayManager::Existing())
-        texts->ShowOverlayText(&hero.transform(), text, kBuffYellow, kBuffTextSeconds, kBuffTextSize, false, false);
+        texts->ShowOverlayText(&hero.transform(), text, kBuffYellow, kBuffTextSeconds, kBuffTextSize, false,
+                               false);
 }
 
 }  // namespace game

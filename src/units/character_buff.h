@@ -15,7 +15,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/math.h"
 #include "units/character_data.h"
 
 namespace game {
@@ -91,8 +90,8 @@ public:
     // Radius of the area heal around the healed ally (3D distance, strictly below), world units.
     static constexpr float kAoeHealRadius = 3;
 
-    float healAmount = 0;   // health points per heal
-    float cooldown = 0;     // seconds between heals
+    float healAmount = 0;  // health points per heal
+    float cooldown = 0;    // seconds between heals
     float cooldownTimer = 0;
 
     HealerBuff(float aHealAmount, float aCooldown, float aDuration)
@@ -111,8 +110,8 @@ public:
 };
 
 // The buff a passive entry of a hero's data grants: AttackDamageBuff or AttackSpeedBuff with the
-// entry's multiplier and duration, its applyEffect = the entry's buffotherPS. Null for HealAllies
-// (healing comes from the class, not from the entry).
+// entry's multiplier and duration; its applyEffect is the entry's buffotherPS when it names one,
+// else the kind's burst. Null for HealAllies (healing comes from the class, not from the entry).
 std::unique_ptr<CharacterBuff> MakePassiveBuff(const PassiveBuffData& entry);
 
 // Plays a buff particle template on a hero: at its position + (0, 1, 0), unrotated, as its child.

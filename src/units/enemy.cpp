@@ -289,6 +289,17 @@ void EnemyGrid::Remove(SpatialGrid::Slot slot) {
     bySlot_[static_cast<std::size_t>(slot)].Reset();
 }
 
+void EnemyGrid::SyncIfNewFrame() const {
+    const std::uint64_t frame = scene().time().frameCount();
+    if (frame == syncedFrame_) return;
+    syncedFrame_ = frame;
+    for (std::size_t i = 0; i < bySlot_.size(); ++i) {
+        const Enemy* e = bySlot_[i].Get();
+        if (e && grid.Contains(static_cast<SpatialGrid::Slot>(i)))
+            grid.Move(static_cast<SpatialGrid::Slot>(i), e->transform().position().xy());
+    }
+}
+
 Enemy* EnemyGrid::EnemyAt(SpatialGrid::Slot slot) const {
     if (slot < 0 || static_cast<std::size_t>(slot) >= bySlot_.size()) return nullptr;
     return bySlot_[static_cast<std::size_t>(slot)].Get();
@@ -296,20 +307,19 @@ Enemy* EnemyGrid::EnemyAt(SpatialGrid::Slot slot) const {
 
 void EnemyGrid::QueryRadius(engine::Vec2 center, float radius, std::vector<Enemy*>& out) const {
     out.clear();
-    grid.QueryCandidates(center, radius, scratch_);
-    for (SpatialGrid::Slot s : scratch_) {
-        Enemy* e = EnemyAt(s);
-        if (!e || e->isDead) continue;
-        if (engine::Vec2::Distance(center, e->transform().position().xy()) <= radius) out.push_back(e);
-    }
+    SyncIfNewFrame();
+    grid.QueryRadius(center, radius, scratch_);
+    for (SpatialGrid::Slot s : scratch_)
+        if (Enemy* e = EnemyAt(s); e && !e->isDead) out.push_back(e);
 }
 
 Enemy* EnemyGrid::FindNearest(engine::Vec3 center, const std::function<bool(const Enemy&)>& accept) const {
+    SyncIfNewFrame();
     const std::optional<SpatialGrid::Slot> found = grid.FindNearest(center.xy(), [&](SpatialGrid::Slot s) {
         const Enemy* e = EnemyAt(s);
         if (!e || e->isDead || (accept && !accept(*e))) return -1.0f;
-        // Never below the 2D distance to the grid position, which is the enemy's live position.
-        return engine::Vec3::Distance(center, e->transform().position());
+        // The live position (units stand at z 0): never below the 2D distance the search assumes.
+        return engine::Vec3::Distance(center, engine::Vec3(grid.PositionOf(s)));
     });
     return found ? EnemyAt(*found) : nullptr;
 }
@@ -370,10 +380,7 @@ void Enemy::Update() {
         StartAttack();
 }
 
-void Enemy::LateUpdate() {
-    if (gridSlot_ != SpatialGrid::kNoSlot) MoveInGrid();  // anything else that moved it
-    DepthSort();
-}
+void Enemy::LateUpdate() { DepthSort(); }
 
 void Enemy::DepthSort() {
     const float y = transform().position().y;
@@ -457,14 +464,21 @@ engine::Vec3 Enemy::GetSeparationOffset() const {
     const engine::Vec3 pos = transform().position();
     const EnemyGrid* g = grid_.Get();
     if (g && gridSlot_ != SpatialGrid::kNoSlot) {
-        g->grid.QueryCandidates(pos.xy(), kSeparationRadius, g->scratch_);
-        for (SpatialGrid::Slot s : g->scratch_) {
-            const Enemy* other = g->EnemyAt(s);
-            if (!other || other == this || other->isDead) continue;
-            const engine::Vec3 o = other->transform().position();
+        // The grid holds exactly the living listed enemies at their live positions (units stand at
+        // z 0). The rule is applied to the candidates, then what it keeps is summed in list order.
+        g->SyncIfNewFrame();
+        std::vector<SpatialGrid::Slot>& kept = g->scratch_;
+        kept.clear();
+        g->grid.ForEachCandidate(pos.xy(), kSeparationRadius, [&](SpatialGrid::Slot s, engine::Vec2 p) {
+            if (s == gridSlot_) return;
+            const float d = engine::Vec3::Distance(pos, engine::Vec3(p));
+            if (d > 0.01f && d < kSeparationRadius) kept.push_back(s);
+        });
+        g->grid.SortByKey(kept);
+        for (SpatialGrid::Slot s : kept) {
+            const engine::Vec3 o = g->grid.PositionOf(s);
             const float d = engine::Vec3::Distance(pos, o);
-            if (d > 0.01f && d < kSeparationRadius)
-                sum += (pos - o).Normalized() * ((1 - d / kSeparationRadius) * kSeparationStrength);
+            sum += (pos - o).Normalized() * ((1 - d / kSeparationRadius) * kSeparationStrength);
         }
         return sum;
     }
@@ -816,13 +830,14 @@ void Enemy::FreeSlot(int index) {
 void Enemy::PlayHitShake(engine::Vec3 direction, float /*power*/, float /*duration*/) {
     engine::GameObject* sprites = spritesObj.Get();
     if (!sprites || !engine::Runtime::Exists()) return;
+    // The rule skips the shake while the enemy's own object is being tweened; no code of the game
+    // tweens an enemy's root, and asking the tween manager would scan every tween on every hit.
     engine::TweenManager& tw = engine::Runtime::Current().tweens();
-    if (tw.IsTweening(&gameObject())) return;
-    tw.KillTweensOf(sprites);
+    shake_.Kill();
     engine::Vec3 offset = direction.Normalized() * kHitShakeDistance;
     if (mirrored()) offset.x = -offset.x;
-    engine::TweenHandle seq = tw.Sequence();
-    seq.Append(tw.MoveLocal(*sprites, originalPos + offset, kHitShakeSeconds).SetEase(engine::Ease::OutQuad))
+    shake_ = tw.Sequence();
+    shake_.Append(tw.MoveLocal(*sprites, originalPos + offset, kHitShakeSeconds).SetEase(engine::Ease::OutQuad))
         .Append(tw.MoveLocal(*sprites, originalPos, kHitShakeSeconds).SetEase(engine::Ease::InQuad))
         .SetTarget(sprites);
 }

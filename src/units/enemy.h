@@ -45,6 +45,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
+#include "engine/tween/tween.h"
 #include "framework/singleton.h"
 #include "game/shared_types.h"
 #include "run/game_data.h"
@@ -246,6 +247,7 @@ private:
     bool mirrored() const;
 
     engine::RoutineHandle attackRoutine_;
+    engine::TweenHandle shake_;
     engine::Handle<engine::Component> targetOwner_;  // the component behind targetReceiver_
     IEnemyTarget* targetReceiver_ = nullptr;
     engine::Handle<engine::GameObject> targetFor_;  // the object the receiver was looked up on
@@ -261,12 +263,16 @@ private:
 };
 
 // The spatial grid of the living enemies of the scene: every enemy in EnemyManager::allEnemies is
-// in it (added at set-up, moved as it walks, removed at death), keyed by the order it joined the
-// list, so query results come in list order. Created on first use (a scene object
-// "EnemyGrid"); reach it with EnemyGrid::Instance().
+// in it (added at set-up, removed at death), keyed by the order it joined the list, so query
+// results come in list order. Positions are live: the first query of each frame takes every
+// enemy's position from its transform, and an enemy that walks updates its entry at once, so a
+// query anywhere in the frame sees what a loop over allEnemies would see (enemies are moved only by
+// their own frame step; anything else that moves one mid-frame is seen from the next frame on).
+// Created on first use (a scene object "EnemyGrid"); reach it with EnemyGrid::Instance().
 class EnemyGrid : public framework::SingletonCreate<EnemyGrid> {
 public:
-    SpatialGrid grid{Enemy::kSeparationRadius};
+    // Mutable: queries bring the positions up to date (see SyncIfNewFrame) without changing the set.
+    mutable SpatialGrid grid{Enemy::kSeparationRadius * 0.5f};
 
     // The enemy in a slot, or null.
     Enemy* EnemyAt(SpatialGrid::Slot slot) const;
@@ -275,6 +281,8 @@ public:
     void QueryRadius(engine::Vec2 center, float radius, std::vector<Enemy*>& out) const;
     // The nearest enemy by 3D distance that `accept` takes (ties: the earlier listed), or null.
     Enemy* FindNearest(engine::Vec3 center, const std::function<bool(const Enemy&)>& accept) const;
+    // Takes every enemy's position from its transform, once per frame.
+    void SyncIfNewFrame() const;
 
 private:
     friend class Enemy;
@@ -282,6 +290,7 @@ private:
     void Remove(SpatialGrid::Slot slot);
     std::vector<engine::Handle<Enemy>> bySlot_;
     std::uint64_t nextKey_ = 1;
+    mutable std::uint64_t syncedFrame_ = ~std::uint64_t{0};
     mutable std::vector<SpatialGrid::Slot> scratch_;
 };
 

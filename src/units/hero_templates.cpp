@@ -99,7 +99,7 @@ constexpr Vec3 kBadgePos{0.32f, 0.42f, 0};      // stage-1 accessory, in front o
 constexpr Vec3 kCrestPos{-0.42f, 1.35f, 0};     // stage-2 accessory, over the shoulder
 constexpr Vec3 kShootPos{0.8f, 0.8f, 0};
 constexpr Vec3 kSwipePos{0.95f, 0.62f, 0};
-constexpr Vec3 kBarPos{0, 2.2f, 0};
+constexpr Vec3 kBarPos{0, 1.95f, 0};
 constexpr float kLabelUnitsPerWorld = 100;
 
 engine::SpriteRenderer& AddSprite(engine::GameObject& parent, const char* name, std::string sprite, float size,
@@ -120,15 +120,13 @@ void BuildLevelLabel(engine::GameObject& root, Character& hero) {
     canvas.sortingLayer = engine::SortingLayer::Game;
     canvas.raycastEnabled = false;
     RectTransform& rect = *label.GetComponent<RectTransform>();
-    rect.SetSizeDelta({200, 40});
-    rect.SetAnchoredPosition({0, -30});
-    engine::GameObject& textObj = CreateUiObject(root.scene(), "Text", &label);
-    Text& text = textObj.AddComponent<Text>("", 30, Color{1, 0.95f, 0.55f, 1});
-    text.outlineWidth = 3;
+    rect.SetSizeDelta({220, 44});
+    rect.SetAnchoredPosition({0, -0.28f});  // in the hero's own units, like the health bar
+    Text& text = label.AddComponent<Text>("", 30, Color{1, 0.95f, 0.55f, 1});
+    text.outlineWidth = 4;
     text.outlineColor = {0.15f, 0.08f, 0.02f, 1};
     text.wrap = false;
     text.raycastTarget = false;
-    text.rectTransform().Stretch();
     hero.levelText = &text;
 }
 

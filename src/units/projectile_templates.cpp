@@ -27,7 +27,7 @@ using engine::Vec3;
 
 // Colours of the art.
 constexpr Color kWood{0.86f, 0.62f, 0.36f, 1};
-constexpr Color kGoblinGreen{0.42f, 0.52f, 0.24f, 1};
+constexpr Color kGoblinGreen{0.3f, 0.22f, 0.18f, 1};  // a dark, crude shaft
 constexpr Color kEmber{1, 0.55f, 0.12f, 1};
 constexpr Color kFlameYellow{1, 0.9f, 0.35f, 1};
 constexpr Color kFlameRed{0.9f, 0.2f, 0.05f, 1};
@@ -126,7 +126,7 @@ void BuildArrowLike(GameObject& root, const char* sprite, Color tint, bool stick
     p.speed = 12;
     p.StuckOnHero = sticks;
     p.hitEffect = hit;
-    auto& r = AddSprite(root, "Sprite", sprite, {0.95f, 0.95f}, kArrowIconTurn, kProjectileOrder);
+    auto& r = AddSprite(root, "Sprite", sprite, {0.85f, 0.85f}, kArrowIconTurn, kProjectileOrder);
     r.SetColor(tint);
     p._spriteRenderer = &r;
     AddStreak(root, {1, 1, 1, 0.55f}, 0.09f);
@@ -230,9 +230,10 @@ void BuildMeteorExplosion(GameObject& root) {
 
 void BuildDarkBurst(GameObject& root) {
     EffectRoot(root, 0.9f);
-    Flash(root, kVoid.WithAlpha(0.75f), 2.6f, 0.3f);
-    Burst(root, "Wisps", 18, {0.85f, 0.6f, 1, 1}, {0.3f, 0.05f, 0.5f, 0}, {2, 5}, {0.25f, 0.5f}, {0.3f, 0.55f},
-          engine::BlendMode::Additive, kImpactOrder + 1);
+    Flash(root, kVoid.WithAlpha(0.6f), 2.6f, 0.3f);
+    Pop(root, "proj_spark_glyph", 1.1f, 0, {0.8f, 0.55f, 1, 1}, 0.1f);
+    Burst(root, "Wisps", 16, {0.55f, 0.25f, 0.9f, 0.9f}, {0.2f, 0.05f, 0.35f, 0}, {2, 5}, {0.2f, 0.4f},
+          {0.3f, 0.55f}, engine::BlendMode::Alpha, kImpactOrder + 1);
 }
 
 }  // namespace
@@ -264,7 +265,7 @@ void BuildMeteor(GameObject& root) {
     p.aoeEffect = kFxMeteorExplosion;
     p.attackThrowSFX = "MeteoriteExplosion";
     auto& r = AddSprite(root, "Sprite", "proj_comet", {1.5f, 1.5f}, kCometIconTurn, kProjectileOrder);
-    r.SetFloat(engine::kGlowProperty, 4);
+    r.SetFloat(engine::kGlowProperty, 1.5f);
     p._spriteRenderer = &r;
     Flicker(r.gameObject(), 0.06f, 0.12f);
     AddEmberTrail(root, "Trail", 70, {0.35f, 0.75f}, 0.55f, kFlameYellow, kFlameRed.WithAlpha(0));
@@ -277,12 +278,17 @@ void BuildEnemyOrb(GameObject& root) {
     Projectile& p = AddProjectileCore(root, 0.3f);
     p.speed = 7;
     p.aoeEffect = kFxDarkBurst;
-    auto& r = AddSprite(root, "Sprite", "proj_dark_orb", {0.6f, 0.6f}, 0, kProjectileOrder);
-    r.SetColor({0.75f, 0.55f, 1, 1});
-    r.SetFloat(engine::kGlowProperty, 3);
+    // A deep violet ball with a glow, and a white spark turning inside it.
+    auto& r = AddSprite(root, "Sprite", "proj_dark_orb", {0.62f, 0.62f}, 0, kProjectileOrder);
+    r.SetColor({0.55f, 0.3f, 0.85f, 1});
+    r.SetFloat(engine::kGlowProperty, 2);
     p._spriteRenderer = &r;
     Flicker(r.gameObject(), 0.1f, 0.15f);
-    AddEmberTrail(root, "Trail", 35, {0.2f, 0.4f}, 0.4f, {0.8f, 0.55f, 1, 1}, {0.25f, 0.05f, 0.45f, 0});
+    auto& spark = AddSprite(root, "Core", "proj_spark_glyph", {0.42f, 0.42f}, 0, kProjectileOrder + 1);
+    spark.SetColor({1, 0.85f, 1, 0.9f});
+    if (engine::TweenManager* tw = Tweens())
+        tw->RotateLocal(spark.gameObject(), -360, 0.8f).SetEase(engine::Ease::Linear).SetLoops(-1, engine::LoopType::Restart);
+    AddEmberTrail(root, "Trail", 35, {0.2f, 0.4f}, 0.4f, {0.7f, 0.4f, 1, 1}, {0.25f, 0.05f, 0.45f, 0});
 }
 
 void RegisterProjectileTemplates(engine::Catalog& catalog) {

@@ -142,47 +142,47 @@ SpatialGrid::Key SpatialGrid::KeyOf(Slot slot) const {
 }
 
 void SpatialGrid::SortByKey(std::vector<Slot>& out) const {
-    // Small lists (a unit's neighbours): insertion sort allocates nothing and beats std::sort here.
+    auto before = [this](Slot a, Slot b) {
+        const Key ka = items_[static_cast<std::size_t>(a)].key, kb = items_[static_cast<std::size_t>(b)].key;
+        return ka != kb ? ka < kb : a < b;
+    };
+    if (out.size() > 24) {
+        std::sort(out.begin(), out.end(), before);
+        return;
+    }
+    // Small lists (a unit's neighbours): insertion sort, which beats std::sort here.
     for (std::size_t i = 1; i < out.size(); ++i) {
         const Slot s = out[i];
-        const Key k = items_[static_cast<std::size_t>(s)].key;
         std::size_t j = i;
-        while (j > 0) {
-            const Slot prev = out[j - 1];
-            const Key pk = items_[static_cast<std::size_t>(prev)].key;
-            if (pk < k || (pk == k && prev < s)) break;
-            out[j] = prev;
-            --j;
-        }
+        for (; j > 0 && before(s, out[j - 1]); --j) out[j] = out[j - 1];
         out[j] = s;
     }
 }
 
-void SpatialGrid::QueryCandidates(engine::Vec2 center, float radius, std::vector<Slot>& out) const {
-    out.clear();
+bool SpatialGrid::CellRange(engine::Vec2 center, float radius, int& x0, int& x1, int& y0, int& y1) const {
     if (count_ == 0 || !(radius >= 0) || !std::isfinite(radius) || !std::isfinite(center.x) ||
         !std::isfinite(center.y))
-        return;
+        return false;
     const float r = radius + kQueryMargin;
-    const int x0 = std::max(CellOf(center.x - r), minCx_), x1 = std::min(CellOf(center.x + r), maxCx_);
-    const int y0 = std::max(CellOf(center.y - r), minCy_), y1 = std::min(CellOf(center.y + r), maxCy_);
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) ForEachInCell(x, y, [&](Slot s) { out.push_back(s); });
-    if (out.size() > 32) {
-        std::sort(out.begin(), out.end(), [this](Slot a, Slot b) {
-            const Key ka = items_[static_cast<std::size_t>(a)].key, kb = items_[static_cast<std::size_t>(b)].key;
-            return ka != kb ? ka < kb : a < b;
-        });
-    } else {
-        SortByKey(out);
-    }
+    x0 = std::max(CellOf(center.x - r), minCx_);
+    x1 = std::min(CellOf(center.x + r), maxCx_);
+    y0 = std::max(CellOf(center.y - r), minCy_);
+    y1 = std::min(CellOf(center.y + r), maxCy_);
+    return x0 <= x1 && y0 <= y1;
+}
+
+void SpatialGrid::QueryCandidates(engine::Vec2 center, float radius, std::vector<Slot>& out) const {
+    out.clear();
+    ForEachCandidate(center, radius, [&](Slot s, engine::Vec2) { out.push_back(s); });
+    SortByKey(out);
 }
 
 void SpatialGrid::QueryRadius(engine::Vec2 center, float radius, std::vector<Slot>& out) const {
-    QueryCandidates(center, radius, out);
-    std::erase_if(out, [&](Slot s) {
-        return !(engine::Vec2::Distance(center, items_[static_cast<std::size_t>(s)].position) <= radius);
+    out.clear();
+    ForEachCandidate(center, radius, [&](Slot s, engine::Vec2 p) {
+        if (engine::Vec2::Distance(center, p) <= radius) out.push_back(s);
     });
+    SortByKey(out);
 }
 
 }  // namespace game

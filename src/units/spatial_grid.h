@@ -61,6 +61,13 @@ public:
     // Exactly the items with Vec2::Distance(center, position) <= radius, sorted by key.
     void QueryRadius(engine::Vec2 center, float radius, std::vector<Slot>& out) const;
 
+    // Calls visit(slot, position) for every item of the cells QueryCandidates looks at, in no
+    // particular order: for callers that filter first and sort only what they keep (SortByKey).
+    template <class F>
+    void ForEachCandidate(engine::Vec2 center, float radius, F&& visit) const;
+    // Sorts slots by key, ascending (ties: the lower slot first). Allocates nothing.
+    void SortByKey(std::vector<Slot>& slots) const;
+
     // The nearest item by a caller's distance rule: distance(slot) returns the item's distance to
     // `center`, or a negative value to skip the item. The rule must never measure less than the 2D
     // distance to the item's grid position. Ties go to the lower key. Searches outwards ring by
@@ -80,7 +87,9 @@ private:
     int BucketOf(int cx, int cy) const;
     void Link(Slot slot);
     void Unlink(Slot slot);
-    void SortByKey(std::vector<Slot>& out) const;
+    // The cell range of a query square, clamped to the occupied bounds; false when it is empty or
+    // the query is not usable.
+    bool CellRange(engine::Vec2 center, float radius, int& x0, int& x1, int& y0, int& y1) const;
     // Calls visit(slot) for every item in cell (cx, cy).
     template <class F>
     void ForEachInCell(int cx, int cy, F&& visit) const;
@@ -106,6 +115,15 @@ void SpatialGrid::ForEachInCell(int cx, int cy, F&& visit) const {
         if (it.cx == cx && it.cy == cy) visit(s);
         s = next;
     }
+}
+
+template <class F>
+void SpatialGrid::ForEachCandidate(engine::Vec2 center, float radius, F&& visit) const {
+    int x0, x1, y0, y1;
+    if (!CellRange(center, radius, x0, x1, y0, y1)) return;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            ForEachInCell(x, y, [&](Slot s) { visit(s, items_[static_cast<std::size_t>(s)].position); });
 }
 
 template <class DistanceFn>

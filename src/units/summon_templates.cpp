@@ -40,9 +40,9 @@ constexpr const char* kBlastTemplate = "FX_SummonBlast";
 const SummonLook kLooks[] = {
     {.templateName = "Summons/BatSwarm",
      .body = "summon_bat",
-     .tint = {0.92f, 0.78f, 1, 1},
-     .halo = {1, 0.55f, 0.85f, 0.55f},
-     .size = 0.85f,
+     .tint = Color::White(),
+     .halo = {1, 0.55f, 0.85f, 0.6f},
+     .size = 1.1f,
      .HP = 14,
      .damage = 3,
      .attackCooldown = 0.6f,
@@ -54,7 +54,7 @@ const SummonLook kLooks[] = {
      .body = "summon_windsprite",
      .tint = {0.85f, 1, 1, 1},
      .halo = {0.5f, 0.95f, 1, 0.6f},
-     .size = 0.95f,
+     .size = 1.15f,
      .HP = 24,
      .damage = 4,
      .attackCooldown = 0.9f,
@@ -66,7 +66,7 @@ const SummonLook kLooks[] = {
      .body = "summon_owl",
      .tint = Color::White(),
      .halo = {1, 0.95f, 0.55f, 0.55f},
-     .size = 0.9f,
+     .size = 1.1f,
      .HP = 18,
      .damage = 3,
      .attackCooldown = 0.8f,
@@ -303,6 +303,13 @@ void BuildSummonTemplate(GameObject& root, const SummonLook& look) {
     auto& bodySprite = body.AddComponent<engine::SpriteRenderer>(std::string(look.body), engine::Vec2{s, s});
     bodySprite.SetColor(look.tint);
     bodySprite.SetSortingLayerName("Game");
+    // The little heart that tells a friend from the enemies at a glance (drawn over the body: same
+    // order, registered after it).
+    GameObject& badge = scene.CreateObject("Badge", &rig);
+    badge.transform().localPosition = {s * 0.36f, s * 0.88f, 0};
+    auto& badgeSprite =
+        badge.AddComponent<engine::SpriteRenderer>("summon_heart", engine::Vec2{s * 0.34f, s * 0.34f});
+    badgeSprite.SetSortingLayerName("Game");
 
     // A faint trail of sparkles marks every summon as a friend.
     GameObject& trail = scene.CreateObject("Sparkles", &rig);
@@ -325,7 +332,7 @@ void BuildSummonTemplate(GameObject& root, const SummonLook& look) {
     sparkles.colorOverLifetime = engine::Gradient::FromTo(Color::White(), Color::White().WithAlpha(0));
 
     HealthBar::Options bar;
-    bar.localPosition = {0, s + (look.hovers ? 0.5f : 0.2f), 0};
+    bar.localPosition = {0, s + (look.hovers ? 0.7f : 0.35f), 0};
     bar.size = {s * 0.85f, 0.12f};
     HealthBar::Build(root, bar);
 
@@ -359,16 +366,17 @@ void BuildSummonTemplate(GameObject& root, const SummonLook& look) {
 
 void RegisterSummonTemplates(engine::Catalog& catalog) {
     for (const SummonLook& look : kLooks)
-        catalog.RegisterTemplate(std::string(look.templateName), [&look](GameObject& root) {
-            BuildSummonTemplate(root, look);
-        });
+        catalog.RegisterTemplate(std::string(look.templateName),
+                                 [&look](GameObject& root) { BuildSummonTemplate(root, look); });
     catalog.RegisterTemplate(kPoofTemplate, BuildPoof);
     catalog.RegisterTemplate(kDeathTemplate, BuildDeath);
     catalog.RegisterTemplate(kBlastTemplate, BuildBlast);
-    catalog.RegisterTemplate("FX_BuffDamage",
-                             [](GameObject& root) { BuildBuffBurst(root, "buff_swords", {1, 0.55f, 0.2f, 1}); });
-    catalog.RegisterTemplate("FX_BuffSpeed",
-                             [](GameObject& root) { BuildBuffBurst(root, "buff_shoe", {0.35f, 0.85f, 1, 1}); });
+    catalog.RegisterTemplate("FX_BuffDamage", [](GameObject& root) {
+        BuildBuffBurst(root, "buff_swords", {1, 0.55f, 0.2f, 1});
+    });
+    catalog.RegisterTemplate("FX_BuffSpeed", [](GameObject& root) {
+        BuildBuffBurst(root, "buff_shoe", {0.35f, 0.85f, 1, 1});
+    });
     // The hero content may bring its own look of these two; the first registered stands.
     RegisterIfAbsent(catalog, "FX_FairyDust", BuildFairyDust);
     RegisterIfAbsent(catalog, "FX_HealSparkle", BuildHealSparkle);

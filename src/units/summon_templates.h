@@ -23,6 +23,7 @@
 //         Rig       what the animator bobs, lunges, squashes and topples
 //           Halo    a soft friendly glow behind the body
 //           Body    the unit's icon (SummonedUnit::sprite)
+//           Badge   a small heart: every summon wears one, so friends read apart from enemies
 //           Sparkles  a faint trail of sparkles
 //     HealthBar     the shared world-space bar
 //   plus a SimpleFlash (hit flash)
@@ -45,7 +46,7 @@ struct SummonLook {
     std::string_view body;          // icon name (assets/icons.txt)
     engine::Color tint = engine::Color::White();
     engine::Color halo{0.55f, 0.95f, 1, 0.55f};  // the friendly glow behind the body
-    float size = 0.9f;  // body size, world units
+    float size = 1.1f;                           // body size, world units
     float HP = 3;
     int damage = 1;
     float attackCooldown = 1;

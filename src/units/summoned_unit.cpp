@@ -71,6 +71,7 @@ engine::GameObject& SummonedUnit::facingObject() const {
 void SummonedUnit::FindTemplateParts() {
     if (!spritesObj) spritesObj = gameObject().FindChild("Sprites");
     if (!animator) animator = GetComponent<engine::Animator>();
+    if (!flash_) flash_ = GetComponent<SimpleFlash>();
     if (!healthBar) healthBar = gameObject().GetComponentInChildren<HealthBar>(true);
     if (!sprite) {
         if (engine::GameObject* sprites = spritesObj.Get())
@@ -79,7 +80,9 @@ void SummonedUnit::FindTemplateParts() {
     }
 }
 
-void SummonedUnit::Awake() { FindTemplateParts(); }
+void SummonedUnit::Awake() {
+    FindTemplateParts();
+}
 
 void SummonedUnit::Start() {
     FindTemplateParts();
@@ -154,9 +157,10 @@ void SummonedUnit::Unregister() {
     EnemyManager* em = EnemyManager::Existing();
     if (!em) return;
     auto& list = em->allSummons;
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [this](const engine::Handle<SummonedUnitBase>& h) { return !h || h.Get() == this; }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(),
+                       [this](const engine::Handle<SummonedUnitBase>& h) { return !h || h.Get() == this; }),
+        list.end());
 }
 
 // ---- routines ----
@@ -246,8 +250,8 @@ void SummonedUnit::Update() {
             t.SetPosition(position);
         }
     } else {
-        engine::Vec3 next = engine::Vec3::MoveTowards({position.x, position.y, 0}, {targetPosition.x, targetPosition.y, 0},
-                                                      moveSpeed * dt);
+        engine::Vec3 next = engine::Vec3::MoveTowards(
+            {position.x, position.y, 0}, {targetPosition.x, targetPosition.y, 0}, moveSpeed * dt);
         t.SetPosition(next);
         PlayState(stateWalk_, false);
     }
@@ -301,10 +305,10 @@ void SummonedUnit::TakeDamage(float dmg) {
     const GameManager* gm = GameManager::Existing();
     if (gm) SpawnEffect(gm->OnHitEffect, transform().position());
     if (TextOverlayManager* texts = TextOverlayManager::Existing())
-        texts->ShowOverlayText(&transform(), ShortestDecimal(dmg), kDamageRed, kDamageTextSeconds, kDamageTextSize, true,
-                               false);
+        texts->ShowOverlayText(&transform(), ShortestDecimal(dmg), kDamageRed, kDamageTextSeconds,
+                               kDamageTextSize, true, false);
     if (dead) return;
-    if (SimpleFlash* flash = GetComponent<SimpleFlash>())
+    if (SimpleFlash* flash = flash_.Get())
         for (const auto& h : spriteRenderers) flash->Flash(kFlashSeconds, h.Get());
     HP -= dmg;
     UpdateHealthUI(true, kHitBarSeconds);
@@ -369,7 +373,9 @@ void SummonedUnit::FadeOutSprites() {
     for (const auto& h : glows_) {
         GlowSpot* g = h.Get();
         if (!g) continue;
-        tw.Value(g, g->color.a, 0, kDeathSeconds, [g](float a) { g->color.a = a; }).SetEase(engine::Ease::Linear);
+        tw.Value(g, g->color.a, 0, kDeathSeconds, [g](float a) {
+              g->color.a = a;
+          }).SetEase(engine::Ease::Linear);
     }
 }
 
@@ -379,12 +385,16 @@ void SummonedUnit::SpawnEffect(const std::string& templateName, engine::Vec3 pos
     if (!s.catalog().FindTemplate(templateName)) {
         static std::set<std::string, std::less<>> warned;  // once per name: an authoring slip
         if (warned.insert(templateName).second)
-            engine::Log::Warning("No effect template \"" + templateName + "\" for a summoned unit: none is played");
+            engine::Log::Warning("No effect template \"" + templateName +
+                                 "\" for a summoned unit: none is played");
         return;
     }
-    if (engine::GameObject* fx = s.Instantiate(templateName, position, Container())) fx->transform().localRotation = 0;
+    if (engine::GameObject* fx = s.Instantiate(templateName, position, Container()))
+        fx->transform().localRotation = 0;
 }
 
-void SummonedUnit::OnDestroy() { Unregister(); }
+void SummonedUnit::OnDestroy() {
+    Unregister();
+}
 
 }  // namespace game

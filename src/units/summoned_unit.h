@@ -46,6 +46,7 @@ class Character;
 class Enemy;
 class HealthBar;
 class GlowSpot;
+class SimpleFlash;
 
 class SummonedUnit : public SummonedUnitBase {
 public:
@@ -78,7 +79,7 @@ public:
     bool dead = false;  // isDead()
     engine::Handle<Enemy> currentTarget;
     bool isAttacking = false;
-    bool hasSummoned = false;  // the spawn animation is over
+    bool hasSummoned = false;         // the spawn animation is over
     engine::Handle<Character> owner;  // the summoner; none for a unit summoned by nothing
 
     // ---- presentation ----
@@ -147,11 +148,12 @@ private:
 
     bool registered_ = false;
     engine::RoutineHandle attackRoutine_;
+    engine::Handle<SimpleFlash> flash_;  // the hit flash, when the template has one
     int stateSpawn_ = -1, stateWalk_ = -1, stateAttack_ = -1, stateDie_ = -1;
     engine::Animator* statesFor_ = nullptr;
-    std::vector<engine::Handle<GlowSpot>> glows_;      // shadow and halo, drawn just below the sprites
+    std::vector<engine::Handle<GlowSpot>> glows_;  // shadow and halo, drawn just below the sprites
     std::vector<engine::Handle<engine::ParticleSystem>> particles_;  // drawn just above them
-    std::vector<engine::Collider2D*> explosionHits_;  // reused by Explode
+    std::vector<engine::Collider2D*> explosionHits_;                 // reused by Explode
     int lastExplosionHits_ = 0;
 };
 

@@ -20,7 +20,7 @@ using engine::Vec3;
 
 namespace {
 
-EffectStep Step(EffectType type, ArenaClass cls = ArenaClass::Any, int amount = 1) {
+EffectStep MakeStep(EffectType type, ArenaClass cls = ArenaClass::Any, int amount = 1) {
     EffectStep s;
     s.type = type;
     s.targetClass = cls;
@@ -82,7 +82,7 @@ protected:
 TEST_F(CardEffectExecutorTest, EveryStepWritesOneTriggerLineInStepOrder) {
     EffectBundle bundle;
     for (EffectType t : {EffectType::Heal, EffectType::Spawn, EffectType::SetHPToAverage, EffectType::UnlockSpecial})
-        bundle.steps.push_back(Step(t));
+        bundle.steps.push_back(MakeStep(t));
     engine::LogCapture log;
     CardEffectExecutor::Apply(&bundle);
     std::vector<std::string> triggers;
@@ -112,21 +112,21 @@ TEST_F(CardEffectExecutorTest, SpawnMakesAtLeastOneHeroAndOneHeroPerAmount) {
     } cases[] = {{0, 1}, {1, 1}, {3, 3}, {-2, 1}};
     for (const auto& c : cases) {
         const std::size_t before = Listed().size();
-        CardEffectExecutor::ApplyStep(Step(EffectType::Spawn, ArenaClass::Tank, c.amount));
+        CardEffectExecutor::ApplyStep(MakeStep(EffectType::Spawn, ArenaClass::Tank, c.amount));
         EXPECT_EQ(Listed().size() - before, c.expected) << "amount " << c.amount;
     }
 }
 
 TEST_F(CardEffectExecutorTest, SpawnOfAConcreteClassIgnoresTheRosterButAnyDrawsOnlyEquippedClasses) {
-    CardEffectExecutor::ApplyStep(Step(EffectType::Spawn, ArenaClass::Mage, 1));
+    CardEffectExecutor::ApplyStep(MakeStep(EffectType::Spawn, ArenaClass::Mage, 1));
     EXPECT_EQ(CountListed(ArenaClass::Mage), 1) << "mage data exists, even though no mage is equipped";
 
-    CardEffectExecutor::ApplyStep(Step(EffectType::Spawn, ArenaClass::Any, 40));
+    CardEffectExecutor::ApplyStep(MakeStep(EffectType::Spawn, ArenaClass::Any, 40));
     EXPECT_EQ(CountListed(ArenaClass::Mage), 1) << "Any never draws the unequipped mage";
     EXPECT_GT(CountListed(ArenaClass::Tank), 5);
     EXPECT_GT(CountListed(ArenaClass::Healer), 5) << "each repetition draws anew";
 
-    CardEffectExecutor::ApplyStep(Step(EffectType::Spawn, ArenaClass::Summoner, 2));
+    CardEffectExecutor::ApplyStep(MakeStep(EffectType::Spawn, ArenaClass::Summoner, 2));
     EXPECT_EQ(CountListed(ArenaClass::Summoner), 0) << "no summoner data: nothing, quietly";
 }
 
@@ -137,7 +137,7 @@ TEST_F(CardEffectExecutorTest, KillOnEnemiesWithAmountZeroFellsEveryLiveEnemy) {
     Enemy& b = SpawnEnemy("Miniboss", {6, 24, 0});
     Enemy& c = SpawnEnemy("Boss", {0, 20, 0});
     Character& hero = Hero(ArenaClass::Tank);
-    EffectStep s = Step(EffectType::Kill, ArenaClass::Any, 0);
+    EffectStep s = MakeStep(EffectType::Kill, ArenaClass::Any, 0);
     s.affectEnemies = true;
     CardEffectExecutor::ApplyStep(s);
     EXPECT_TRUE(a.isDead && b.isDead && c.isDead);
@@ -148,7 +148,7 @@ TEST_F(CardEffectExecutorTest, KillTakesExactlyAmountUnitsOfTheTargetSide) {
     Enemy& a = SpawnEnemy("Orc", {-6, 24, 0});
     Enemy& b = SpawnEnemy("Orc", {6, 24, 0});
     Enemy& c = SpawnEnemy("Orc", {0, 20, 0});
-    EffectStep onEnemies = Step(EffectType::Kill, ArenaClass::Any, 2);
+    EffectStep onEnemies = MakeStep(EffectType::Kill, ArenaClass::Any, 2);
     onEnemies.affectEnemies = true;
     CardEffectExecutor::ApplyStep(onEnemies);
     EXPECT_EQ(int(a.isDead) + int(b.isDead) + int(c.isDead), 2);
@@ -156,14 +156,14 @@ TEST_F(CardEffectExecutorTest, KillTakesExactlyAmountUnitsOfTheTargetSide) {
     Character& tank1 = Hero(ArenaClass::Tank, -1);
     Character& tank2 = Hero(ArenaClass::Tank, 1);
     Character& mage = Hero(ArenaClass::Mage, 2);
-    CardEffectExecutor::ApplyStep(Step(EffectType::Kill, ArenaClass::Tank, 1));
+    CardEffectExecutor::ApplyStep(MakeStep(EffectType::Kill, ArenaClass::Tank, 1));
     EXPECT_EQ(int(tank1.IsDead) + int(tank2.IsDead), 1);
     EXPECT_FALSE(mage.IsDead);
 }
 
 TEST_F(CardEffectExecutorTest, RemoveRandomFellsOneHeroOfAnyClassWhateverTheStepSays) {
     std::vector<Character*> heroes{&Hero(ArenaClass::Tank), &Hero(ArenaClass::Mage), &Hero(ArenaClass::Healer)};
-    CardEffectExecutor::ApplyStep(Step(EffectType::RemoveRandom, ArenaClass::Summoner, 5));
+    CardEffectExecutor::ApplyStep(MakeStep(EffectType::RemoveRandom, ArenaClass::Summoner, 5));
     int dead = 0;
     for (Character* h : heroes) dead += h->IsDead ? 1 : 0;
     EXPECT_EQ(dead, 1);
@@ -175,7 +175,7 @@ TEST_F(CardEffectExecutorTest, RemoveRandomFellsOneHeroOfAnyClassWhateverTheStep
 TEST_F(CardEffectExecutorTest, AddXPGoesToTheChosenClassAndNeverToEnemies) {
     Character& tank = Hero(ArenaClass::Tank);
     Character& mage = Hero(ArenaClass::Mage);
-    EffectStep s = Step(EffectType::AddXP, ArenaClass::Mage, 0);
+    EffectStep s = MakeStep(EffectType::AddXP, ArenaClass::Mage, 0);
     s.value = 40;
     CardEffectExecutor::ApplyStep(s);
     EXPECT_EQ(mage.currentXP, 40);
@@ -195,7 +195,7 @@ TEST_F(CardEffectExecutorTest, AnAreaHitsEnemiesUpToItsRadiusInclusiveAroundTheC
     Enemy& inside = SpawnEnemy("Orc", centre + Vec3{3, 0, 0});
     Enemy& outside = SpawnEnemy("Orc", centre + Vec3{3.01f, 0, 0});
     const float insideHP = inside.currentHP, outsideHP = outside.currentHP;
-    EffectStep s = Step(EffectType::DealAOE);
+    EffectStep s = MakeStep(EffectType::DealAOE);
     s.affectEnemies = true;
     s.radius = 3;
     s.value = 5;
@@ -210,7 +210,7 @@ TEST_F(CardEffectExecutorTest, AnAreaOnHeroesHurtsOnlyHeroesWithinTheRadius) {
     Character& far = Hero(ArenaClass::Tank);
     near.transform().SetPosition(centre + Vec3{0, 2.5f, 0});
     far.transform().SetPosition(centre + Vec3{0, 3.5f, 0});
-    EffectStep s = Step(EffectType::DealAOE);
+    EffectStep s = MakeStep(EffectType::DealAOE);
     s.radius = 3;
     s.value = 30;
     CardEffectExecutor::ApplyStep(s);
@@ -224,14 +224,14 @@ TEST_F(CardEffectExecutorTest, HealIsFlatOrAPercentOfMaximumWithOneHealSoundPerH
     Character& a = Hero(ArenaClass::Tank, -1, 0.5f);
     Character& b = Hero(ArenaClass::Healer, 1, 0.5f);
     sounds.clear();
-    EffectStep flat = Step(EffectType::Heal, ArenaClass::Any, 0);
+    EffectStep flat = MakeStep(EffectType::Heal, ArenaClass::Any, 0);
     flat.value = 30;
     CardEffectExecutor::ApplyStep(flat);
     EXPECT_FLOAT_EQ(a.CurrentHP, 80);
     EXPECT_FLOAT_EQ(b.CurrentHP, 80);
     EXPECT_EQ(CountSounds("Heal"), 2);
 
-    EffectStep pct = Step(EffectType::Heal, ArenaClass::Tank, 0);
+    EffectStep pct = MakeStep(EffectType::Heal, ArenaClass::Tank, 0);
     pct.usePercent = true;
     pct.percent = 15;
     pct.value = 999;  // not read with usePercent
@@ -244,7 +244,7 @@ TEST_F(CardEffectExecutorTest, HealIsFlatOrAPercentOfMaximumWithOneHealSoundPerH
 TEST_F(CardEffectExecutorTest, ModifyHPPercentScalesCurrentHealthOfTheChosenHeroes) {
     Character& a = Hero(ArenaClass::Tank, -1, 0.5f);
     Character& b = Hero(ArenaClass::Tank, 1, 0.8f);
-    EffectStep s = Step(EffectType::ModifyHPPercent, ArenaClass::Any, 0);
+    EffectStep s = MakeStep(EffectType::ModifyHPPercent, ArenaClass::Any, 0);
     s.percent = -20;
     CardEffectExecutor::ApplyStep(s);
     EXPECT_FLOAT_EQ(a.CurrentHP, 40);
@@ -258,11 +258,11 @@ TEST_F(CardEffectExecutorTest, ModifyHPPercentScalesCurrentHealthOfTheChosenHero
 }
 
 TEST_F(CardEffectExecutorTest, SetHPToAverageLevelsEveryHeroToTheMean) {
-    CardEffectExecutor::ApplyStep(Step(EffectType::SetHPToAverage));  // nobody: nothing
+    CardEffectExecutor::ApplyStep(MakeStep(EffectType::SetHPToAverage));  // nobody: nothing
     Character& a = Hero(ArenaClass::Tank, -1, 0.3f);
     Character& b = Hero(ArenaClass::Mage, 1, 0.9f);
     Character& c = Hero(ArenaClass::Healer, 2, 0.6f);
-    CardEffectExecutor::ApplyStep(Step(EffectType::SetHPToAverage));
+    CardEffectExecutor::ApplyStep(MakeStep(EffectType::SetHPToAverage));
     for (Character* h : {&a, &b, &c}) EXPECT_FLOAT_EQ(h->CurrentHP, 60);
 }
 
@@ -274,7 +274,7 @@ TEST_F(CardEffectExecutorTest, ReviveBringsAFallenHeroBackIntoPlayAtHalfHealth) 
     fallen.Kill();
     ASSERT_FALSE(IsListed(fallen)) << "a killed hero leaves the run's list";
 
-    CardEffectExecutor::ApplyStep(Step(EffectType::Revive, ArenaClass::Any, 1));
+    CardEffectExecutor::ApplyStep(MakeStep(EffectType::Revive, ArenaClass::Any, 1));
     EXPECT_FALSE(fallen.IsDead);
     EXPECT_FLOAT_EQ(fallen.CurrentHP, 50);
     EXPECT_TRUE(fallen.gameObject().activeSelf());
@@ -294,15 +294,15 @@ TEST_F(CardEffectExecutorTest, ReviveHonoursItsClassAndAmountAndAmountZeroRevive
     Hero(ArenaClass::Healer, 2);  // keeps the run alive
     for (Character* h : {&tank, &mage1, &mage2}) h->Kill();
 
-    CardEffectExecutor::ApplyStep(Step(EffectType::Revive, ArenaClass::Any, 0));
+    CardEffectExecutor::ApplyStep(MakeStep(EffectType::Revive, ArenaClass::Any, 0));
     EXPECT_TRUE(tank.IsDead && mage1.IsDead && mage2.IsDead);
 
-    CardEffectExecutor::ApplyStep(Step(EffectType::Revive, ArenaClass::Mage, 5));
+    CardEffectExecutor::ApplyStep(MakeStep(EffectType::Revive, ArenaClass::Mage, 5));
     EXPECT_TRUE(tank.IsDead) << "a mage revive passes the tank by";
     EXPECT_FALSE(mage1.IsDead);
     EXPECT_FALSE(mage2.IsDead);
 
-    CardEffectExecutor::ApplyStep(Step(EffectType::Revive, ArenaClass::Any, 3));
+    CardEffectExecutor::ApplyStep(MakeStep(EffectType::Revive, ArenaClass::Any, 3));
     EXPECT_FALSE(tank.IsDead);
     EXPECT_EQ(Listed().size(), 4u);
 }
@@ -320,11 +320,11 @@ TEST_F(CardEffectExecutorTest, DeadHeroesOfTheRunAreListedOnceEach) {
 // ---- UpgradeToLegendary, Duplicate, MergeSameClass ----
 
 TEST_F(CardEffectExecutorTest, UpgradeToLegendaryCrownsOneHeroOfTheClass) {
-    CardEffectExecutor::ApplyStep(Step(EffectType::UpgradeToLegendary, ArenaClass::Tank));  // nobody
+    CardEffectExecutor::ApplyStep(MakeStep(EffectType::UpgradeToLegendary, ArenaClass::Tank));  // nobody
     Character& mage = Hero(ArenaClass::Mage);
     Character& t1 = Hero(ArenaClass::Tank, -1);
     Character& t2 = Hero(ArenaClass::Tank, 1);
-    CardEffectExecutor::ApplyStep(Step(EffectType::UpgradeToLegendary, ArenaClass::Tank));
+    CardEffectExecutor::ApplyStep(MakeStep(EffectType::UpgradeToLegendary, ArenaClass::Tank));
     EXPECT_EQ(int(t1.IsLegendary) + int(t2.IsLegendary), 1);
     EXPECT_FALSE(mage.IsLegendary);
 }
@@ -333,10 +333,10 @@ TEST_F(CardEffectExecutorTest, DuplicateCopiesEveryHeroOfTheClassOnce) {
     Hero(ArenaClass::Tank, -1);
     Hero(ArenaClass::Tank, 1);
     Hero(ArenaClass::Mage, 2);
-    CardEffectExecutor::ApplyStep(Step(EffectType::Duplicate, ArenaClass::Tank, 0));
+    CardEffectExecutor::ApplyStep(MakeStep(EffectType::Duplicate, ArenaClass::Tank, 0));
     EXPECT_EQ(CountListed(ArenaClass::Tank), 4) << "the copies are not copied again";
     EXPECT_EQ(CountListed(ArenaClass::Mage), 1);
-    CardEffectExecutor::ApplyStep(Step(EffectType::Duplicate, ArenaClass::Any, 0));
+    CardEffectExecutor::ApplyStep(MakeStep(EffectType::Duplicate, ArenaClass::Any, 0));
     EXPECT_EQ(Listed().size(), 10u);
 }
 
@@ -345,7 +345,7 @@ TEST_F(CardEffectExecutorTest, MergeKillsTheTwoWeakestOfTheClassAndSpawnsOneLege
     Character& b = Hero(ArenaClass::Tank, 0, 0.3f);
     Character& c = Hero(ArenaClass::Tank, 1, 0.8f);
     Character& mage = Hero(ArenaClass::Mage, 2, 0.1f);
-    CardEffectExecutor::ApplyStep(Step(EffectType::MergeSameClass, ArenaClass::Tank));
+    CardEffectExecutor::ApplyStep(MakeStep(EffectType::MergeSameClass, ArenaClass::Tank));
     EXPECT_TRUE(a.IsDead);
     EXPECT_TRUE(b.IsDead);
     EXPECT_FALSE(c.IsDead);
@@ -360,14 +360,14 @@ TEST_F(CardEffectExecutorTest, MergeKillsTheTwoWeakestOfTheClassAndSpawnsOneLege
 
 TEST_F(CardEffectExecutorTest, MergeTieGoesToTheEarlierHeroAndASingleHeroIsLeftAlone) {
     Character& only = Hero(ArenaClass::Mage, 0, 0.5f);
-    CardEffectExecutor::ApplyStep(Step(EffectType::MergeSameClass, ArenaClass::Mage));
+    CardEffectExecutor::ApplyStep(MakeStep(EffectType::MergeSameClass, ArenaClass::Mage));
     EXPECT_FALSE(only.IsDead);
     EXPECT_EQ(Listed().size(), 1u);
 
     Character& t1 = Hero(ArenaClass::Tank, -1, 0.6f);
     Character& t2 = Hero(ArenaClass::Tank, 0, 0.4f);
     Character& t3 = Hero(ArenaClass::Tank, 1, 0.6f);
-    CardEffectExecutor::ApplyStep(Step(EffectType::MergeSameClass, ArenaClass::Tank));
+    CardEffectExecutor::ApplyStep(MakeStep(EffectType::MergeSameClass, ArenaClass::Tank));
     EXPECT_TRUE(t2.IsDead);
     EXPECT_TRUE(t1.IsDead) << "of two at 60 %, the earlier in the list";
     EXPECT_FALSE(t3.IsDead);
@@ -384,7 +384,7 @@ TEST_F(CardEffectExecutorTest, RerollSpawnsOneHeroPerLivingHeroAndFellsTheOldOne
     old.push_back(&dead);
 
     rt().time().SetTimeScale(0);  // a card offer is open
-    CardEffectExecutor::ApplyStep(Step(EffectType::RerollUnits));
+    CardEffectExecutor::ApplyStep(MakeStep(EffectType::RerollUnits));
     std::vector<Character*> fresh;
     for (Character* c : Listed())
         if (std::find(old.begin(), old.end(), c) == old.end()) fresh.push_back(c);
@@ -403,7 +403,7 @@ TEST_F(CardEffectExecutorTest, RerollSpawnsOneHeroPerLivingHeroAndFellsTheOldOne
 
 TEST_F(CardEffectExecutorTest, ApplyBuffGivesEveryHeroNowAndLaterAPermanentDamageBuff) {
     Character& now = Hero(ArenaClass::Tank);
-    EffectStep s = Step(EffectType::ApplyBuff);
+    EffectStep s = MakeStep(EffectType::ApplyBuff);
     s.usePercent = true;
     s.percent = 20;
     CardEffectExecutor::ApplyStep(s);
@@ -428,7 +428,7 @@ TEST_F(CardEffectExecutorTest, ApplyBuffGivesEveryHeroNowAndLaterAPermanentDamag
 TEST_F(CardEffectExecutorTest, UnlockSpecialStoresTheLatestMagnitudeAndAppliesItToLivingHeroesOfTheClass) {
     Character& tank = Hero(ArenaClass::Tank, -1);
     Character& mage = Hero(ArenaClass::Mage, 1);
-    EffectStep s = Step(EffectType::UnlockSpecial, ArenaClass::Tank);
+    EffectStep s = MakeStep(EffectType::UnlockSpecial, ArenaClass::Tank);
     s.specialUnlock = SpecialUnlock::Tank_MaxHPPercent;
     s.usePercent = true;
     s.percent = 20;
@@ -438,7 +438,7 @@ TEST_F(CardEffectExecutorTest, UnlockSpecialStoresTheLatestMagnitudeAndAppliesIt
     EXPECT_FLOAT_EQ(tank.GetHeroStats().MaxHP, 120);
     EXPECT_FLOAT_EQ(mage.GetHeroStats().MaxHP, 100);
 
-    EffectStep v = Step(EffectType::UnlockSpecial, ArenaClass::Ranged);
+    EffectStep v = MakeStep(EffectType::UnlockSpecial, ArenaClass::Ranged);
     v.specialUnlock = SpecialUnlock::Ranger_Dmg;
     v.value = 25;
     CardEffectExecutor::ApplyStep(v);
@@ -449,7 +449,7 @@ TEST_F(CardEffectExecutorTest, UnlockSpecialStoresTheLatestMagnitudeAndAppliesIt
 
 TEST_F(CardEffectExecutorTest, UnlockSpecialForAnyIsStoredForAnyOnly) {
     Character& tank = Hero(ArenaClass::Tank);
-    EffectStep s = Step(EffectType::UnlockSpecial, ArenaClass::Any);
+    EffectStep s = MakeStep(EffectType::UnlockSpecial, ArenaClass::Any);
     s.specialUnlock = SpecialUnlock::Tank_MaxHPPercent;
     s.value = 50;
     CardEffectExecutor::ApplyStep(s);

@@ -15,6 +15,7 @@
 #include "engine/resources/resources.h"
 #include "run/game_data.h"
 #include "run/run_unlocks.h"
+#include "run/wave_manager.h"
 #include "units/character_fixture.h"
 
 using namespace game;
@@ -94,7 +95,7 @@ TEST(CardDraw, PoolsOpenByWaveIndexAndStartingNeverMixesWithMid) {
         {12, {"mid", "late", "upTank"}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Ids(lib.Candidates(State(c.wave, {ArenaClass::Tank}, {ArenaClass::Tank})), c.expected)
+        EXPECT_EQ(Ids(lib.Candidates((State(c.wave, {ArenaClass::Tank}, {ArenaClass::Tank})))), c.expected)
             << "wave " << c.wave;
 }
 
@@ -112,8 +113,8 @@ TEST(CardDraw, EveryAppearanceOfACardCountsInTheDraw) {
 TEST(CardDraw, AnEmptyDrawIsAnErrorAndYieldsNone) {
     CardLibrary lib;
     engine::LogCapture log;
-    EXPECT_EQ(lib.GetRandom(State(0, {})), nullptr);
-    EXPECT_EQ(lib.GetRandomDevil(State(3, {})), nullptr);
+    EXPECT_EQ(lib.GetRandom((State(0, {}))), nullptr);
+    EXPECT_EQ(lib.GetRandomDevil((State(3, {}))), nullptr);
     EXPECT_EQ(log.Count("Cannot get a random element from an empty or null list."), 2);
 }
 
@@ -125,10 +126,10 @@ TEST(CardDraw, ACardWithAStepForAnUnequippedClassIsKeptOutOnEitherSide) {
                     Card("mageLeft", {SpawnStep(ArenaClass::Mage)}),
                     Card("mageRight", {SpawnStep(ArenaClass::Any)}, {SpawnStep(ArenaClass::Any), SpawnStep(ArenaClass::Mage)}),
                     Card("tankAndMage", {SpawnStep(ArenaClass::Tank)}, {SpawnStep(ArenaClass::Mage)})};
-    EXPECT_EQ(Ids(lib.Candidates(State(1, {ArenaClass::Tank}, {ArenaClass::Mage}))),
+    EXPECT_EQ(Ids(lib.Candidates((State(1, {ArenaClass::Tank}, {ArenaClass::Mage})))),
               std::vector<std::string>{"anyOnly"})
         << "a mage in play does not count: only the equipped roster does";
-    EXPECT_EQ(Ids(lib.Candidates(State(1, {ArenaClass::Tank, ArenaClass::Mage}))),
+    EXPECT_EQ(Ids(lib.Candidates((State(1, {ArenaClass::Tank, ArenaClass::Mage})))),
               (std::vector<std::string>{"anyOnly", "mageLeft", "mageRight", "tankAndMage"}));
 }
 
@@ -136,7 +137,7 @@ TEST(CardDraw, ACardSideWithoutABundleDoesNotKeepTheCardOut) {
     CardData c;
     c.cardId = "half";
     c.left = EffectBundle{"x", {SpawnStep(ArenaClass::Tank)}};
-    EXPECT_TRUE(CardLibrary::PassesEquippedFilter(c, State(1, {ArenaClass::Tank})));
+    EXPECT_TRUE(CardLibrary::PassesEquippedFilter(c, (State(1, {ArenaClass::Tank}))));
     EXPECT_EQ(c.SideText(false), kMissingSideText);
     EXPECT_EQ(c.SideText(true), "x");
 }
@@ -146,7 +147,7 @@ TEST(CardDraw, TheDevilPoolIsOpenAtEveryWaveAndFilteredTheSameWay) {
     lib.devilCards = {Card("d1", {SpawnStep(ArenaClass::Healer)}), Card("d2", {SpawnStep(ArenaClass::Any)})};
     engine::Random::Seed(5);
     for (int wave : {0, 1, 7})
-        for (int i = 0; i < 20; ++i) EXPECT_EQ(lib.GetRandomDevil(State(wave, {ArenaClass::Tank}))->cardId, "d2");
+        for (int i = 0; i < 20; ++i) EXPECT_EQ(lib.GetRandomDevil((State(wave, {ArenaClass::Tank})))->cardId, "d2");
 }
 
 // ---- upgrade eligibility ----
@@ -175,25 +176,25 @@ TEST(CardDraw, UpgradeCardsFollowTheirConditions) {
          {S::Tank_Special}, true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CardLibrary::IsUpgradeOffered(*c.card, State(1, {A::Tank}, c.alive, c.unlocked)), c.offered)
+        EXPECT_EQ(CardLibrary::IsUpgradeOffered(*c.card, (State(1, {A::Tank}, c.alive, c.unlocked))), c.offered)
             << c.what;
 
     CardData atAny = *Upgrade("any", A::Any, S::Mage_Damage);
     atAny.RequiredClassToSpawn = A::Any;
-    EXPECT_FALSE(CardLibrary::IsUpgradeOffered(atAny, State(1, {A::Mage}, {A::Mage, A::Tank})))
+    EXPECT_FALSE(CardLibrary::IsUpgradeOffered(atAny, (State(1, {A::Mage}, {A::Mage, A::Tank}))))
         << "an upgrade card left at Any is never offered";
     CardData noLeft;
     noLeft.cardId = "broken";
     noLeft.RequiredClassToSpawn = A::Tank;
-    EXPECT_FALSE(CardLibrary::IsUpgradeOffered(noLeft, State(1, {A::Tank}, {A::Tank})));
+    EXPECT_FALSE(CardLibrary::IsUpgradeOffered(noLeft, (State(1, {A::Tank}, {A::Tank}))));
 }
 
 TEST(CardDraw, UpgradeCardsAreFilteredByTheRosterAsWellAsByTheLivingHeroes) {
     CardLibrary lib;
     lib.upgradeCards = {Upgrade("mage", ArenaClass::Mage, SpecialUnlock::Mage_Damage)};
-    EXPECT_TRUE(lib.Candidates(State(3, {}, {ArenaClass::Mage})).empty()) << "alive but not equipped";
-    EXPECT_TRUE(lib.Candidates(State(0, {ArenaClass::Mage}, {ArenaClass::Mage})).empty()) << "not at wave 0";
-    EXPECT_EQ(lib.Candidates(State(3, {ArenaClass::Mage}, {ArenaClass::Mage})).size(), 1u);
+    EXPECT_TRUE(lib.Candidates((State(3, {}, {ArenaClass::Mage}))).empty()) << "alive but not equipped";
+    EXPECT_TRUE(lib.Candidates((State(0, {ArenaClass::Mage}, {ArenaClass::Mage}))).empty()) << "not at wave 0";
+    EXPECT_EQ(lib.Candidates((State(3, {ArenaClass::Mage}, {ArenaClass::Mage}))).size(), 1u);
 }
 
 // ---- loading ----

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/prefs/preferences.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_fixture.h"
@@ -18,7 +19,6 @@
 #include "run/gold_coin.h"
 #include "run/ui_manager.h"
 #include "run/wave_manager.h"
-#include "engine/core/random.h"
 
 using namespace game;
 using render_testing::PixelAt;
@@ -80,6 +80,16 @@ TEST_F(MainSceneRenderTest, EachBackgroundIsAPlaceWithSkyGroundAndTheCastle) {
         EXPECT_FALSE(render_testing::Near(path, field, 12)) << path << " " << field;
         EXPECT_FALSE(render_testing::Near(castle, field, 12)) << castle << " " << field;
         EXPECT_EQ(sky.a, 255);
+        // Between the path and the horizon the open field shows, no band of sky or far hills:
+        // the field is the camera's clear colour, give or take a soft ground patch.
+        const engine::Color clear = cam.backgroundColor;
+        const Rgba fieldColour{engine::RoundToInt(clear.r * 255), engine::RoundToInt(clear.g * 255),
+                               engine::RoundToInt(clear.b * 255), 255};
+        for (float y : {31.2f, 32.3f})
+            for (float x : {-2.6f, -0.6f, 0.6f}) {  // clear of the props
+                const Rgba p = Pixel(frame.get(), cam.WorldToScreen({x, y, 0}));
+                EXPECT_TRUE(render_testing::Near(p, fieldColour, 40)) << x << ", " << y << ": " << p;
+            }
     }
     // Every sprite the scene names exists in the art (a missing one is a warning).
     for (const engine::LogLine& line : log.lines())
@@ -94,7 +104,8 @@ TEST_F(MainSceneRenderTest, WaveEnemiesStandOnTheRingAroundTheCastle) {
     Step(20);
     engine::SurfacePtr frame = Frame();
     ASSERT_NE(frame, nullptr);
-    if (const char* out = std::getenv("GARRIVON_SCENE_OUT")) renderer().SavePng(std::string(out) + "/scene_enemies.png");
+    if (const char* out = std::getenv("GARRIVON_SCENE_OUT"))
+        renderer().SavePng(std::string(out) + "/scene_enemies.png");
     const engine::Camera& cam = *engine::Camera::Main();
     int visible = 0;
     for (engine::GameObject* e : enemies) {

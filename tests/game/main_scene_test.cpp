@@ -1,4 +1,6 @@
 // The game scene: what it is built of, that it is rebuilt whole, and a short headless run on it.
+#include "game/main_scene.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +14,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/layers.h"
 #include "game/battlefield_layout.h"
-#include "game/main_scene.h"
 #include "run/enemy_manager.h"
 #include "run/game_manager.h"
 #include "run/run_fixture.h"
@@ -113,7 +114,8 @@ TEST_F(MainSceneTest, ScenePartsAddTheirObjectsToEveryBuild) {
 // A small level played headless from the command-line start: no hero in play, enemies appear on the
 // ring on the file's schedule, and the runner gets through its last wave.
 TEST_F(MainSceneTest, AHeadlessRunSpawnsOnScheduleAndReachesItsLastWave) {
-    rt().catalog().RegisterTemplate("Parked", [](engine::GameObject& root) { root.AddComponent<ParkedEnemy>(); });
+    rt().catalog().RegisterTemplate("Parked",
+                                    [](engine::GameObject& root) { root.AddComponent<ParkedEnemy>(); });
     const std::string level = WriteWaveFile("small_waves.json", R"({"waves":[
         {"waveName":"Scouts","delayBeforeStart":1,
          "enemyGroups":[{"prefabKey":"Parked","amount":3,"intervalBetweenSpawns":1.5}]},
@@ -132,7 +134,8 @@ TEST_F(MainSceneTest, AHeadlessRunSpawnsOnScheduleAndReachesItsLastWave) {
     const WaveManager& waves = *WaveManager::Existing();
     for (int frame = 0; frame < 60 * 30 && !waves.victoryOpened(); ++frame) {
         Step();
-        while (static_cast<int>(waveTimes.size()) < log.Count("Starting Wave: ")) waveTimes.push_back(rt().time().time());
+        while (static_cast<int>(waveTimes.size()) < log.Count("Starting Wave: "))
+            waveTimes.push_back(rt().time().time());
         std::vector<ParkedEnemy*> enemies = scene().FindObjectsOfType<ParkedEnemy>();
         for (; seen < enemies.size(); ++seen) {
             spawnTimes.push_back(rt().time().time());
@@ -162,7 +165,8 @@ TEST_F(MainSceneTest, AHeadlessRunSpawnsOnScheduleAndReachesItsLastWave) {
         EXPECT_GE(waveTimes[i], expectedWaves[i] - 1e-6) << i;
         EXPECT_LE(waveTimes[i], expectedWaves[i] + wavesWaits[i] * slack) << i;
     }
-    const double expectedSpawns[] = {scouts + 2, scouts + 3.5, scouts + 5, pincer + 2, pincer + 3, pincer + 4};
+    const double expectedSpawns[] = {scouts + 2, scouts + 3.5, scouts + 5,
+                                     pincer + 2, pincer + 3,   pincer + 4};
     const int spawnWaits[] = {4, 5, 6, 10, 11, 11};
     for (int i = 0; i < 6; ++i) {
         EXPECT_GE(spawnTimes[i], expectedSpawns[i] - 1e-6) << i;

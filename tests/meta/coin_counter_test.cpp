@@ -37,7 +37,9 @@ protected:
         Step();
         return counter;
     }
-    void RegisterBadge() { rt().catalog().RegisterTemplate(game::kCoinCounterTemplate, game::BuildCoinCounter); }
+    void RegisterBadge() {
+        rt().catalog().RegisterTemplate(game::kCoinCounterTemplate, game::BuildCoinCounter);
+    }
     static void Earn(int coins) { PlayerData::Currency::ModifyCurrencyAmount(CurrencyType::Coins, coins); }
 
 private:

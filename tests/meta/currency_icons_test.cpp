@@ -33,7 +33,8 @@ TEST_F(CurrencyIconsTest, TheShippedAssetGivesTheCoinGlyphNineAndItsArt) {
 
 TEST_F(CurrencyIconsTest, LoadingHandsTheGlyphsToTheTextSpriteTable) {
     rt().resources().RegisterJson(
-        "CurrencyIcons", {{"currencyIcons", {{{"currencyType", 0}, {"spriteIdx", 21}, {"sprite", "gold_pile"}}}}});
+        "CurrencyIcons",
+        {{"currencyIcons", {{{"currencyType", 0}, {"spriteIdx", 21}, {"sprite", "gold_pile"}}}}});
     ASSERT_NE(CurrencyIcons::Instance(), nullptr);
     EXPECT_EQ(engine::ui::TextSprites::Name(21), "gold_pile");
     EXPECT_EQ(CurrencyIcons::Instance()->GetGlyphMarkup(CurrencyType::Coins), "<sprite=21>");

@@ -52,11 +52,14 @@ TEST_F(CurrencyTest, AffordabilityIsAtLeastThePrice) {
     const struct {
         int balance, price;
         bool affordable;
-    } cases[] = {{299, 300, false}, {300, 300, true}, {301, 300, true}, {0, 0, true}, {-5, 0, false}, {0, -10, true}};
+    } cases[] = {{299, 300, false}, {300, 300, true}, {301, 300, true},
+                 {0, 0, true},      {-5, 0, false},   {0, -10, true}};
     for (const auto& c : cases) {
         SetCoins(c.balance);
-        EXPECT_EQ(CurrencyCost({kCoins, c.price}).CanAfford(), c.affordable) << c.balance << " vs " << c.price;
-        EXPECT_EQ(Price(std::vector<int>{c.price}).CanAfford(), c.affordable) << c.balance << " vs " << c.price;
+        EXPECT_EQ(CurrencyCost({kCoins, c.price}).CanAfford(), c.affordable)
+            << c.balance << " vs " << c.price;
+        EXPECT_EQ(Price(std::vector<int>{c.price}).CanAfford(), c.affordable)
+            << c.balance << " vs " << c.price;
     }
 }
 
@@ -128,8 +131,9 @@ TEST_F(CurrencyTest, APriceReadsAsItsDecimalAmount) {
 }
 
 TEST(CurrencyAuthoring, CostsReadFromJsonAndRefuseWrongFields) {
-    const Cost cost = nlohmann::json::parse(R"({"currencyCost":[{"currencyType":0,"amount":300},{"amount":5}]})")
-                          .get<Cost>();
+    const Cost cost =
+        nlohmann::json::parse(R"({"currencyCost":[{"currencyType":0,"amount":300},{"amount":5}]})")
+            .get<Cost>();
     ASSERT_EQ(cost.currencyCost.size(), 2u);
     EXPECT_EQ(cost.currencyCost[0].amount, 300);
     EXPECT_EQ(cost.currencyCost[1].currencyType, kCoins);

@@ -27,8 +27,12 @@ TEST(FileManagerText, EncryptionIsBase64OfAscii) {
         const char* plain;
         const char* encoded;
     } cases[] = {
-        {"", ""},          {"f", "Zg=="},         {"fo", "Zm8="},
-        {"foo", "Zm9v"},   {"foobar", "Zm9vYmFy"}, {"{\"list\":[]}", "eyJsaXN0IjpbXX0="},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foobar", "Zm9vYmFy"},
+        {"{\"list\":[]}", "eyJsaXN0IjpbXX0="},
         {"\xc3\xa9", "Pz8="},  // one non-ASCII character of two bytes: "??"
     };
     for (const auto& c : cases) {
@@ -49,7 +53,8 @@ TEST(FileManagerText, TextThatIsNotBase64IsReportedAndDecryptsToNothing) {
 TEST(FileManagerFiles, ObjectsRoundTripPlainAndEncrypted) {
     TempFolder folder;
     const game::DataList<game::UnlockedTalentCard> cards{{{"Common_Health", 2}, {"Epic_Regen", 0}}};
-    const std::string json = R"({"list":[{"talentCardId":"Common_Health","level":2},{"talentCardId":"Epic_Regen","level":0}]})";
+    const std::string json =
+        R"({"list":[{"talentCardId":"Common_Health","level":2},{"talentCardId":"Epic_Regen","level":0}]})";
     for (bool encrypt : {false, true}) {
         const fs::path file = folder.path() / (encrypt ? "cards.sav" : "cards.json");
         ASSERT_TRUE(FileManager::SaveFile(file, cards, encrypt));

@@ -58,8 +58,9 @@ private:
 };
 
 TEST_F(HeroRosterStoreTest, TheRosterIsStoredAsCompactJsonAndReadsBackTheSame) {
-    const std::vector<PlayerCharacterState> roster = {
-        {"Sir Bramble", HeroStatus::Equipped, 3}, {"Kuro", HeroStatus::Unlocked, 1}, {"Pip", HeroStatus::Locked, 1}};
+    const std::vector<PlayerCharacterState> roster = {{"Sir Bramble", HeroStatus::Equipped, 3},
+                                                      {"Kuro", HeroStatus::Unlocked, 1},
+                                                      {"Pip", HeroStatus::Locked, 1}};
     HeroRosterStore::Save(roster);
     const std::string text =
         R"({"heroStates":[{"characterName":"Sir Bramble","status":2,"level":3},)"
@@ -90,8 +91,8 @@ TEST_F(HeroRosterStoreTest, NoEntryLoadsAnEmptyRosterAndWritesNothing) {
 TEST_F(HeroRosterStoreTest, AHeroThatNoLongerExistsIsDroppedOnLoadButNotFromTheStore) {
     const std::string stored =
         R"({"heroStates":[{"characterName":"Kuro","status":2,"level":4},)"
-        R"({"characterName":"Old Hero","status":2,"level":9},{"characterName":"Wizard","status":1,"level":2},)"
-        R"({"characterName":"wizard","status":2,"level":1}]})";
+        R"({"characterName":"Old Hero","status":2,"level":9},)"
+        R"({"characterName":"Wizard","status":1,"level":2},{"characterName":"wizard","status":2,"level":1}]})";
     store().SetString(kKey, stored);
     engine::LogCapture log;
     HeroRosterStore::Load(data());
@@ -110,10 +111,11 @@ TEST_F(HeroRosterStoreTest, AHeroThatNoLongerExistsIsDroppedOnLoadButNotFromTheS
 TEST_F(HeroRosterStoreTest, GameDataLoadsAndSavesThroughTheStoreOnceInstalled) {
     HeroRosterStore::Install();
     EXPECT_TRUE(data().SeedRosterIfEmpty());  // seeding saves
-    EXPECT_EQ(RawString(kKey),
-              R"({"heroStates":[{"characterName":"Sir Bramble","status":2,"level":1},)"
-              R"({"characterName":"Wizard","status":2,"level":1},{"characterName":"Kuro","status":0,"level":1},)"
-              R"({"characterName":"Pip","status":0,"level":1}]})");
+    EXPECT_EQ(
+        RawString(kKey),
+        R"({"heroStates":[{"characterName":"Sir Bramble","status":2,"level":1},)"
+        R"({"characterName":"Wizard","status":2,"level":1},{"characterName":"Kuro","status":0,"level":1},)"
+        R"({"characterName":"Pip","status":0,"level":1}]})");
     data().myHeroStates.clear();
     data().Load();
     EXPECT_EQ(Names(data().myHeroStates), (std::vector<std::string>{"Sir Bramble", "Wizard", "Kuro", "Pip"}));
@@ -159,8 +161,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, DamagedRosterTest,
 TEST_F(HeroRosterStoreTest, ADamagedStateKeepsItsHeroWhereItCanAndTheTextIsKept) {
     const std::string stored =
         R"({"heroStates":[{"characterName":"Kuro","status":2,"level":4},)"
-        R"({"characterName":"Pip","status":7,"level":3},)"       // unknown status: kept as Locked
-        R"({"characterName":"Wizard","status":2,"level":0},)"    // level below 1: kept at 1
+        R"({"characterName":"Pip","status":7,"level":3},)"              // unknown status: kept as Locked
+        R"({"characterName":"Wizard","status":2,"level":0},)"           // level below 1: kept at 1
         R"({"status":2,"level":2},{"characterName":5},"Sir Bramble",)"  // no usable name: dropped
         R"({"characterName":"Sir Bramble","status":"two","level":"x"}]})";
     store().SetString(kKey, stored);
@@ -196,8 +198,9 @@ TEST(HeroRosterStoreOnDisk, ASavedRosterSurvivesARestart) {
 }
 
 TEST(HeroRosterStoreJson, StrictReadingRefusesWhatLoadRepairs) {
-    for (const char* bad : {R"({"heroStates":[{"characterName":"Pip","status":3}]})",
-                            R"({"heroStates":[{"characterName":"Pip","level":"high"}]})", R"({"heroStates":[1]})"}) {
+    for (const char* bad :
+         {R"({"heroStates":[{"characterName":"Pip","status":3}]})",
+          R"({"heroStates":[{"characterName":"Pip","level":"high"}]})", R"({"heroStates":[1]})"}) {
         EXPECT_ANY_THROW(nlohmann::json::parse(bad).get<game::HeroStatesWrapper>()) << bad;
     }
     const auto ok = nlohmann::json::parse(R"({"heroStates":[{"characterName":"Pip","status":1,"level":2}]})")

@@ -59,8 +59,9 @@ TEST_F(PlayerDataTest, AFreshInstallReadsEveryDefaultAndWritesNothing) {
 
     // Reading never writes: the store is still empty, with no roster either.
     EXPECT_FALSE(Has("HeroStates"));
-    for (const char* id : {"soundEnabled", "currencyContainers", "selectedLevelIdx", "UnlockedUnlockedTalentCardData",
-                           "talentCardsPulledCount", "BottomBar:UnlockedButtons"})
+    for (const char* id :
+         {"soundEnabled", "currencyContainers", "selectedLevelIdx", "UnlockedUnlockedTalentCardData",
+          "talentCardsPulledCount", "BottomBar:UnlockedButtons"})
         EXPECT_FALSE(Has(std::string("PlayerData:") + id)) << id;
     EXPECT_EQ(notifications, 0);
 }
@@ -112,8 +113,8 @@ TEST_F(PlayerDataTest, ObjectsAreStoredAsCompactJsonInFieldOrderWithEnumsAsNumbe
          R"({"list":[{"currencyType":0,"amount":750}]})"},
         {"PlayerData:BottomBar:UnlockedButtons", [] { PlayerData::BottomBar::UnlockedButtons.Commit(); },
          R"({"list":[0,2,1]})"},
-        {"PlayerData:UnlockedUnlockedTalentCardData", [] { PlayerData::TalentCards::unlockedTalentCards.Commit(); },
-         R"({"list":[]})"},
+        {"PlayerData:UnlockedUnlockedTalentCardData",
+         [] { PlayerData::TalentCards::unlockedTalentCards.Commit(); }, R"({"list":[]})"},
         {"PlayerData:UnlockedUnlockedTalentCardData",
          [] {
              PlayerData::TalentCards::unlockedTalentCards.Set(
@@ -134,14 +135,17 @@ TEST_F(PlayerDataTest, StoredObjectsReadBackAndWriteBackToTheSameText) {
         const char* text;
     } cases[] = {
         {"PlayerData:currencyContainers",
-         [] { PlayerData::Currency::CurrencyContainers.Set(PlayerData::Currency::CurrencyContainers.value()); },
+         [] {
+             PlayerData::Currency::CurrencyContainers.Set(PlayerData::Currency::CurrencyContainers.value());
+         },
          R"({"list":[{"currencyType":0,"amount":12345}]})"},
         {"PlayerData:BottomBar:UnlockedButtons",
          [] { PlayerData::BottomBar::UnlockedButtons.Set(PlayerData::BottomBar::UnlockedButtons.value()); },
          R"({"list":[0,1,2,4]})"},
         {"PlayerData:UnlockedUnlockedTalentCardData",
          [] {
-             PlayerData::TalentCards::unlockedTalentCards.Set(PlayerData::TalentCards::unlockedTalentCards.value());
+             PlayerData::TalentCards::unlockedTalentCards.Set(
+                 PlayerData::TalentCards::unlockedTalentCards.value());
          },
          R"({"list":[{"talentCardId":"Epic_Regen","level":4}]})"},
     };
@@ -155,12 +159,14 @@ TEST_F(PlayerDataTest, StoredObjectsReadBackAndWriteBackToTheSameText) {
 }
 
 TEST_F(PlayerDataTest, AStoredObjectWithFieldsOutOfOrderOrMissingStillReads) {
-    store().SetString("PlayerData:currencyContainers", R"( { "list" : [ {"amount": 40, "currencyType": 0}, {} ] } )");
+    store().SetString("PlayerData:currencyContainers",
+                      R"( { "list" : [ {"amount": 40, "currencyType": 0}, {} ] } )");
     const std::vector<CurrencyContainer>& list = PlayerData::Currency::CurrencyContainers.value();
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].amount, 40);
     EXPECT_EQ(list[1].amount, 0);
-    EXPECT_EQ(PlayerData::Currency::GetCurrencyAmount(CurrencyType::Coins), 40);  // the first container counts
+    EXPECT_EQ(PlayerData::Currency::GetCurrencyAmount(CurrencyType::Coins),
+              40);  // the first container counts
 }
 
 // ---- the change notification ----
@@ -298,7 +304,8 @@ TEST_P(DamagedEntryTest, OnlyTheDamagedValueFallsBackAndItsTextIsKept) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, DamagedEntryTest,
                          ::testing::Values("{\"list\":[{\"currencyType\":0,\"amount\":7", "not json at all",
-                                           "null", "[1,2,3]", "{\"list\":5}", "{\"list\":[{\"amount\":\"lots\"}]}",
+                                           "null", "[1,2,3]", "{\"list\":5}",
+                                           "{\"list\":[{\"amount\":\"lots\"}]}",
                                            "{\"list\":[{\"amount\":1.5}]}", "{\"list\":[7]}"));
 
 TEST_F(PlayerDataTest, AnOlderBackupIsNeverOverwrittenAndTheSameDamageIsKeptOnce) {
@@ -342,8 +349,9 @@ TEST_F(PlayerDataTest, ATalentLevelNeverDecreasesAndIdsMatchExactly) {
 }
 
 TEST_F(PlayerDataTest, TheFirstOfTwoCopiesOfAnIdIsTheOneThatCounts) {
-    store().SetString("PlayerData:UnlockedUnlockedTalentCardData",
-                      R"({"list":[{"talentCardId":"Epic_Crit","level":1},{"talentCardId":"Epic_Crit","level":5}]})");
+    store().SetString(
+        "PlayerData:UnlockedUnlockedTalentCardData",
+        R"({"list":[{"talentCardId":"Epic_Crit","level":1},{"talentCardId":"Epic_Crit","level":5}]})");
     EXPECT_EQ(PlayerData::TalentCards::GetTalentCardLevel("Epic_Crit"), 1);
     PlayerData::TalentCards::SetTalentCardId("Epic_Crit", 2);
     EXPECT_EQ(RawString("PlayerData:UnlockedUnlockedTalentCardData"),

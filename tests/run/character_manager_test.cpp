@@ -1,3 +1,5 @@
+#include "run/character_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/prefs/preferences.h"
-#include "run/character_manager.h"
 #include "run/enemy_manager.h"
 #include "run/game_manager.h"
 #include "run_fixture.h"
@@ -18,7 +19,9 @@ namespace {
 class RecordingHero : public CharacterBase {
 public:
     void TakeDamage(float) override {}
-    void SetCharacterAnimatorEnabled(bool enabled) override { calls.push_back(enabled ? "anim-on" : "anim-off"); }
+    void SetCharacterAnimatorEnabled(bool enabled) override {
+        calls.push_back(enabled ? "anim-on" : "anim-off");
+    }
     void Init(const CharacterData& data) override { calls.push_back("init:" + data.Name); }
     std::vector<std::string> calls;
 };
@@ -27,7 +30,8 @@ class CharacterManagerTest : public run_testing::RunTest {
 protected:
     void SetUp() override {
         RunTest::SetUp();
-        rt().catalog().RegisterTemplate("TestHero", [](engine::GameObject& root) { root.AddComponent<RecordingHero>(); });
+        rt().catalog().RegisterTemplate("TestHero",
+                                        [](engine::GameObject& root) { root.AddComponent<RecordingHero>(); });
         rt().catalog().RegisterTemplate("NotAHero", [](engine::GameObject&) {});
         rt().preferences().SetInt("Tutorial1_Completed", 1);
         LoadMainScene();
@@ -45,7 +49,8 @@ TEST_F(CharacterManagerTest, AHeroIsSetUpUnderTheContainerWhereItWasAskedFor) {
     ASSERT_NE(hero, nullptr);
     EXPECT_EQ(hero->gameObject().parent(), GameManager::Existing()->Container.Get());
     EXPECT_EQ(hero->transform().position(), (engine::Vec3{1.5f, 26, 0}));
-    EXPECT_EQ(static_cast<RecordingHero*>(hero)->calls, (std::vector<std::string>{"anim-off", "init:Wizard"}));
+    EXPECT_EQ(static_cast<RecordingHero*>(hero)->calls,
+              (std::vector<std::string>{"anim-off", "init:Wizard"}));
     EXPECT_EQ(sounds, std::vector<std::string>{"SpawnCharacter"});
 }
 

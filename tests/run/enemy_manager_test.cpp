@@ -1,3 +1,5 @@
+#include "run/enemy_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -5,7 +7,6 @@
 
 #include "engine/core/random.h"
 #include "engine/prefs/preferences.h"
-#include "run/enemy_manager.h"
 #include "run/game_manager.h"
 #include "run_fixture.h"
 
@@ -50,7 +51,9 @@ protected:
     }
 };
 
-TEST_F(EnemyManagerTest, NoEnemyYieldsNone) { EXPECT_EQ(em().GetRandomNoTarget(), nullptr); }
+TEST_F(EnemyManagerTest, NoEnemyYieldsNone) {
+    EXPECT_EQ(em().GetRandomNoTarget(), nullptr);
+}
 
 TEST_F(EnemyManagerTest, EnemiesNobodyAimsAtArePreferredAndDrawnEvenly) {
     engine::Random::Seed(5);

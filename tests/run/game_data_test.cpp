@@ -1,9 +1,10 @@
+#include "run/game_data.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "engine/prefs/preferences.h"
-#include "run/game_data.h"
 #include "support/runtime_fixture.h"
 
 using namespace game;

@@ -1,3 +1,5 @@
+#include "run/game_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +11,6 @@
 #include "framework/pause_state.h"
 #include "run/enemy_manager.h"
 #include "run/game_data.h"
-#include "run/game_manager.h"
 #include "run/ui_manager.h"
 #include "run/wave_manager.h"
 #include "run_fixture.h"
@@ -197,10 +198,10 @@ TEST_F(GameManagerRunTest, WithoutOffersTheRunStillStarts) {
 
 TEST_F(GameManagerRunTest, TheMostWoundedOtherLivingHeroIsTheAlly) {
     TestHero& asker = AddHero(10, 100);
-    AddHero(0, 100);                         // dead by health
-    AddHero(100, 100);                       // at full health
-    TestHero& firstHalf = AddHero(40, 80);   // 0.5
-    AddHero(50, 100);                        // 0.5 too, created later
+    AddHero(0, 100);                        // dead by health
+    AddHero(100, 100);                      // at full health
+    TestHero& firstHalf = AddHero(40, 80);  // 0.5
+    AddHero(50, 100);                       // 0.5 too, created later
     AddHero(90, 100);
     EXPECT_EQ(gm().GetRandomAlly(&asker), &firstHalf);
     // The asker itself is the most wounded but never its own ally; asking for nobody finds it.

@@ -1,9 +1,10 @@
+#include "run/gold_coin.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/scene.h"
 #include "engine/prefs/preferences.h"
 #include "run/game_manager.h"
-#include "run/gold_coin.h"
 #include "run/ui_manager.h"
 #include "run_fixture.h"
 

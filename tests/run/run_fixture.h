@@ -62,7 +62,9 @@ protected:
         auto& s = game::GameManager::seams;
         s.openPanel = [this](std::string_view p) { screens.push_back("panel:" + std::string(p)); };
         s.openOverlay = [this](std::string_view p) { screens.push_back("overlay:" + std::string(p)); };
-        s.openPopup = [this](std::string_view p, std::function<void()>) { screens.push_back("popup:" + std::string(p)); };
+        s.openPopup = [this](std::string_view p, std::function<void()>) {
+            screens.push_back("popup:" + std::string(p));
+        };
         s.closePopup = [this](std::string_view p) { screens.push_back("close:" + std::string(p)); };
     }
     int CountScreen(const std::string& what) const {

@@ -1,9 +1,10 @@
+#include "run/ui_manager.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
 #include "engine/prefs/preferences.h"
 #include "run/game_manager.h"
-#include "run/ui_manager.h"
 #include "run_fixture.h"
 
 using namespace game;

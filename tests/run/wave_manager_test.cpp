@@ -1,3 +1,5 @@
+#include "run/wave_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +13,6 @@
 #include "game/battlefield_layout.h"
 #include "run/enemy_manager.h"
 #include "run/game_manager.h"
-#include "run/wave_manager.h"
 #include "run_fixture.h"
 
 using namespace game;
@@ -37,7 +38,8 @@ class WaveManagerTest : public run_testing::RunTest {
 protected:
     void SetUp() override {
         RunTest::SetUp();
-        rt().catalog().RegisterTemplate("TestEnemy", [](engine::GameObject& root) { root.AddComponent<TestEnemy>(); });
+        rt().catalog().RegisterTemplate("TestEnemy",
+                                        [](engine::GameObject& root) { root.AddComponent<TestEnemy>(); });
         rt().catalog().RegisterTemplate("OtherEnemy", [](engine::GameObject& root) {
             root.AddComponent<TestEnemy>();
             root.tag = "Other";
@@ -92,15 +94,16 @@ TEST_F(WaveManagerTest, BossGroupsSpawnAtTheirSideOthersOnTheRing) {
         const char* where;  // "left", "right", "mixed", "ring"
     };
     const Case cases[] = {
-        {"Boss", 0, "left"},    {"Boss", 1, "right"},   {"Boss", 2, "mixed"}, {"Boss", 3, "ring"},
-        {"Boss", 9, "mixed"},   {"Normal", 0, "ring"},  {"boss", 1, "ring"},  {"", 2, "ring"},
+        {"Boss", 0, "left"},  {"Boss", 1, "right"},  {"Boss", 2, "mixed"}, {"Boss", 3, "ring"},
+        {"Boss", 9, "mixed"}, {"Normal", 0, "ring"}, {"boss", 1, "ring"},  {"", 2, "ring"},
     };
     auto within = [](engine::Vec3 p, engine::Vec3 anchor) {
         const engine::Vec3 d = p - anchor;
         return d.x >= 0 && d.x <= 4.99f + 1e-4f && d.y >= 0 && d.y <= 2.495f + 1e-4f && d.z == 0;
     };
     auto onRing = [](engine::Vec3 p) {
-        const float dx = (p.x - layout::kTowerTarget.x) / 6, dy = (p.y - layout::kTowerTarget.y - 2) / (6 / 1.3f);
+        const float dx = (p.x - layout::kTowerTarget.x) / 6,
+                    dy = (p.y - layout::kTowerTarget.y - 2) / (6 / 1.3f);
         return std::fabs(dx * dx + dy * dy - 1) < 1e-4f;
     };
     engine::Random::Seed(3);
@@ -117,7 +120,8 @@ TEST_F(WaveManagerTest, BossGroupsSpawnAtTheirSideOthersOnTheRing) {
             if (where == "left") {
                 EXPECT_TRUE(within(p, layout::kLeftSideAnchors[0]) || within(p, layout::kLeftSideAnchors[1]));
             } else if (where == "right") {
-                EXPECT_TRUE(within(p, layout::kRightSideAnchors[0]) || within(p, layout::kRightSideAnchors[1]));
+                EXPECT_TRUE(within(p, layout::kRightSideAnchors[0]) ||
+                            within(p, layout::kRightSideAnchors[1]));
             } else if (where == "mixed") {
                 bool exact = false;
                 for (const engine::Vec3& a : layout::kMixedAnchors) exact = exact || p == a;
@@ -208,7 +212,8 @@ TEST_F(WaveManagerTest, TheLastIntervalOfASingleSpawnStillCounts) {
 
 TEST_F(WaveManagerTest, AWaveThatWaitsForAllEnemiesEndsOnlyOnceTheyAreGone) {
     engine::LogCapture log;
-    Run(R"({"waves":[{"waveName":"Hold","waitForAllEnemiesDead":true,"enemyGroups":[{"amount":2,"intervalBetweenSpawns":0}]},
+    Run(R"({"waves":[{"waveName":"Hold","waitForAllEnemiesDead":true,
+                      "enemyGroups":[{"amount":2,"intervalBetweenSpawns":0}]},
                      {"waveName":"Next"}]})");
     StepSeconds(20);
     EXPECT_EQ(log.Count("Starting Wave: Next"), 0);
@@ -226,7 +231,8 @@ TEST_F(WaveManagerTest, AWaveThatWaitsForAllEnemiesEndsOnlyOnceTheyAreGone) {
 
 TEST_F(WaveManagerTest, PauseAndTimeScaleZeroHoldEveryWait) {
     engine::LogCapture log;
-    Run(R"({"waves":[{"waveName":"Late","delayBeforeStart":1,"enemyGroups":[{"amount":3,"intervalBetweenSpawns":1}]}]})");
+    Run(R"({"waves":[{"waveName":"Late","delayBeforeStart":1,
+                      "enemyGroups":[{"amount":3,"intervalBetweenSpawns":1}]}]})");
     gm().isPaused = true;
     StepSeconds(3);
     EXPECT_EQ(log.Count("Starting Wave: Late"), 0);

@@ -1,5 +1,7 @@
 // Buffs on heroes in the game scene: stacking and expiry as the hero's frame rebuilds its
 // multipliers, clones, the healer's timing and its area heal, and the run's global buffs.
+#include "units/character_buff.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 
 #include "character_fixture.h"
 #include "engine/core/log.h"
-#include "units/character_buff.h"
 
 using namespace game;
 using engine::Vec3;
@@ -211,8 +212,8 @@ TEST_F(BuffTest, TheHealerHealsTheMostWoundedOtherLivingHero) {
     Character& d = Hero(ArenaClass::Tank, {-2, 30, 0});
     Wound(giver, 5);  // the giver never heals itself
     Wound(a, 60);
-    Wound(b, 30);     // most wounded ...
-    Wound(c, 30);     // ... tied, but created later
+    Wound(b, 30);  // most wounded ...
+    Wound(c, 30);  // ... tied, but created later
     d.Kill();
     HealerBuff heal(12, 1, -1);
     heal.ApplyEffect(giver, 1);
@@ -300,7 +301,8 @@ protected:
     }
     int BigHealBursts() {
         int n = 0;
-        for (engine::GameObject* child : a->gameObject().children()) n += child->name == a->healBigVFX ? 1 : 0;
+        for (engine::GameObject* child : a->gameObject().children())
+            n += child->name == a->healBigVFX ? 1 : 0;
         return n;
     }
     Character *giver = nullptr, *a = nullptr, *b = nullptr, *c = nullptr;

@@ -131,7 +131,8 @@ TEST_F(CombatTest, AnEnemyThatDiesClearsTheSlotsHeldOnItAndTheHeroMovesOn) {
     ASSERT_TRUE(UntilAttacking(hero));
     first.TakeDamage(nullptr, 10000000);
     EXPECT_FALSE(hero.reservedSlotIndex);
-    Step(3);
+    EXPECT_FALSE(hero.isInPosition);
+    StepSeconds(1.2);  // the running cycle ends at its next step, then the hero re-targets
     EXPECT_EQ(hero.currentTarget.Get(), &second);
     EXPECT_TRUE(hero.reservedSlotIndex);
 }

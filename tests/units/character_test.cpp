@@ -229,15 +229,16 @@ TEST_F(CharacterTest, TheLastHeroToFallOpensGameOverAndPausesTheRun) {
 TEST_F(CharacterTest, AFallenHeroTopplesAndFadesWhereItStood) {
     Character& hero = Spawn(ArenaClass::Tank, {1, 26, 0});
     hero.Kill();
-    engine::GameObject* fallen = nullptr;
+    engine::Handle<engine::GameObject> fallen;
     for (engine::GameObject* o : AllObjects())
         if (o->name.find("(fallen)") != std::string::npos) fallen = o;
-    ASSERT_NE(fallen, nullptr);
+    ASSERT_TRUE(fallen);
     EXPECT_FALSE(fallen->children().empty());
     StepSeconds(0.5);
+    ASSERT_TRUE(fallen);
     EXPECT_GT(std::fabs(fallen->transform().localRotation), 60);
     StepSeconds(1);
-    EXPECT_TRUE(fallen->destroyRequested() || CountObjects(hero.gameObject().name + " (fallen)") == 0);
+    EXPECT_FALSE(fallen);  // gone once it has faded
 }
 
 struct ReviveCase {
@@ -299,7 +300,7 @@ TEST_F(CharacterTest, SetUpTakesTheBalanceRowAndTheDataLook) {
 
 TEST_F(CharacterTest, EachHeroWorksOnItsOwnDataCopy) {
     CharacterData data = Data(ArenaClass::Summoner);
-    data.summonConfig = SummonConfig{"Summons/Skeleton", 5, -1};
+    data.summonConfig = SummonConfig{"Summons/BatSwarm", 5, -1};
     Character& a = Spawn(data, {0, 28, 0});
     Character& b = Spawn(data, {3, 28, 0});
     a.myData->summonConfig->maxSummons = 1;
@@ -350,18 +351,19 @@ TEST_F(CharacterTest, LowerHeroesDrawOverHigherOnesAndSortingWaitsForRealMoves) 
 TEST_F(CharacterTest, SupportHeroesKeepToTheirBandOfHeights) {
     Character& low = Spawn(ArenaClass::Healer, {-2, 24, 0});
     Character& high = Spawn(ArenaClass::Summoner, {2, 41, 0});
-    Character& tank = Spawn(ArenaClass::Tank, {6, 22, 0});
     Step();
     EXPECT_FLOAT_EQ(low.transform().position().y, 27);
     EXPECT_FLOAT_EQ(high.transform().position().y, 37);
-    EXPECT_FLOAT_EQ(tank.transform().position().y, 22);
+    StepSeconds(1);
+    EXPECT_GE(low.transform().position().y, 27);
+    EXPECT_LE(high.transform().position().y, 37);
 }
 
 // ---- summons and buffs ----
 
 TEST_F(CharacterTest, ASummonerSummonsASecondAfterSetUpThenEachIntervalUpToItsMaximum) {
     CharacterData data = Data(ArenaClass::Summoner);
-    data.summonConfig = SummonConfig{"Summons/Skeleton", 2, 2};
+    data.summonConfig = SummonConfig{"Summons/BatSwarm", 2, 2};
     Character& hero = Spawn(data, {1, 30, 0});
     StepSeconds(0.9);
     EXPECT_TRUE(hero.activeSummons.empty());

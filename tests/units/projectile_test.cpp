@@ -75,7 +75,16 @@ protected:
 
 // ---- hero shots ----
 
-TEST_F(ProjectileTest, HeroShotHurtsTheTouchedEnemyFullyAndTheAreaAtFortyFivePercent) {
+struct AreaCase {
+    const char* name;
+    int damage;
+    int splash;  // 0.45 x damage, truncated
+};
+
+class HeroShotAreaTest : public ProjectileTest, public ::testing::WithParamInterface<AreaCase> {};
+
+TEST_P(HeroShotAreaTest, TheTouchedEnemyTakesTheFullHitAndTheAreaFortyFivePercent) {
+    const AreaCase& tc = GetParam();
     // a and d both overlap the arrow; b and c stand within 2; far stands outside.
     Enemy& a = Foe({0, 25, 0});
     Enemy& d = Foe({0.3f, 25.1f, 0});
@@ -83,20 +92,25 @@ TEST_F(ProjectileTest, HeroShotHurtsTheTouchedEnemyFullyAndTheAreaAtFortyFivePer
     Enemy& c = Foe({-1.4f, 25.6f, 0});
     Enemy& far = Foe({5, 25, 0});
     Projectile& arrow = Make(kArrowTemplate, {0, 25, 0});
-    arrow.Init(nullptr, {20, 25, 0}, 10, Behaviour::Normal, 2);
+    arrow.Init(nullptr, {20, 25, 0}, tc.damage, Behaviour::Normal, 2);
     Step();
 
     const int lostA = 1000 - a.currentHP, lostD = 1000 - d.currentHP;
     // Exactly one of the two overlapped enemies took the full hit; the other only the splash,
     // because a hero shot hits once (hasHit).
-    const bool aFirst = IsHitOf(lostA, 10) && IsHitOf(lostD, 4);
-    const bool dFirst = IsHitOf(lostD, 10) && IsHitOf(lostA, 4);
+    const bool aFirst = IsHitOf(lostA, tc.damage) && IsHitOf(lostD, tc.splash);
+    const bool dFirst = IsHitOf(lostD, tc.damage) && IsHitOf(lostA, tc.splash);
     EXPECT_TRUE(aFirst != dFirst) << "a lost " << lostA << ", d lost " << lostD;
-    EXPECT_TRUE(IsHitOf(1000 - b.currentHP, 4)) << b.currentHP;
-    EXPECT_TRUE(IsHitOf(1000 - c.currentHP, 4)) << c.currentHP;
+    EXPECT_TRUE(IsHitOf(1000 - b.currentHP, tc.splash)) << b.currentHP;
+    EXPECT_TRUE(IsHitOf(1000 - c.currentHP, tc.splash)) << c.currentHP;
     EXPECT_EQ(far.currentHP, 1000);
     EXPECT_TRUE(arrow.hasHit);
 }
+
+// 30 tells truncation (13) from rounding (14) and from the other shares (12, 15), crits (16) apart.
+INSTANTIATE_TEST_SUITE_P(Areas, HeroShotAreaTest,
+                         ::testing::Values(AreaCase{"Ten", 10, 4}, AreaCase{"Thirty", 30, 13}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProjectileTest, HeroShotWithoutAreaHurtsOnlyTheEnemyItTouches) {
     Enemy& a = Foe({0, 25, 0});

@@ -1,22 +1,30 @@
 // Summoned allies in the game scene: their spawn, target choice, hits and damage magnitudes, the life
 // timer, taking damage from enemies, death and the summoner's explosion, and the authored templates.
+#include "units/summoned_unit.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "character_fixture.h"
 #include "engine/animation/animator.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_fixture.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/image.h"
+#include "game/game.h"
+#include "game/main_scene.h"
 #include "run/game_data.h"
+#include "units/character_buff.h"
 #include "units/health_bar.h"
 #include "units/summon_templates.h"
-#include "units/summoned_unit.h"
 
 using namespace game;
 using engine::Vec3;
@@ -136,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
         TargetCase{"AShooterBeatsACloserGrunt", {{"Orc", 1}, {"Ranged", 9}}, 1},
         TargetCase{"ABomberCountsAsAShooter", {{"Orc", 1}, {"Kamikaze", 7}}, 1},
         TargetCase{"TheNearerOfTwoShooters", {{"Ranged", 8}, {"Kamikaze", 5}, {"Ranged", 6}}, 1},
-        TargetCase{"AMageLaterInTheListWinsWhateverItsDistance", {{"Ranged", 2}, {"Orc", 1}, {"Mage", 20}}, 2},
+        TargetCase{
+            "AMageLaterInTheListWinsWhateverItsDistance", {{"Ranged", 2}, {"Orc", 1}, {"Mage", 20}}, 2},
         TargetCase{"TheLastMageWins", {{"Mage", 3}, {"Mage", 12}}, 1},
         // A shooter listed after a mage still takes over when it is nearer than that mage.
         TargetCase{"ANearerShooterAfterAMage", {{"Mage", 10}, {"Ranged", 4}}, 1},
@@ -506,6 +515,96 @@ TEST_F(SummonTest, ASummonerHeroCallsItsOwnAlliesOwnedByIt) {
     ASSERT_FALSE(units.empty());
     EXPECT_EQ(units.front()->owner.Get(), &summoner);
     EXPECT_TRUE(InSummons(*units.front()));
+}
+
+}  // namespace
+
+// ---- the look ----
+
+namespace {
+
+// The summons on the battlefield, drawn offscreen: each draws its own art (no placeholder), and the
+// buff and blast effects resolve theirs. Set GARRIVON_SUMMON_OUT to a folder to keep the picture
+// ("summons.png") for a look.
+class SummonRenderTest : public render_testing::RenderTest {
+protected:
+    void SetUp() override {
+        saved_ = GameManager::seams;
+        GameManager::seams = {};
+        SetLaunchLevel({});
+        RenderTest::SetUp();
+        if (IsSkipped()) return;
+        RegisterContent(rt());
+        rt().preferences().SetInt("Tutorial1_Completed", 1);
+        scene().Load(kMainSceneName);
+        Step();
+    }
+    void TearDown() override {
+        RenderTest::TearDown();
+        GameManager::seams = saved_;
+    }
+    Enemy& Foe(const char* name, Vec3 at) {
+        engine::GameObject* o = scene().Instantiate(name, at, GameManager::Existing()->Container.Get());
+        auto* e = o->GetComponent<Enemy>();
+        e->Initialize(1, 1, 1, 0);
+        e->transform().SetPosition(at);
+        e->moveSpeed = 0;
+        e->attackDistance = 0;
+        return *e;
+    }
+
+private:
+    RunSeams saved_;
+};
+
+TEST_F(SummonRenderTest, SummonsBuffsAndTheBlastDrawWithTheirOwnArt) {
+    GameManager& gm = *GameManager::Existing();
+    gm.ShowBackground(BackgroundEnum::Forest);
+    const engine::Camera& cam = *engine::Camera::Main();
+    const Vec3 batAt{-1.6f, 27, 0};
+    engine::SurfacePtr empty = Frame();
+    ASSERT_NE(empty, nullptr);
+
+    engine::LogCapture log;
+    const CharacterData* nox = GameData::Existing()->GetCharacterData("Countess Nox");
+    ASSERT_NE(nox, nullptr);
+    CharacterManager::Existing()->SpawnCharacter(*nox, {-3.5f, 29, 0});
+    Foe("Orc", {4.2f, 26, 0});
+    Foe("Mage", {-4.6f, 24.5f, 0});
+    std::vector<SummonedUnit*> units;
+    const Vec3 places[] = {batAt, {0.6f, 26.2f, 0}, {2.6f, 27.8f, 0}};
+    int count = 0;
+    const SummonLook* looks = SummonLooks(count);
+    for (int i = 0; i < count && i < 3; ++i) {
+        engine::GameObject* o = scene().Instantiate(looks[i].templateName, places[i], gm.Container.Get());
+        units.push_back(o->GetComponent<SummonedUnit>());
+        units.back()->moveSpeed = 0;  // hold still for the picture
+    }
+    CharacterData tankData = *GameData::Existing()->allCharacters.front();
+    tankData.passiveBuffs.clear();
+    tankData.summonConfig.reset();
+    auto* tank =
+        dynamic_cast<Character*>(CharacterManager::Existing()->SpawnCharacter(tankData, {1.4f, 24.6f, 0}));
+    ASSERT_NE(tank, nullptr);
+    Step(40);
+    tank->ApplyBuff(std::make_unique<AttackDamageBuff>(1.2f, -1));
+    RunUnlocks::Existing()->Unlock(ArenaClass::Summoner, SpecialUnlock::Summoner_Special, 1);
+    units[2]->Die();
+    Step(6);
+
+    engine::SurfacePtr frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    if (const char* out = std::getenv("GARRIVON_SUMMON_OUT"))
+        renderer().SavePng(std::string(out) + "/summons.png");
+    EXPECT_FALSE(log.Contains("Sprite", engine::LogLevel::Warning)) << "a summon or effect names missing art";
+    // The bat covers the grass where it stands.
+    const float batSize = FindSummonLook("Summons/BatSwarm")->size;
+    const engine::Vec2 p = cam.WorldToScreen(batAt + Vec3{0, 0.35f + batSize * 0.5f, 0});
+    const render_testing::Rgba before =
+        render_testing::PixelAt(empty.get(), engine::RoundToInt(p.x), engine::RoundToInt(p.y));
+    const render_testing::Rgba now =
+        render_testing::PixelAt(frame.get(), engine::RoundToInt(p.x), engine::RoundToInt(p.y));
+    EXPECT_FALSE(render_testing::Near(before, now, 20)) << before << " " << now;
 }
 
 }  // namespace
