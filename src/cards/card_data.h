@@ -22,17 +22,17 @@ namespace game {
 
 struct EffectStep {
     EffectType type = EffectType::Spawn;
-    bool affectEnemies = false;             // act on enemies instead of heroes (Kill, AddXP, DealAOE)
+    bool affectEnemies = false;                // act on enemies instead of heroes (Kill, AddXP, DealAOE)
     ArenaClass targetClass = ArenaClass::Any;  // Any = every class
-    int amount = 1;                         // units concerned; <= 0 means all (where a type allows)
-    int value = 1;                          // flat magnitude: health points, experience, damage, special
-    float radius = 3;                       // area steps, world units
-    float percent = 0;                      // percentage magnitude
-    bool usePercent = false;                // use percent instead of value
-    bool randomPick = true;                 // pick units in random order instead of list order
-    std::string uiHint;                     // drawback label shown by the offer (may be empty)
+    int amount = 1;                            // units concerned; <= 0 means all (where a type allows)
+    int value = 1;                             // flat magnitude: health points, experience, damage, special
+    float radius = 3;                          // area steps, world units
+    float percent = 0;                         // percentage magnitude
+    bool usePercent = false;                   // use percent instead of value
+    bool randomPick = true;                    // pick units in random order instead of list order
+    std::string uiHint;                        // drawback label shown by the offer (may be empty)
     SpecialUnlock specialUnlock = SpecialUnlock::None;  // what an UnlockSpecial step unlocks
-    bool applyToAllOfClass = true;          // authored flag; no rule reads it
+    bool applyToAllOfClass = true;                      // authored flag; no rule reads it
 
     // The short display text: "+2 Tank" (Spawn, Revive, Duplicate), "-3 Any" (Kill, RemoveRandom),
     // "Unlock Ranger_Dmg Ranged (15%)" (UnlockSpecial), "" for every other type.
@@ -44,8 +44,8 @@ struct EffectStep {
 };
 
 struct EffectBundle {
-    std::string uiText;              // the text shown for this side
-    std::vector<EffectStep> steps;   // applied in list order
+    std::string uiText;             // the text shown for this side
+    std::vector<EffectStep> steps;  // applied in list order
 };
 
 // The text a card side without a bundle shows.
@@ -61,7 +61,7 @@ struct CardData {
     std::vector<SpecialUnlock> RequiredUnlocks;
     // Upgrade cards: not offered once any of these is unlocked in the run.
     std::vector<SpecialUnlock> BlocksAvalibility;
-    std::optional<EffectBundle> left;   // none: the side shows kMissingSideText and applies nothing
+    std::optional<EffectBundle> left;  // none: the side shows kMissingSideText and applies nothing
     std::optional<EffectBundle> right;
 
     // The special an upgrade card stands for (left->steps[0].specialUnlock), or None when the card

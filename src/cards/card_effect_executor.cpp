@@ -53,12 +53,24 @@ void CardEffectExecutor::Apply(const EffectBundle* bundle) {
 void CardEffectExecutor::ApplyStep(const EffectStep& s) {
     engine::Log::Info("Trigger:" + std::string(ToString(s.type)));
     switch (s.type) {
-        case EffectType::Spawn: DoSpawn(s); break;
-        case EffectType::Kill: DoKill(s); break;
-        case EffectType::AddXP: DoAddXP(s); break;
-        case EffectType::DealAOE: DoDealAOE(s); break;
-        case EffectType::Heal: DoHeal(s); break;
-        case EffectType::Revive: DoRevive(s); break;
+        case EffectType::Spawn:
+            DoSpawn(s);
+            break;
+        case EffectType::Kill:
+            DoKill(s);
+            break;
+        case EffectType::AddXP:
+            DoAddXP(s);
+            break;
+        case EffectType::DealAOE:
+            DoDealAOE(s);
+            break;
+        case EffectType::Heal:
+            DoHeal(s);
+            break;
+        case EffectType::Revive:
+            DoRevive(s);
+            break;
         case EffectType::ModifyHPPercent: {
             for (Character* hero : CardHelpers::PickAllies(s.targetClass, s.amount, s.randomPick))
                 hero->ModifyHPPercent(s.percent);
@@ -86,15 +98,23 @@ void CardEffectExecutor::ApplyStep(const EffectStep& s) {
             for (const CharacterData* data : sources) Spawn(*data);
             break;
         }
-        case EffectType::MergeSameClass: DoMerge(s); break;
-        case EffectType::RerollUnits: DoReroll(s); break;
-        case EffectType::ApplyBuff: DoApplyBuff(s); break;
+        case EffectType::MergeSameClass:
+            DoMerge(s);
+            break;
+        case EffectType::RerollUnits:
+            DoReroll(s);
+            break;
+        case EffectType::ApplyBuff:
+            DoApplyBuff(s);
+            break;
         case EffectType::RemoveRandom: {
             const std::vector<Character*> picked = CardHelpers::PickAllies(ArenaClass::Any, 1, true);
             if (!picked.empty()) picked.front()->Kill();
             break;
         }
-        case EffectType::UnlockSpecial: DoUnlockSpecial(s); break;
+        case EffectType::UnlockSpecial:
+            DoUnlockSpecial(s);
+            break;
     }
 }
 
@@ -110,18 +130,21 @@ void CardEffectExecutor::DoKill(const EffectStep& s) {
         for (Enemy* enemy : CardHelpers::PickEnemies(s.amount, s.randomPick)) targets.emplace_back(enemy);
         // A blow may take others with it (an exploding kill): check each one still exists.
         for (const auto& h : targets)
-            if (Enemy* enemy = h.Get()) enemy->TakeDamage(nullptr, kKillDamage, std::nullopt, DamageTypeEnum::NORMAL);
+            if (Enemy* enemy = h.Get())
+                enemy->TakeDamage(nullptr, kKillDamage, std::nullopt, DamageTypeEnum::NORMAL);
         return;
     }
     std::vector<engine::Handle<Character>> targets;
-    for (Character* hero : CardHelpers::PickAllies(s.targetClass, s.amount, s.randomPick)) targets.emplace_back(hero);
+    for (Character* hero : CardHelpers::PickAllies(s.targetClass, s.amount, s.randomPick))
+        targets.emplace_back(hero);
     for (const auto& h : targets)
         if (Character* hero = h.Get()) hero->TakeDamage(static_cast<float>(kKillDamage));
 }
 
 void CardEffectExecutor::DoAddXP(const EffectStep& s) {
     if (s.affectEnemies) return;
-    for (Character* hero : CardHelpers::PickAllies(s.targetClass, s.amount, s.randomPick)) hero->AddXP(s.value);
+    for (Character* hero : CardHelpers::PickAllies(s.targetClass, s.amount, s.randomPick))
+        hero->AddXP(s.value);
 }
 
 void CardEffectExecutor::DoDealAOE(const EffectStep& s) {
@@ -134,10 +157,12 @@ void CardEffectExecutor::DoDealAOE(const EffectStep& s) {
         std::vector<engine::Handle<Enemy>> inside;
         for (auto it = em->allEnemies.rbegin(); it != em->allEnemies.rend(); ++it) {
             auto* enemy = dynamic_cast<Enemy*>(it->Get());
-            if (enemy && Distance(enemy->transform().position(), centre) <= s.radius) inside.emplace_back(enemy);
+            if (enemy && Distance(enemy->transform().position(), centre) <= s.radius)
+                inside.emplace_back(enemy);
         }
         for (const auto& h : inside)
-            if (Enemy* enemy = h.Get()) enemy->TakeDamage(nullptr, s.value, std::nullopt, DamageTypeEnum::NORMAL);
+            if (Enemy* enemy = h.Get())
+                enemy->TakeDamage(nullptr, s.value, std::nullopt, DamageTypeEnum::NORMAL);
         return;
     }
     if (!gm) return;
@@ -178,7 +203,9 @@ void CardEffectExecutor::DoRevive(const EffectStep& s) {
     if (s.amount <= 0) return;
     std::vector<Character*> dead = DeadHeroesOfRun();
     if (s.targetClass != ArenaClass::Any)
-        std::erase_if(dead, [&](const Character* h) { return !h->myData || h->myData->myCharacterClass != s.targetClass; });
+        std::erase_if(dead, [&](const Character* h) {
+            return !h->myData || h->myData->myCharacterClass != s.targetClass;
+        });
     CardHelpers::Shuffle(dead);
     const std::size_t n = std::min(dead.size(), static_cast<std::size_t>(s.amount));
     for (std::size_t i = 0; i < n; ++i) dead[i]->ReviveAtPercent(kRevivePercent);

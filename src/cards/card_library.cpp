@@ -21,8 +21,8 @@ namespace game {
 
 namespace {
 
-constexpr std::array<ArenaClass, 6> kHeroClasses{ArenaClass::Tank,   ArenaClass::Melee,  ArenaClass::Ranged,
-                                                 ArenaClass::Mage,   ArenaClass::Healer, ArenaClass::Summoner};
+constexpr std::array<ArenaClass, 6> kHeroClasses{ArenaClass::Tank, ArenaClass::Melee,  ArenaClass::Ranged,
+                                                 ArenaClass::Mage, ArenaClass::Healer, ArenaClass::Summoner};
 
 CardDataPtr PickUniform(const std::vector<CardDataPtr>& list) {
     const CardDataPtr* picked = framework::VorrinHelper::GetRandom(list);
@@ -35,7 +35,8 @@ bool StepPasses(const EffectStep& s, const CardDrawState& state) {
 
 bool BundlePasses(const std::optional<EffectBundle>& b, const CardDrawState& state) {
     if (!b) return true;
-    return std::all_of(b->steps.begin(), b->steps.end(), [&](const EffectStep& s) { return StepPasses(s, state); });
+    return std::all_of(b->steps.begin(), b->steps.end(),
+                       [&](const EffectStep& s) { return StepPasses(s, state); });
 }
 
 }  // namespace
@@ -86,7 +87,8 @@ bool CardLibrary::PassesEquippedFilter(const CardData& card, const CardDrawState
     return BundlePasses(card.left, state) && BundlePasses(card.right, state);
 }
 
-std::vector<CardDataPtr> CardLibrary::FilterList(const std::vector<CardDataPtr>& cards, const CardDrawState& state) {
+std::vector<CardDataPtr> CardLibrary::FilterList(const std::vector<CardDataPtr>& cards,
+                                                 const CardDrawState& state) {
     std::vector<CardDataPtr> out;
     for (const CardDataPtr& card : cards)
         if (card && PassesEquippedFilter(*card, state)) out.push_back(card);
@@ -122,7 +124,9 @@ bool CardLibrary::IsUpgradeOffered(const CardData& card, const CardDrawState& st
 
 std::vector<CardDataPtr> CardLibrary::Candidates(const CardDrawState& state) const {
     std::vector<CardDataPtr> out;
-    auto append = [&out](const std::vector<CardDataPtr>& list) { out.insert(out.end(), list.begin(), list.end()); };
+    auto append = [&out](const std::vector<CardDataPtr>& list) {
+        out.insert(out.end(), list.begin(), list.end());
+    };
     const int w = state.waveIndex;
     if (w == 0) append(FilterList(startingCards, state));
     if (w >= 1) append(FilterList(midCards, state));
@@ -133,13 +137,19 @@ std::vector<CardDataPtr> CardLibrary::Candidates(const CardDrawState& state) con
     return out;
 }
 
-CardDataPtr CardLibrary::GetRandom(const CardDrawState& state) const { return PickUniform(Candidates(state)); }
-CardDataPtr CardLibrary::GetRandom() const { return GetRandom(CardDrawState::FromScene()); }
+CardDataPtr CardLibrary::GetRandom(const CardDrawState& state) const {
+    return PickUniform(Candidates(state));
+}
+CardDataPtr CardLibrary::GetRandom() const {
+    return GetRandom(CardDrawState::FromScene());
+}
 
 CardDataPtr CardLibrary::GetRandomDevil(const CardDrawState& state) const {
     return PickUniform(FilterList(devilCards, state));
 }
-CardDataPtr CardLibrary::GetRandomDevil() const { return GetRandomDevil(CardDrawState::FromScene()); }
+CardDataPtr CardLibrary::GetRandomDevil() const {
+    return GetRandomDevil(CardDrawState::FromScene());
+}
 
 CardDataPtr CardLibrary::FindCard(std::string_view cardId) const {
     for (const auto* pool : {&startingCards, &midCards, &lateCards, &devilCards, &upgradeCards})
@@ -183,7 +193,8 @@ public:
             return nullptr;
         }
         if (byId_.contains(card.cardId)) {
-            engine::Log::Error("{}{} skipped: a card with id \"{}\" already exists", kLog, where, card.cardId);
+            engine::Log::Error("{}{} skipped: a card with id \"{}\" already exists", kLog, where,
+                               card.cardId);
             return nullptr;
         }
         auto ptr = std::make_shared<const CardData>(std::move(card));
@@ -215,9 +226,10 @@ void ReadCardFile(engine::Resources& files, const std::string& name, Definitions
 }
 
 bool IsValidUpgrade(const CardData& card, const std::string& where) {
-    if (!card.left || card.left->steps.empty() || card.left->steps.front().type != EffectType::UnlockSpecial) {
-        engine::Log::Error("{}{} (\"{}\") skipped: an upgrade card's first left step must be UnlockSpecial", kLog,
-                           where, card.cardId);
+    if (!card.left || card.left->steps.empty() ||
+        card.left->steps.front().type != EffectType::UnlockSpecial) {
+        engine::Log::Error("{}{} (\"{}\") skipped: an upgrade card's first left step must be UnlockSpecial",
+                           kLog, where, card.cardId);
         return false;
     }
     return true;
@@ -343,14 +355,16 @@ std::vector<Enemy*> EnemiesAlive() {
 namespace {
 template <class T>
 void KeepFirst(std::vector<T>& list, int amount) {
-    if (amount > 0 && static_cast<std::size_t>(amount) < list.size()) list.resize(static_cast<std::size_t>(amount));
+    if (amount > 0 && static_cast<std::size_t>(amount) < list.size())
+        list.resize(static_cast<std::size_t>(amount));
 }
 }  // namespace
 
 std::vector<Character*> PickAllies(ArenaClass c, int amount, bool random) {
     std::vector<Character*> list = AlliesAlive();
     if (c != ArenaClass::Any)
-        std::erase_if(list, [c](const Character* h) { return !h->myData || h->myData->myCharacterClass != c; });
+        std::erase_if(list,
+                      [c](const Character* h) { return !h->myData || h->myData->myCharacterClass != c; });
     if (random) Shuffle(list);
     KeepFirst(list, amount);
     return list;

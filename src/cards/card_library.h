@@ -47,8 +47,8 @@ class Enemy;
 // What the draw rules read of the run.
 struct CardDrawState {
     int waveIndex = 0;
-    std::array<bool, 7> equipped{};  // by ArenaClass: the roster has an equipped hero of the class
-    std::array<bool, 7> alive{};     // by ArenaClass: a hero of the class is in play and not dead
+    std::array<bool, 7> equipped{};    // by ArenaClass: the roster has an equipped hero of the class
+    std::array<bool, 7> alive{};       // by ArenaClass: a hero of the class is in play and not dead
     std::set<SpecialUnlock> unlocked;  // specials unlocked in the run, for any class
 
     bool IsEquipped(ArenaClass c) const { return equipped[static_cast<std::size_t>(c)]; }
@@ -89,7 +89,8 @@ public:
     // ---- filters ----
     // The cards whose every step, left and right, targets Any or an equipped class; order kept.
     std::vector<CardDataPtr> FilterList(const std::vector<CardDataPtr>& cards) const;
-    static std::vector<CardDataPtr> FilterList(const std::vector<CardDataPtr>& cards, const CardDrawState& state);
+    static std::vector<CardDataPtr> FilterList(const std::vector<CardDataPtr>& cards,
+                                               const CardDrawState& state);
     // The hero data whose class has an equipped hero; order kept.
     static std::vector<CharacterDataPtr> FilterList(const std::vector<CharacterDataPtr>& heroes);
     static bool PassesEquippedFilter(const CardData& card, const CardDrawState& state);
@@ -121,8 +122,8 @@ public:
 // The library's JSON:
 //   {
 //     "RandomCharacterIcon": "card_any_hero",
-//     "myUpgradeIcons": [{"Label": "Tank", "Unlock": "None", "theSprite": "...", "myArenaClass": "Tank"}, ...],
-//     "cardFiles": ["Cards/StartingCards", ...],   // resources of {"cards": [card, ...]}
+//     "myUpgradeIcons": [{"Label": "Tank", "Unlock": "None", "theSprite": "...", "myArenaClass": "Tank"},
+//     ...], "cardFiles": ["Cards/StartingCards", ...],   // resources of {"cards": [card, ...]}
 //     "startingCards": [entry, ...], "midCards": [...], "lateCards": [...], "devilCards": [...],
 //     "upgradeCards": [...]
 //   }

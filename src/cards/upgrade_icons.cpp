@@ -21,37 +21,47 @@ ArenaClass ClassOfSpecial(SpecialUnlock unlock) {
     switch (unlock) {
         case SpecialUnlock::Tank_MaxHPPercent:
         case SpecialUnlock::Tank_DodgeChance:
-        case SpecialUnlock::Tank_Special: return ArenaClass::Tank;
+        case SpecialUnlock::Tank_Special:
+            return ArenaClass::Tank;
         case SpecialUnlock::Melee_DodgeChance:
         case SpecialUnlock::Melee_AttackSpeed:
-        case SpecialUnlock::Melee_Special: return ArenaClass::Melee;
+        case SpecialUnlock::Melee_Special:
+            return ArenaClass::Melee;
         case SpecialUnlock::Ranger_Dmg:
         case SpecialUnlock::Ranger_AttackSpeed:
-        case SpecialUnlock::Ranger_Special: return ArenaClass::Ranged;
+        case SpecialUnlock::Ranger_Special:
+            return ArenaClass::Ranged;
         case SpecialUnlock::Summoner_MaxSpawns:
         case SpecialUnlock::Summoner_DmgSummons:
-        case SpecialUnlock::Summoner_Special: return ArenaClass::Summoner;
+        case SpecialUnlock::Summoner_Special:
+            return ArenaClass::Summoner;
         case SpecialUnlock::Healer_HealBoost:
         case SpecialUnlock::Healer_HealSpeed:
-        case SpecialUnlock::Healer_Special: return ArenaClass::Healer;
+        case SpecialUnlock::Healer_Special:
+            return ArenaClass::Healer;
         case SpecialUnlock::Mage_AOEBoost:
         case SpecialUnlock::Mage_Damage:
-        case SpecialUnlock::Mage_Special: return ArenaClass::Mage;
-        case SpecialUnlock::None: break;
+        case SpecialUnlock::Mage_Special:
+            return ArenaClass::Mage;
+        case SpecialUnlock::None:
+            break;
     }
     return ArenaClass::Any;
 }
 
 int StageOfSpecial(SpecialUnlock unlock) {
     switch (unlock) {
-        case SpecialUnlock::None: return 0;
+        case SpecialUnlock::None:
+            return 0;
         case SpecialUnlock::Tank_Special:
         case SpecialUnlock::Melee_Special:
         case SpecialUnlock::Ranger_Special:
         case SpecialUnlock::Summoner_Special:
         case SpecialUnlock::Healer_Special:
-        case SpecialUnlock::Mage_Special: return 2;
-        default: return 1;
+        case SpecialUnlock::Mage_Special:
+            return 2;
+        default:
+            return 1;
     }
 }
 

@@ -41,7 +41,8 @@ engine::TweenHandle FadeColor(T* target, engine::Color to, float duration, std::
         .tweens()
         .Value(nullptr, 0, 1, duration,
                [handle, from, to](float t) {
-                   if (T* live = handle.Get()) live->SetColor(engine::Color::Lerp(*from, to, engine::Clamp01(t)));
+                   if (T* live = handle.Get())
+                       live->SetColor(engine::Color::Lerp(*from, to, engine::Clamp01(t)));
                })
         .SetEase(engine::Ease::Linear)
         .OnStart([handle, from] {
@@ -55,10 +56,8 @@ engine::TweenHandle FadeColor(T* target, engine::Color to, float duration, std::
 }  // namespace
 
 void PauseAwareWait::await_suspend(std::coroutine_handle<engine::Routine::promise_type> routine) {
-    engine::WaitPerFrame([elapsed = 0.0f, duration = duration_](float deltaTime, float) mutable {
-        if (!PauseState::IsPaused()) elapsed += deltaTime;
-        return !(elapsed < duration);
-    }).await_suspend(routine);
+    // A timed wait held while paused, so chained waits carry their overshoot and do not drift.
+    engine::WaitSecondsUnlessHeld(duration_, [] { return PauseState::IsPaused(); }).await_suspend(routine);
 }
 
 engine::RoutineHandle VorrinHelper::RunAfterDelay(engine::Component& owner, float delay,
@@ -84,10 +83,12 @@ engine::Vec3 VorrinHelper::PredictArcInterceptPosition(engine::Vec3 shooterPos, 
                                                       engine::Vec3 enemyVelocity, float arcHeight) {
     const float apex = std::max({shooterPos.y, enemyPos.y, (shooterPos.y + enemyPos.y) / 2 + arcHeight});
     if (enemyVelocity.Length() < 0.01f || engine::Vec3::Distance(shooterPos, enemyPos) < 1) return enemyPos;
-    const engine::PhysicsWorld* world = engine::Runtime::Exists() ? &engine::Runtime::Current().physics() : nullptr;
+    const engine::PhysicsWorld* world =
+        engine::Runtime::Exists() ? &engine::Runtime::Current().physics() : nullptr;
     const float g = world ? std::fabs(world->gravity().y) : 0.0f;
     if (!(g > 0)) return enemyPos;  // nothing falls: no flight time to lead by
-    const float flightTime = std::sqrt(2 * (apex - shooterPos.y) / g) + std::sqrt(2 * (apex - enemyPos.y) / g);
+    const float flightTime =
+        std::sqrt(2 * (apex - shooterPos.y) / g) + std::sqrt(2 * (apex - enemyPos.y) / g);
     return enemyPos + enemyVelocity * flightTime;
 }
 
@@ -96,8 +97,8 @@ void VorrinHelper::DestroyAllChildren(engine::GameObject& parent) {
     for (auto it = children.rbegin(); it != children.rend(); ++it) parent.scene().Destroy(**it);
 }
 
-engine::TweenHandle VorrinHelper::FadeImageToColor(engine::ui::Image* img, engine::Color targetColor, float duration,
-                                                   std::function<void()> onComplete) {
+engine::TweenHandle VorrinHelper::FadeImageToColor(engine::ui::Image* img, engine::Color targetColor,
+                                                   float duration, std::function<void()> onComplete) {
     return FadeColor(img, targetColor, duration, std::move(onComplete));
 }
 

@@ -79,15 +79,17 @@ public:
     static const T* GetRandom(const std::vector<T>& list) { return GetRandom(&list); }
     // A new list with the elements of `array`.
     template <class T>
-    static std::vector<T> ToList(std::span<const T> array) { return std::vector<T>(array.begin(), array.end()); }
+    static std::vector<T> ToList(std::span<const T> array) {
+        return std::vector<T>(array.begin(), array.end());
+    }
 
     // ---- colour fades (scaled time) ----
     // Nothing (an inactive handle) when the target is null. Otherwise a value tween from 0 to 1 over
     // `duration` sets the colour to the linear blend, t clamped to [0, 1], of the colour the target
     // had when the fade was asked for and targetColor; the tween belongs to the target, so frames
     // after the target is gone are skipped. onComplete (when set) runs at the end.
-    static engine::TweenHandle FadeImageToColor(engine::ui::Image* img, engine::Color targetColor, float duration,
-                                                std::function<void()> onComplete = {});
+    static engine::TweenHandle FadeImageToColor(engine::ui::Image* img, engine::Color targetColor,
+                                                float duration, std::function<void()> onComplete = {});
     static engine::TweenHandle FadeSpriteToColor(engine::SpriteRenderer* sr, engine::Color targetColor,
                                                  float duration, std::function<void()> onComplete = {});
     // Nothing when the label is null. Sets the label's colour to fromColor, blends to toColor the same

@@ -1,5 +1,6 @@
 #include "game/game.h"
 
+#include "camera/camera_controller.h"
 #include "engine/core/log.h"
 #include "engine/runtime.h"
 #include "game/main_scene.h"
@@ -24,6 +25,7 @@ void RegisterContent(engine::Runtime& runtime) {
     RegisterMetaContent(runtime);
     RegisterSampleScreen(runtime.catalog());
     RegisterTowerContent(runtime.catalog());
+    RegisterCameraContent();
 }
 
 void StartScene(engine::Runtime& runtime, const std::string& sceneName) {

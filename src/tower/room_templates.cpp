@@ -103,7 +103,7 @@ Color RoomTypeColor(RoomType type) {
 void BuildGridCell(GameObject& root) {
     // The slot: a faint outline whose size sets the grid pitch.
     auto& slot = root.AddComponent<SpriteRenderer>("tower_outline", Vec2{kCellSize, kCellSize});
-    slot.SetColor({1, 1, 1, 0.08f});
+    slot.SetColor({1, 1, 1, 0.07f});
     slot.sortingOrder = kCellSlotOrder;
     root.AddComponent<engine::BoxCollider2D>().SetSize({kCellSize, kCellSize});
     auto& cell = root.AddComponent<GridCell>();

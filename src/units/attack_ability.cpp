@@ -52,7 +52,9 @@ Projectile* Launch(const std::string& templateName, Vec3 at, std::string_view ab
     return projectile;
 }
 
-int AbilityDamage(const Character& character) { return static_cast<int>(character.GetDamage()); }
+int AbilityDamage(const Character& character) {
+    return static_cast<int>(character.GetDamage());
+}
 
 void ReadBase(const nlohmann::json& j, BaseAttackAbility& out) {
     using namespace asset_fields;
@@ -63,7 +65,8 @@ void ReadBase(const nlohmann::json& j, BaseAttackAbility& out) {
 }
 
 void ReadBehaviour(const nlohmann::json& j, Projectile::ProjectileBehaviourEnum& out) {
-    asset_fields::ReadEnum(j, "myProjectileBehaviourEnum", out, &ParseBehaviour, static_cast<int>(kBehaviours.size()));
+    asset_fields::ReadEnum(j, "myProjectileBehaviourEnum", out, &ParseBehaviour,
+                           static_cast<int>(kBehaviours.size()));
 }
 
 }  // namespace
@@ -80,9 +83,12 @@ Vec3 AbilityLaunchPoint(const Character& character) {
 
 // ---------------------------------------------------------------------------------------------
 
-std::unique_ptr<BaseAttackAbility> SingleFireball::Clone() const { return std::make_unique<SingleFireball>(*this); }
+std::unique_ptr<BaseAttackAbility> SingleFireball::Clone() const {
+    return std::make_unique<SingleFireball>(*this);
+}
 
-void SingleFireball::Execute(Character& character, Enemy* target, std::optional<GameData::ProjectileEffects> aEffect) {
+void SingleFireball::Execute(Character& character, Enemy* target,
+                             std::optional<GameData::ProjectileEffects> aEffect) {
     if (RandomTarget) {
         if (EnemyManager* enemies = EnemyManager::Existing(); enemies && !enemies->allEnemies.empty()) {
             const auto* pick = framework::VorrinHelper::GetRandom(enemies->allEnemies);
@@ -97,7 +103,8 @@ void SingleFireball::Execute(Character& character, Enemy* target, std::optional<
     const Vec3 v = target->GetVelocity();
 
     const RunUnlocks* unlocks = RunUnlocks::Existing();
-    const bool meteor = unlocks && unlocks->Has(ArenaClass::Mage, SpecialUnlock::Mage_Special) && !MeteoriePrefab.empty();
+    const bool meteor =
+        unlocks && unlocks->Has(ArenaClass::Mage, SpecialUnlock::Mage_Special) && !MeteoriePrefab.empty();
     Projectile* projectile = Launch(meteor ? MeteoriePrefab : projectilePrefab, s, abilityName);
     if (!projectile) return;
     lastFired_ = projectile;
@@ -106,14 +113,15 @@ void SingleFireball::Execute(Character& character, Enemy* target, std::optional<
     projectile->projectileEffect = aEffect;
 
     if (useArcTrajectory) {
-        Vec3 p = v.Length() < kStillSpeed
-                     ? e
-                     : framework::VorrinHelper::PredictArcInterceptPosition(s, e, v, std::fabs(e.x - s.x) * arcHeightModfier);
+        Vec3 p = v.Length() < kStillSpeed ? e
+                                          : framework::VorrinHelper::PredictArcInterceptPosition(
+                                                s, e, v, std::fabs(e.x - s.x) * arcHeightModfier);
         // Close targets are lobbed out to the shooter's own height, further with a summon object.
         const float reach = p.x - s.x;
         if (std::fabs(reach) < 2) p = {s.x + 2 * reach, s.y, s.z};
         if (std::fabs(reach) < 5 && !summonObject.empty()) p = {s.x + 3 * reach, s.y, s.z};
-        projectile->InitWithArc(&character, p, AbilityDamage(character), 0, myProjectileBehaviourEnum, aoeRadius);
+        projectile->InitWithArc(&character, p, AbilityDamage(character), 0, myProjectileBehaviourEnum,
+                                aoeRadius);
     } else {
         const Vec3 p = framework::VorrinHelper::PredictInterceptPosition(s, e, v, speed);
         float area = aoeRadius;
@@ -126,13 +134,16 @@ void SingleFireball::Execute(Character& character, Enemy* target, std::optional<
 
 // ---------------------------------------------------------------------------------------------
 
-std::unique_ptr<BaseAttackAbility> TripleFireball::Clone() const { return std::make_unique<TripleFireball>(*this); }
+std::unique_ptr<BaseAttackAbility> TripleFireball::Clone() const {
+    return std::make_unique<TripleFireball>(*this);
+}
 
 Projectile* TripleFireball::LastFired(int index) const {
     return index >= 0 && index < 3 ? lastFired_[index].Get() : nullptr;
 }
 
-void TripleFireball::Execute(Character& character, Enemy* target, std::optional<GameData::ProjectileEffects> aEffect) {
+void TripleFireball::Execute(Character& character, Enemy* target,
+                             std::optional<GameData::ProjectileEffects> aEffect) {
     if (!target) return;
     const Vec3 s = AbilityLaunchPoint(character);
     const Vec3 e = target->transform().position();

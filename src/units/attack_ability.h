@@ -40,10 +40,10 @@ class Enemy;
 class BaseAttackAbility {
 public:
     std::string abilityName;
-    std::string icon;          // icon name (assets/icons.txt)
-    float cooldown = 2;        // seconds
+    std::string icon;            // icon name (assets/icons.txt)
+    float cooldown = 2;          // seconds
     bool ManualTrigger = false;  // the hero's ability loop does not fire it
-    float cooldownTimer = 0;   // seconds until ready; run time
+    float cooldownTimer = 0;     // seconds until ready; run time
 
     virtual ~BaseAttackAbility() = default;
 
@@ -81,9 +81,10 @@ public:
     bool useArcTrajectory = false;
     float arcHeightModfier = 0.25f;  // arc height = horizontal distance x this, for the prediction
     float aoeRadius = 0;
-    bool RandomTarget = false;       // aim at a uniformly chosen enemy instead
-    std::string summonObject;        // given to the projectile (spawned where it lands)
-    Projectile::ProjectileBehaviourEnum myProjectileBehaviourEnum = Projectile::ProjectileBehaviourEnum::Normal;
+    bool RandomTarget = false;  // aim at a uniformly chosen enemy instead
+    std::string summonObject;   // given to the projectile (spawned where it lands)
+    Projectile::ProjectileBehaviourEnum myProjectileBehaviourEnum =
+        Projectile::ProjectileBehaviourEnum::Normal;
 
     std::unique_ptr<BaseAttackAbility> Clone() const override;
     std::string_view TypeName() const override { return kTypeName; }
@@ -110,7 +111,8 @@ public:
     float sideOffset = 0.3f;
     float forwardOffset = 0.5f;
     float aoeRadius = 0;
-    Projectile::ProjectileBehaviourEnum myProjectileBehaviourEnum = Projectile::ProjectileBehaviourEnum::Normal;
+    Projectile::ProjectileBehaviourEnum myProjectileBehaviourEnum =
+        Projectile::ProjectileBehaviourEnum::Normal;
 
     std::unique_ptr<BaseAttackAbility> Clone() const override;
     std::string_view TypeName() const override { return kTypeName; }

@@ -171,6 +171,9 @@ void Enemy::Initialize(float hpMultiplier, float speedMultiplier, float damageMu
     initialized_ = true;
     FindTemplateParts();
     ResolveStates();
+    if (!spritesObj)
+        engine::Log::Warning("Enemy \"" + gameObject().name +
+                             "\" has no \"Sprites\" child: it shows no facing, shake, flash or fade");
     const std::shared_ptr<BalanceDatabase> db = BalanceDatabase::Instance();
 
     // 1. The group's multipliers on the template's stats.
@@ -793,7 +796,11 @@ std::vector<engine::Vec2> Enemy::GetAttackSlots() const {
 }
 
 std::optional<int> Enemy::ReserveClosestFreeSlot(engine::Vec2 requesterPosition) {
-    if (AttackSlots < 1) AttackSlots = 1;
+    if (AttackSlots < 1) {
+        engine::Log::Warning("Enemy \"" + gameObject().name + "\" has " + std::to_string(AttackSlots) +
+                             " attack slots; it offers 1");
+        AttackSlots = 1;
+    }
     for (;;) {
         for (int i = 0; i < AttackSlots; ++i) reservedSlotIndices.try_emplace(i);
         int best = -1;

@@ -57,7 +57,9 @@ void ForEachColliderInCircle(Vec2 center, float radius, F&& visit) {
 }
 
 // The enemy a collider belongs to (on its object or a parent), or null.
-Enemy* EnemyOf(const engine::Collider2D& c) { return c.gameObject().GetComponentInParent<Enemy>(); }
+Enemy* EnemyOf(const engine::Collider2D& c) {
+    return c.gameObject().GetComponentInParent<Enemy>();
+}
 
 // The component of a collider's object (or a parent) that enemies can hit, or null.
 IEnemyTarget* EnemyTargetOf(const engine::Collider2D& c, engine::Component** component) {
@@ -78,6 +80,8 @@ IEnemyTarget* EnemyTargetOf(const engine::Collider2D& c, engine::Component** com
 // Set-up
 
 void Projectile::Awake() {
+    gameObject().layer = kLayer;
+    if (engine::Runtime::Exists()) engine::Runtime::Current().physics().IgnoreLayerCollision(kLayer, kLayer);
     if (!rb) rb = GetComponent<engine::Rigidbody2D>();
     if (!_spriteRenderer) _spriteRenderer = gameObject().GetComponentInChildren<engine::SpriteRenderer>(true);
 }
@@ -94,8 +98,8 @@ engine::Rigidbody2D& Projectile::Body() {
     return *body;
 }
 
-void Projectile::Init(Character* aOwner, Vec3 targetPos, int dmg, ProjectileBehaviourEnum aProjectileBehaviour,
-                      float aAoe) {
+void Projectile::Init(Character* aOwner, Vec3 targetPos, int dmg,
+                      ProjectileBehaviourEnum aProjectileBehaviour, float aAoe) {
     owner = aOwner;
     aoeRadius = aAoe;
     target = targetPos;
@@ -309,7 +313,8 @@ void Projectile::StickTo(Enemy& enemy) {
     gameObject().SetParent(bodyObject, true);
     const Vec3 parentLossy = bodyObject->transform().lossyScale();
     auto ratio = [](float a, float b) { return b == 0 ? a : a / b; };
-    transform().localScale = {ratio(lossy.x, parentLossy.x), ratio(lossy.y, parentLossy.y), ratio(lossy.z, parentLossy.z)};
+    transform().localScale = {ratio(lossy.x, parentLossy.x), ratio(lossy.y, parentLossy.y),
+                              ratio(lossy.z, parentLossy.z)};
 
     // A stuck arrow is part of the enemy's picture now: no more contacts, no more motion.
     for (engine::Collider2D* c : gameObject().GetComponents<engine::Collider2D>()) c->SetEnabled(false);
@@ -318,7 +323,8 @@ void Projectile::StickTo(Enemy& enemy) {
         body->SetKinematic(true);
         body->SetSimulated(false);
     }
-    transform().SetPosition(Vec3::MoveTowards(transform().position(), enemy.transform().position(), kStuckPush));
+    transform().SetPosition(
+        Vec3::MoveTowards(transform().position(), enemy.transform().position(), kStuckPush));
 
     engine::SpriteRenderer* sprite = _spriteRenderer.Get();
     if (sprite) {
@@ -337,7 +343,8 @@ void Projectile::StickTo(Enemy& enemy) {
     engine::GameObject& spriteObject = sprite ? sprite->gameObject() : gameObject();
     spriteObject.AddComponent<DestroyAfterTime>().lifetime = kStuckLifetime;
     // The root goes with its sprite, so no empty arrow stays behind on a long-lived enemy.
-    if (&spriteObject != &gameObject()) gameObject().AddComponent<DestroyAfterTime>().lifetime = kStuckLifetime;
+    if (&spriteObject != &gameObject())
+        gameObject().AddComponent<DestroyAfterTime>().lifetime = kStuckLifetime;
 
     if (enemy.isDead && sprite) framework::VorrinHelper::FadeSpriteToColor(sprite, {1, 1, 1, 0}, 0.5f);
 }

@@ -78,18 +78,21 @@ public:
     static constexpr float kArcApexLift = 1.5f;
     static constexpr float kArcLandingDrop = 0.25f;
     static constexpr float kArcSpeedUp = 1.5f;
+    // The object layer of flying projectiles. Projectiles never meet each other (the layer ignores
+    // itself in the physics world), so a volley costs no trigger pairs among its own shots.
+    static constexpr int kLayer = 8;
     // Seconds a stuck arrow stays, and how far it is pushed into the enemy.
     static constexpr float kStuckLifetime = 2;
     static constexpr float kStuckPush = 0.1f;
 
     // ---- authored (template) ----
-    float speed = 10;  // straight flight, world units per second; also the speed abilities aim with
-    bool StuckOnHero = false;    // stays stuck in the enemy it hits
-    std::string StuckSprite;     // sprite shown once stuck (icon name); empty keeps the flight sprite
+    float speed = 10;          // straight flight, world units per second; also the speed abilities aim with
+    bool StuckOnHero = false;  // stays stuck in the enemy it hits
+    std::string StuckSprite;   // sprite shown once stuck (icon name); empty keeps the flight sprite
     engine::Handle<engine::SpriteRenderer> _spriteRenderer;  // the projectile's sprite
-    float aoeRadius = 0;         // above 0 the hit damages an area; usually set by Init
-    std::string aoeEffect;       // area burst template
-    std::string hitEffect;       // hit burst template; empty: GameManager::OnHitEffect
+    float aoeRadius = 0;    // above 0 the hit damages an area; usually set by Init
+    std::string aoeEffect;  // area burst template
+    std::string hitEffect;  // hit burst template; empty: GameManager::OnHitEffect
     bool appliesPoison = false;
     float poisonDuration = 3;    // seconds
     float poisonDPS = 5;         // damage per tick, one tick per second
@@ -107,16 +110,16 @@ public:
     bool firedByEnemy = false;        // set by the shooter after Init / InitWithArc
     bool hasHit = false;
     bool useArc = false;
-    float lifetime = 0;                // seconds of straight flight so far
-    float minY = layout::kGroundY;    // landing height of an arc
+    float lifetime = 0;                      // seconds of straight flight so far
+    float minY = layout::kGroundY;           // landing height of an arc
     engine::Handle<engine::Rigidbody2D> rb;  // the physics body (added when missing)
-    engine::Vec2 cachedVelocity;       // the arc's velocity kept during a pause
+    engine::Vec2 cachedVelocity;             // the arc's velocity kept during a pause
 
     // Straight flight towards targetPos: sets owner, aoeRadius = aAoe, target, damage and the
     // behaviour, and turns the projectile about z to face targetPos. Call once, after the template
     // was instantiated at the launch point.
-    void Init(Character* aOwner, engine::Vec3 targetPos, int dmg, ProjectileBehaviourEnum aProjectileBehaviour,
-              float aAoe);
+    void Init(Character* aOwner, engine::Vec3 targetPos, int dmg,
+              ProjectileBehaviourEnum aProjectileBehaviour, float aAoe);
     // Ballistic flight landing at targetPos (aimed kArcOvershoot beyond it); arcHeight2 raises the
     // apex. Makes the body dynamic with gravity (scale 2.25 after the speed-up), continuous.
     void InitWithArc(Character* aOwner, engine::Vec3 targetPos, int dmg, float arcHeight2,

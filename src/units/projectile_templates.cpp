@@ -35,14 +35,16 @@ constexpr Color kVoid{0.62f, 0.3f, 0.95f, 1};
 constexpr Color kSmoke{0.35f, 0.3f, 0.3f, 0.55f};
 
 // The icons point to their upper right or lower right; these turns make them point along +x.
-constexpr float kArrowIconTurn = 45;       // broadhead and barbed arrows point to the lower right
-constexpr float kFlameIconTurn = 90;       // the flame's tip trails behind
-constexpr float kCometIconTurn = 135;      // the comet's head is at its lower left
+constexpr float kArrowIconTurn = 45;   // broadhead and barbed arrows point to the lower right
+constexpr float kFlameIconTurn = 90;   // the flame's tip trails behind
+constexpr float kCometIconTurn = 135;  // the comet's head is at its lower left
 
-engine::TweenManager* Tweens() { return engine::Runtime::Exists() ? &engine::Runtime::Current().tweens() : nullptr; }
+engine::TweenManager* Tweens() {
+    return engine::Runtime::Exists() ? &engine::Runtime::Current().tweens() : nullptr;
+}
 
-engine::SpriteRenderer& AddSprite(GameObject& parent, const char* name, const char* sprite, Vec2 size, float turn,
-                                  int order) {
+engine::SpriteRenderer& AddSprite(GameObject& parent, const char* name, const char* sprite, Vec2 size,
+                                  float turn, int order) {
     GameObject& o = parent.scene().CreateObject(name, &parent);
     o.transform().localRotation = turn;
     auto& r = o.AddComponent<engine::SpriteRenderer>(sprite, size);
@@ -139,8 +141,9 @@ GameObject& EffectRoot(GameObject& root, float lifetime) {
     return root;
 }
 
-ParticleSystem& Burst(GameObject& root, const char* name, int count, Color from, Color to, engine::FloatRange speed,
-                      engine::FloatRange size, engine::FloatRange lifetime, engine::BlendMode blend, int order) {
+ParticleSystem& Burst(GameObject& root, const char* name, int count, Color from, Color to,
+                      engine::FloatRange speed, engine::FloatRange size, engine::FloatRange lifetime,
+                      engine::BlendMode blend, int order) {
     GameObject& o = root.scene().CreateObject(name, &root);
     auto& ps = o.AddComponent<ParticleSystem>();
     ps.SetBurst(count);
@@ -180,8 +183,8 @@ void Flash(GameObject& root, Color color, float size, float lifetime) {
 
 void BuildArrowHit(GameObject& root) {
     EffectRoot(root, 0.7f);
-    ParticleSystem& splinters = Burst(root, "Splinters", 7, kWood, kWood.WithAlpha(0), {2, 4.5f}, {0.12f, 0.22f},
-                                      {0.25f, 0.45f}, engine::BlendMode::Alpha, kImpactOrder);
+    ParticleSystem& splinters = Burst(root, "Splinters", 7, kWood, kWood.WithAlpha(0), {2, 4.5f},
+                                      {0.12f, 0.22f}, {0.25f, 0.45f}, engine::BlendMode::Alpha, kImpactOrder);
     splinters.sprite = "proj_splinter";
     splinters.gravity = 9;
     splinters.startRotation = {0, 360};
@@ -201,8 +204,8 @@ void BuildFireballExplosion(GameObject& root) {
     EffectRoot(root, 1.2f);
     Flash(root, kEmber.WithAlpha(0.85f), 3.2f, 0.3f);
     Pop(root, "proj_boom", 1.7f, 0, Color::White(), 0.12f);
-    ParticleSystem& fire = Burst(root, "Fire", 26, kFlameYellow, kFlameRed.WithAlpha(0), {3, 7}, {0.35f, 0.7f},
-                                 {0.3f, 0.6f}, engine::BlendMode::Additive, kImpactOrder + 1);
+    ParticleSystem& fire = Burst(root, "Fire", 26, kFlameYellow, kFlameRed.WithAlpha(0), {3, 7},
+                                 {0.35f, 0.7f}, {0.3f, 0.6f}, engine::BlendMode::Additive, kImpactOrder + 1);
     fire.drag = 0.8f;
     ParticleSystem& smoke = Burst(root, "Smoke", 8, kSmoke, kSmoke.WithAlpha(0), {0.6f, 1.6f}, {0.5f, 0.9f},
                                   {0.6f, 0.9f}, engine::BlendMode::Alpha, kImpactOrder - 1);
@@ -214,8 +217,9 @@ void BuildMeteorExplosion(GameObject& root) {
     EffectRoot(root, 1.6f);
     Flash(root, kEmber.WithAlpha(0.9f), 5.5f, 0.4f);
     Pop(root, "proj_boom", 2.8f, 15, Color::White(), 0.18f);
-    ParticleSystem& fire = Burst(root, "Fire", 44, kFlameYellow, kFlameRed.WithAlpha(0), {4, 10}, {0.45f, 0.9f},
-                                 {0.35f, 0.75f}, engine::BlendMode::Additive, kImpactOrder + 1);
+    ParticleSystem& fire =
+        Burst(root, "Fire", 44, kFlameYellow, kFlameRed.WithAlpha(0), {4, 10}, {0.45f, 0.9f}, {0.35f, 0.75f},
+              engine::BlendMode::Additive, kImpactOrder + 1);
     fire.drag = 0.9f;
     ParticleSystem& rocks = Burst(root, "Rocks", 10, {0.45f, 0.35f, 0.3f, 1}, {0.3f, 0.25f, 0.2f, 0}, {4, 8},
                                   {0.15f, 0.3f}, {0.5f, 0.8f}, engine::BlendMode::Alpha, kImpactOrder);
@@ -238,7 +242,9 @@ void BuildDarkBurst(GameObject& root) {
 
 }  // namespace
 
-void BuildArrow(GameObject& root) { BuildArrowLike(root, "proj_arrow", kWood, true, kFxArrowHit); }
+void BuildArrow(GameObject& root) {
+    BuildArrowLike(root, "proj_arrow", kWood, true, kFxArrowHit);
+}
 
 void BuildEnemyArrow(GameObject& root) {
     BuildArrowLike(root, "proj_goblin_arrow", kGoblinGreen, false, "");
@@ -254,7 +260,8 @@ void BuildFireball(GameObject& root) {
     p._spriteRenderer = &r;
     Flicker(r.gameObject(), 0.12f, 0.09f);
     AddEmberTrail(root, "Trail", 45, {0.25f, 0.5f}, 0.4f, kFlameYellow, kFlameRed.WithAlpha(0));
-    ParticleSystem& sparks = AddEmberTrail(root, "Sparks", 14, {0.06f, 0.12f}, 0.35f, Color::White(), kEmber.WithAlpha(0));
+    ParticleSystem& sparks =
+        AddEmberTrail(root, "Sparks", 14, {0.06f, 0.12f}, 0.35f, Color::White(), kEmber.WithAlpha(0));
     sparks.startSpeed = {1, 2.5f};
 }
 
@@ -269,7 +276,8 @@ void BuildMeteor(GameObject& root) {
     p._spriteRenderer = &r;
     Flicker(r.gameObject(), 0.06f, 0.12f);
     AddEmberTrail(root, "Trail", 70, {0.35f, 0.75f}, 0.55f, kFlameYellow, kFlameRed.WithAlpha(0));
-    ParticleSystem& smoke = AddEmberTrail(root, "Sparks", 18, {0.3f, 0.55f}, 0.7f, kSmoke, kSmoke.WithAlpha(0));
+    ParticleSystem& smoke =
+        AddEmberTrail(root, "Sparks", 18, {0.3f, 0.55f}, 0.7f, kSmoke, kSmoke.WithAlpha(0));
     smoke.blend = engine::BlendMode::Alpha;
     smoke.sizeOverLifetimeEnd = 1.5f;
 }
@@ -287,7 +295,9 @@ void BuildEnemyOrb(GameObject& root) {
     auto& spark = AddSprite(root, "Core", "proj_spark_glyph", {0.42f, 0.42f}, 0, kProjectileOrder + 1);
     spark.SetColor({1, 0.85f, 1, 0.9f});
     if (engine::TweenManager* tw = Tweens())
-        tw->RotateLocal(spark.gameObject(), -360, 0.8f).SetEase(engine::Ease::Linear).SetLoops(-1, engine::LoopType::Restart);
+        tw->RotateLocal(spark.gameObject(), -360, 0.8f)
+            .SetEase(engine::Ease::Linear)
+            .SetLoops(-1, engine::LoopType::Restart);
     AddEmberTrail(root, "Trail", 35, {0.2f, 0.4f}, 0.4f, {0.7f, 0.4f, 1, 1}, {0.25f, 0.05f, 0.45f, 0});
 }
 

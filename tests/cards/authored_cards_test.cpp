@@ -24,8 +24,8 @@ using namespace game;
 
 namespace {
 
-constexpr std::array<ArenaClass, 6> kClasses{ArenaClass::Tank,   ArenaClass::Melee,  ArenaClass::Ranged,
-                                             ArenaClass::Mage,   ArenaClass::Healer, ArenaClass::Summoner};
+constexpr std::array<ArenaClass, 6> kClasses{ArenaClass::Tank, ArenaClass::Melee,  ArenaClass::Ranged,
+                                             ArenaClass::Mage, ArenaClass::Healer, ArenaClass::Summoner};
 
 class AuthoredCards : public ::testing::Test {
 protected:
@@ -165,19 +165,27 @@ TEST_F(AuthoredCards, EveryIconIsInTheArtList) {
 std::vector<std::string> NumbersShown(const EffectStep& s) {
     auto n = [](float v) { return FormatShortNumber(std::abs(v)); };
     switch (s.type) {
-        case EffectType::Spawn: return {n(float(std::max(s.amount, 1)))};
-        case EffectType::Revive: return {n(float(s.amount))};
-        case EffectType::Kill: return s.amount > 0 ? std::vector<std::string>{n(float(s.amount))} : std::vector<std::string>{};
-        case EffectType::Heal: return {s.usePercent ? n(s.percent) : n(float(s.value))};
+        case EffectType::Spawn:
+            return {n(float(std::max(s.amount, 1)))};
+        case EffectType::Revive:
+            return {n(float(s.amount))};
+        case EffectType::Kill:
+            return s.amount > 0 ? std::vector<std::string>{n(float(s.amount))} : std::vector<std::string>{};
+        case EffectType::Heal:
+            return {s.usePercent ? n(s.percent) : n(float(s.value))};
         case EffectType::AddXP:
-        case EffectType::DealAOE: return {n(float(s.value))};
-        case EffectType::ModifyHPPercent: return {n(s.percent)};
-        case EffectType::ApplyBuff: return {s.usePercent ? n(s.percent) : n(float(s.value))};
+        case EffectType::DealAOE:
+            return {n(float(s.value))};
+        case EffectType::ModifyHPPercent:
+            return {n(s.percent)};
+        case EffectType::ApplyBuff:
+            return {s.usePercent ? n(s.percent) : n(float(s.value))};
         case EffectType::UnlockSpecial: {
             const float m = s.usePercent ? s.percent : float(s.value);
             return m != 1 ? std::vector<std::string>{n(m)} : std::vector<std::string>{};
         }
-        default: return {};
+        default:
+            return {};
     }
 }
 
@@ -186,7 +194,8 @@ TEST_F(AuthoredCards, TheNumbersOnACardAreTheNumbersItApplies) {
         for (const auto* side : {&card->left, &card->right})
             for (const EffectStep& s : (*side)->steps)
                 for (const std::string& number : NumbersShown(s))
-                    EXPECT_TRUE(std::regex_search((*side)->uiText, std::regex("(^|[^0-9.])" + number + "($|[^0-9])")))
+                    EXPECT_TRUE(
+                        std::regex_search((*side)->uiText, std::regex("(^|[^0-9.])" + number + "($|[^0-9])")))
                         << card->cardId << ": \"" << (*side)->uiText << "\" should show " << number;
 }
 

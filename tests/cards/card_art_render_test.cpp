@@ -40,7 +40,8 @@ protected:
         s.SetColor(tint);
     }
     void Keep(const char* file) {
-        if (const char* out = std::getenv("GARRIVON_CARDS_OUT")) renderer().SavePng(std::string(out) + "/" + file);
+        if (const char* out = std::getenv("GARRIVON_CARDS_OUT"))
+            renderer().SavePng(std::string(out) + "/" + file);
     }
     std::shared_ptr<CardLibrary> library;
 };
@@ -49,7 +50,8 @@ TEST_F(CardArtTest, EveryCardDrawsBothSideIcons) {
     ASSERT_NE(library, nullptr);
     MakeCamera(Color::FromHex(0x2a2f45), 8);
     std::vector<CardDataPtr> cards;
-    for (const auto* pool : {&library->startingCards, &library->midCards, &library->lateCards, &library->devilCards})
+    for (const auto* pool :
+         {&library->startingCards, &library->midCards, &library->lateCards, &library->devilCards})
         cards.insert(cards.end(), pool->begin(), pool->end());
     // The camera shows 16 units of height and 9 of width: six cards a row.
     const int columns = 6;
@@ -57,7 +59,8 @@ TEST_F(CardArtTest, EveryCardDrawsBothSideIcons) {
         const float x = -3.65f + 1.46f * static_cast<float>(i % columns);
         const float y = 7.2f - 1.3f * static_cast<float>(i / columns);
         const bool devil = i >= cards.size() - library->devilCards.size();
-        Sprite("tile.png", {x, y, 0}, {1.36f, 1.1f}, 0, devil ? Color::FromHex(0x5b1a2e) : Color::FromHex(0xf4e3c1));
+        Sprite("tile.png", {x, y, 0}, {1.36f, 1.1f}, 0,
+               devil ? Color::FromHex(0x5b1a2e) : Color::FromHex(0xf4e3c1));
         Sprite(cards[i]->iconLeft, {x - 0.32f, y, 0}, {0.6f, 0.6f}, 1);
         Sprite(cards[i]->iconRight, {x + 0.32f, y, 0}, {0.6f, 0.6f}, 1);
     }
@@ -71,8 +74,8 @@ TEST_F(CardArtTest, EveryCardDrawsBothSideIcons) {
 TEST_F(CardArtTest, EveryUpgradePathDrawsItsClassAndSpecials) {
     ASSERT_NE(library, nullptr);
     MakeCamera(Color::FromHex(0xf4e3c1), 5);
-    const ArenaClass classes[] = {ArenaClass::Tank,   ArenaClass::Melee,  ArenaClass::Ranged,
-                                  ArenaClass::Mage,   ArenaClass::Healer, ArenaClass::Summoner};
+    const ArenaClass classes[] = {ArenaClass::Tank, ArenaClass::Melee,  ArenaClass::Ranged,
+                                  ArenaClass::Mage, ArenaClass::Healer, ArenaClass::Summoner};
     int row = 0;
     for (ArenaClass c : classes) {
         const float y = 4 - 1.6f * static_cast<float>(row++);
@@ -92,7 +95,8 @@ TEST_F(CardArtTest, EveryUpgradePathDrawsItsClassAndSpecials) {
     LogCapture log;
     ASSERT_NE(Frame(), nullptr);
     Keep("upgrade_paths.png");
-    EXPECT_FALSE(log.Contains("Sprite", LogLevel::Warning)) << "an upgrade icon names art that does not exist";
+    EXPECT_FALSE(log.Contains("Sprite", LogLevel::Warning))
+        << "an upgrade icon names art that does not exist";
 }
 
 }  // namespace

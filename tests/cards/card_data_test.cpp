@@ -47,33 +47,39 @@ using A = ArenaClass;
 using S = SpecialUnlock;
 INSTANTIATE_TEST_SUITE_P(
     AllKinds, StepText,
-    ::testing::Values(
-        TextCase{E::Spawn, A::Tank, 2, 1, 0, false, S::None, "+2 Tank"},
-        TextCase{E::Spawn, A::Any, 1, 1, 0, false, S::None, "+1 Any"},
-        TextCase{E::Spawn, A::Mage, 0, 1, 0, false, S::None, "+0 Mage"},
-        TextCase{E::Revive, A::Healer, -2, 1, 0, false, S::None, "+2 Healer"},
-        TextCase{E::Duplicate, A::Summoner, 1, 1, 0, false, S::None, "+1 Summoner"},
-        TextCase{E::Kill, A::Any, -3, 1, 0, false, S::None, "-3 Any"},
-        TextCase{E::Kill, A::Melee, 3, 1, 0, false, S::None, "-3 Melee"},
-        TextCase{E::RemoveRandom, A::Any, 1, 1, 0, false, S::None, "-1 Any"},
-        TextCase{E::UnlockSpecial, A::Ranged, 1, 1, 15, true, S::Ranger_Dmg, "Unlock Ranger_Dmg Ranged (15%)"},
-        TextCase{E::UnlockSpecial, A::Ranged, 1, 1, 0, true, S::Ranger_Dmg, "Unlock Ranger_Dmg Ranged"},
-        TextCase{E::UnlockSpecial, A::Tank, 1, 25, 0, false, S::Tank_DodgeChance, "Unlock Tank_DodgeChance Tank (25)"},
-        TextCase{E::UnlockSpecial, A::Tank, 1, 0, 40, false, S::Tank_DodgeChance, "Unlock Tank_DodgeChance Tank"},
-        TextCase{E::UnlockSpecial, A::Any, 1, 1, 12.5f, true, S::Healer_Special, "Unlock Healer_Special (12.5%)"},
-        TextCase{E::UnlockSpecial, A::Mage, 1, 1, 10.0f, true, S::Mage_AOEBoost, "Unlock Mage_AOEBoost Mage (10%)"},
-        TextCase{E::Heal, A::Tank, 3, 40, 0, false, S::None, ""},
-        TextCase{E::AddXP, A::Any, 1, 50, 0, false, S::None, ""},
-        TextCase{E::DealAOE, A::Any, 1, 50, 0, false, S::None, ""},
-        TextCase{E::RerollUnits, A::Any, 1, 1, 0, false, S::None, ""},
-        TextCase{E::ModifyHPPercent, A::Any, 0, 1, -20, false, S::None, ""}));
+    ::testing::Values(TextCase{E::Spawn, A::Tank, 2, 1, 0, false, S::None, "+2 Tank"},
+                      TextCase{E::Spawn, A::Any, 1, 1, 0, false, S::None, "+1 Any"},
+                      TextCase{E::Spawn, A::Mage, 0, 1, 0, false, S::None, "+0 Mage"},
+                      TextCase{E::Revive, A::Healer, -2, 1, 0, false, S::None, "+2 Healer"},
+                      TextCase{E::Duplicate, A::Summoner, 1, 1, 0, false, S::None, "+1 Summoner"},
+                      TextCase{E::Kill, A::Any, -3, 1, 0, false, S::None, "-3 Any"},
+                      TextCase{E::Kill, A::Melee, 3, 1, 0, false, S::None, "-3 Melee"},
+                      TextCase{E::RemoveRandom, A::Any, 1, 1, 0, false, S::None, "-1 Any"},
+                      TextCase{E::UnlockSpecial, A::Ranged, 1, 1, 15, true, S::Ranger_Dmg,
+                               "Unlock Ranger_Dmg Ranged (15%)"},
+                      TextCase{E::UnlockSpecial, A::Ranged, 1, 1, 0, true, S::Ranger_Dmg,
+                               "Unlock Ranger_Dmg Ranged"},
+                      TextCase{E::UnlockSpecial, A::Tank, 1, 25, 0, false, S::Tank_DodgeChance,
+                               "Unlock Tank_DodgeChance Tank (25)"},
+                      TextCase{E::UnlockSpecial, A::Tank, 1, 0, 40, false, S::Tank_DodgeChance,
+                               "Unlock Tank_DodgeChance Tank"},
+                      TextCase{E::UnlockSpecial, A::Any, 1, 1, 12.5f, true, S::Healer_Special,
+                               "Unlock Healer_Special (12.5%)"},
+                      TextCase{E::UnlockSpecial, A::Mage, 1, 1, 10.0f, true, S::Mage_AOEBoost,
+                               "Unlock Mage_AOEBoost Mage (10%)"},
+                      TextCase{E::Heal, A::Tank, 3, 40, 0, false, S::None, ""},
+                      TextCase{E::AddXP, A::Any, 1, 50, 0, false, S::None, ""},
+                      TextCase{E::DealAOE, A::Any, 1, 50, 0, false, S::None, ""},
+                      TextCase{E::RerollUnits, A::Any, 1, 1, 0, false, S::None, ""},
+                      TextCase{E::ModifyHPPercent, A::Any, 0, 1, -20, false, S::None, ""}));
 
 TEST(ShortNumber, IsTheShortestPlainForm) {
     const struct {
         float v;
         const char* text;
-    } cases[] = {{12.5f, "12.5"}, {10.0f, "10"}, {0.1f, "0.1"}, {-7.25f, "-7.25"}, {0, "0"},
-                 {-0.0f, "0"},    {1e6f, "1000000"}, {33.333332f, "33.333332"}, {100, "100"}};
+    } cases[] = {{12.5f, "12.5"}, {10.0f, "10"}, {0.1f, "0.1"},     {-7.25f, "-7.25"},
+                 {0, "0"},        {-0.0f, "0"},  {1e6f, "1000000"}, {33.333332f, "33.333332"},
+                 {100, "100"}};
     for (const auto& c : cases) EXPECT_EQ(FormatShortNumber(c.v), c.text) << c.v;
 }
 

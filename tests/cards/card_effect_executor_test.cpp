@@ -49,7 +49,9 @@ protected:
         return std::make_shared<const CharacterData>(Data(cls, name));
     }
     Character& Hero(ArenaClass cls, float x = 0, float hpRatio = 1) {
-        const std::string name = cls == ArenaClass::Tank ? "Tanky" : cls == ArenaClass::Mage ? "Magey" : "Healy";
+        const std::string name = cls == ArenaClass::Tank   ? "Tanky"
+                                 : cls == ArenaClass::Mage ? "Magey"
+                                                           : "Healy";
         Character& hero = Spawn(Data(cls, name), {x, 26, 0});
         if (hpRatio < 1) hero.SetHP(hpRatio * hero.MaxHP);
         return hero;
@@ -81,7 +83,8 @@ protected:
 
 TEST_F(CardEffectExecutorTest, EveryStepWritesOneTriggerLineInStepOrder) {
     EffectBundle bundle;
-    for (EffectType t : {EffectType::Heal, EffectType::Spawn, EffectType::SetHPToAverage, EffectType::UnlockSpecial})
+    for (EffectType t :
+         {EffectType::Heal, EffectType::Spawn, EffectType::SetHPToAverage, EffectType::UnlockSpecial})
         bundle.steps.push_back(MakeStep(t));
     engine::LogCapture log;
     CardEffectExecutor::Apply(&bundle);
@@ -162,7 +165,8 @@ TEST_F(CardEffectExecutorTest, KillTakesExactlyAmountUnitsOfTheTargetSide) {
 }
 
 TEST_F(CardEffectExecutorTest, RemoveRandomFellsOneHeroOfAnyClassWhateverTheStepSays) {
-    std::vector<Character*> heroes{&Hero(ArenaClass::Tank), &Hero(ArenaClass::Mage), &Hero(ArenaClass::Healer)};
+    std::vector<Character*> heroes{&Hero(ArenaClass::Tank), &Hero(ArenaClass::Mage),
+                                   &Hero(ArenaClass::Healer)};
     CardEffectExecutor::ApplyStep(MakeStep(EffectType::RemoveRandom, ArenaClass::Summoner, 5));
     int dead = 0;
     for (Character* h : heroes) dead += h->IsDead ? 1 : 0;
@@ -420,7 +424,8 @@ TEST_F(CardEffectExecutorTest, ApplyBuffGivesEveryHeroNowAndLaterAPermanentDamag
     }
     s.usePercent = false;
     s.value = 35;
-    EXPECT_FLOAT_EQ(CardEffectExecutor::BuffMultiplier(s), 1.35f) << "value is the percent without usePercent";
+    EXPECT_FLOAT_EQ(CardEffectExecutor::BuffMultiplier(s), 1.35f)
+        << "value is the percent without usePercent";
 }
 
 // ---- UnlockSpecial ----
@@ -444,7 +449,8 @@ TEST_F(CardEffectExecutorTest, UnlockSpecialStoresTheLatestMagnitudeAndAppliesIt
     CardEffectExecutor::ApplyStep(v);
     v.value = 10;
     CardEffectExecutor::ApplyStep(v);
-    EXPECT_FLOAT_EQ(unlocks().Get(ArenaClass::Ranged, SpecialUnlock::Ranger_Dmg), 10) << "replaced, not added";
+    EXPECT_FLOAT_EQ(unlocks().Get(ArenaClass::Ranged, SpecialUnlock::Ranger_Dmg), 10)
+        << "replaced, not added";
 }
 
 TEST_F(CardEffectExecutorTest, UnlockSpecialForAnyIsStoredForAnyOnly) {

@@ -38,8 +38,8 @@ CardDataPtr Card(std::string id, std::vector<EffectStep> left, std::vector<Effec
     return std::make_shared<const CardData>(std::move(c));
 }
 
-CardDataPtr Upgrade(std::string id, ArenaClass cls, SpecialUnlock special, std::vector<SpecialUnlock> required = {},
-                    std::vector<SpecialUnlock> blocks = {}) {
+CardDataPtr Upgrade(std::string id, ArenaClass cls, SpecialUnlock special,
+                    std::vector<SpecialUnlock> required = {}, std::vector<SpecialUnlock> blocks = {}) {
     CardData c;
     c.cardId = std::move(id);
     EffectStep s;
@@ -124,7 +124,8 @@ TEST(CardDraw, ACardWithAStepForAnUnequippedClassIsKeptOutOnEitherSide) {
     CardLibrary lib;
     lib.midCards = {Card("anyOnly", {SpawnStep(ArenaClass::Any)}),
                     Card("mageLeft", {SpawnStep(ArenaClass::Mage)}),
-                    Card("mageRight", {SpawnStep(ArenaClass::Any)}, {SpawnStep(ArenaClass::Any), SpawnStep(ArenaClass::Mage)}),
+                    Card("mageRight", {SpawnStep(ArenaClass::Any)},
+                         {SpawnStep(ArenaClass::Any), SpawnStep(ArenaClass::Mage)}),
                     Card("tankAndMage", {SpawnStep(ArenaClass::Tank)}, {SpawnStep(ArenaClass::Mage)})};
     EXPECT_EQ(Ids(lib.Candidates((State(1, {ArenaClass::Tank}, {ArenaClass::Mage})))),
               std::vector<std::string>{"anyOnly"})
@@ -147,7 +148,8 @@ TEST(CardDraw, TheDevilPoolIsOpenAtEveryWaveAndFilteredTheSameWay) {
     lib.devilCards = {Card("d1", {SpawnStep(ArenaClass::Healer)}), Card("d2", {SpawnStep(ArenaClass::Any)})};
     engine::Random::Seed(5);
     for (int wave : {0, 1, 7})
-        for (int i = 0; i < 20; ++i) EXPECT_EQ(lib.GetRandomDevil((State(wave, {ArenaClass::Tank})))->cardId, "d2");
+        for (int i = 0; i < 20; ++i)
+            EXPECT_EQ(lib.GetRandomDevil((State(wave, {ArenaClass::Tank})))->cardId, "d2");
 }
 
 // ---- upgrade eligibility ----
@@ -164,19 +166,35 @@ TEST(CardDraw, UpgradeCardsFollowTheirConditions) {
     } cases[] = {
         {"plain, class alive", Upgrade("u", A::Tank, S::Tank_DodgeChance), {A::Tank}, {}, true},
         {"no hero of the class alive", Upgrade("u", A::Tank, S::Tank_DodgeChance), {A::Mage}, {}, false},
-        {"its special already unlocked", Upgrade("u", A::Tank, S::Tank_DodgeChance), {A::Tank}, {S::Tank_DodgeChance}, false},
+        {"its special already unlocked",
+         Upgrade("u", A::Tank, S::Tank_DodgeChance),
+         {A::Tank},
+         {S::Tank_DodgeChance},
+         false},
         {"required: either one is enough",
-         Upgrade("u", A::Tank, S::Tank_DodgeChance, {S::Tank_Special, S::Tank_MaxHPPercent}), {A::Tank},
-         {S::Tank_MaxHPPercent}, true},
+         Upgrade("u", A::Tank, S::Tank_DodgeChance, {S::Tank_Special, S::Tank_MaxHPPercent}),
+         {A::Tank},
+         {S::Tank_MaxHPPercent},
+         true},
         {"required: none unlocked",
-         Upgrade("u", A::Tank, S::Tank_DodgeChance, {S::Tank_Special, S::Tank_MaxHPPercent}), {A::Tank}, {}, false},
+         Upgrade("u", A::Tank, S::Tank_DodgeChance, {S::Tank_Special, S::Tank_MaxHPPercent}),
+         {A::Tank},
+         {},
+         false},
         {"blocked by an unlocked special",
-         Upgrade("u", A::Tank, S::Tank_DodgeChance, {}, {S::Melee_Special}), {A::Tank}, {S::Melee_Special}, false},
-        {"blocker not unlocked", Upgrade("u", A::Tank, S::Tank_DodgeChance, {}, {S::Melee_Special}), {A::Tank},
-         {S::Tank_Special}, true},
+         Upgrade("u", A::Tank, S::Tank_DodgeChance, {}, {S::Melee_Special}),
+         {A::Tank},
+         {S::Melee_Special},
+         false},
+        {"blocker not unlocked",
+         Upgrade("u", A::Tank, S::Tank_DodgeChance, {}, {S::Melee_Special}),
+         {A::Tank},
+         {S::Tank_Special},
+         true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CardLibrary::IsUpgradeOffered(*c.card, (State(1, {A::Tank}, c.alive, c.unlocked))), c.offered)
+        EXPECT_EQ(CardLibrary::IsUpgradeOffered(*c.card, (State(1, {A::Tank}, c.alive, c.unlocked))),
+                  c.offered)
             << c.what;
 
     CardData atAny = *Upgrade("any", A::Any, S::Mage_Damage);
@@ -193,7 +211,8 @@ TEST(CardDraw, UpgradeCardsAreFilteredByTheRosterAsWellAsByTheLivingHeroes) {
     CardLibrary lib;
     lib.upgradeCards = {Upgrade("mage", ArenaClass::Mage, SpecialUnlock::Mage_Damage)};
     EXPECT_TRUE(lib.Candidates((State(3, {}, {ArenaClass::Mage}))).empty()) << "alive but not equipped";
-    EXPECT_TRUE(lib.Candidates((State(0, {ArenaClass::Mage}, {ArenaClass::Mage}))).empty()) << "not at wave 0";
+    EXPECT_TRUE(lib.Candidates((State(0, {ArenaClass::Mage}, {ArenaClass::Mage}))).empty())
+        << "not at wave 0";
     EXPECT_EQ(lib.Candidates((State(3, {ArenaClass::Mage}, {ArenaClass::Mage}))).size(), 1u);
 }
 
@@ -214,7 +233,8 @@ TEST(CardLibraryLoading, ABadCardIsSkippedWithItsReasonAndTheRestLoad) {
         ],
         "upgradeCards": [
             {"cardId": "upOk", "RequiredClassToSpawn": "Tank",
-             "left": {"steps": [{"type": "UnlockSpecial", "targetClass": "Tank", "specialUnlock": "Tank_Special"}]}},
+             "left": {"steps": [{"type": "UnlockSpecial", "targetClass": "Tank",
+                                 "specialUnlock": "Tank_Special"}]}},
             {"cardId": "upNoUnlock", "RequiredClassToSpawn": "Tank", "left": {"steps": [{"type": "Heal"}]}},
             {"cardId": "upEmpty", "RequiredClassToSpawn": "Tank"}
         ],
@@ -231,14 +251,15 @@ TEST(CardLibraryLoading, ABadCardIsSkippedWithItsReasonAndTheRestLoad) {
     ASSERT_EQ(lib.myUpgradeIcons.size(), 1u);
     EXPECT_EQ(lib.startingCards[0]->displayName, "Good") << "the first definition of an id is kept";
 
-    for (const char* reason : {"startingCards[1] skipped: left.steps[0].type: unknown name \"Heall\"",
-                               "startingCards[2] skipped: cardId must be a non-empty string",
-                               "startingCards[3] skipped: a card with id \"good\" already exists",
-                               "startingCards[5] names an unknown card \"missing\"",
-                               "startingCards[6] skipped: right.steps[0].amount",
-                               "startingCards[7] skipped: RequiredUnlocks[1]: unknown name \"Tank_Nope\"",
-                               "upgradeCards[1] (\"upNoUnlock\") skipped", "upgradeCards[2] (\"upEmpty\") skipped",
-                               "devilCards must be an array", "myUpgradeIcons[1] skipped"})
+    for (const char* reason :
+         {"startingCards[1] skipped: left.steps[0].type: unknown name \"Heall\"",
+          "startingCards[2] skipped: cardId must be a non-empty string",
+          "startingCards[3] skipped: a card with id \"good\" already exists",
+          "startingCards[5] names an unknown card \"missing\"",
+          "startingCards[6] skipped: right.steps[0].amount",
+          "startingCards[7] skipped: RequiredUnlocks[1]: unknown name \"Tank_Nope\"",
+          "upgradeCards[1] (\"upNoUnlock\") skipped", "upgradeCards[2] (\"upEmpty\") skipped",
+          "devilCards must be an array", "myUpgradeIcons[1] skipped"})
         EXPECT_TRUE(log.Contains(reason, engine::LogLevel::Error)) << reason;
 }
 
@@ -298,7 +319,8 @@ TEST_F(CardLibrarySceneTest, TheRosterDecidesTheEquippedClasses) {
     EXPECT_FALSE(CardLibrary::HasEquippedOfClass(ArenaClass::Mage)) << "unlocked is not equipped";
     EXPECT_FALSE(CardLibrary::HasEquippedOfClass(ArenaClass::Any));
     std::vector<std::string> names;
-    for (const auto& d : CardLibrary::FilterList(GameData::Existing()->allCharacters)) names.push_back(d->Name);
+    for (const auto& d : CardLibrary::FilterList(GameData::Existing()->allCharacters))
+        names.push_back(d->Name);
     EXPECT_EQ(names, (std::vector<std::string>{"T", "H"}));
     names.clear();
     for (const auto& d : CardHelpers::GetCharactersOfClass(ArenaClass::Mage)) names.push_back(d->Name);
@@ -314,6 +336,25 @@ TEST_F(CardLibrarySceneTest, OnlyLivingListedHeroesCountAsAlive) {
     gm().CreatedCharacters.emplace_back(&healer);  // dead but listed
     EXPECT_FALSE(CardLibrary::HasAliveOfClass(ArenaClass::Healer));
     EXPECT_TRUE(CardLibrary::HasAliveOfClass(ArenaClass::Tank));
+}
+
+TEST_F(CardLibrarySceneTest, PickAlliesKeepsListOrderDeadHeroesIncludedAndCutsToAmount) {
+    Character& a = Spawn(Data(ArenaClass::Tank, "T"), {0, 26, 0});
+    Character& b = Spawn(Data(ArenaClass::Mage, "M"), {1, 26, 0});
+    Character& c = Spawn(Data(ArenaClass::Tank, "T"), {2, 26, 0});
+    b.IsDead = true;  // dead but still listed
+    EXPECT_EQ(CardHelpers::PickAllies(ArenaClass::Any, 0, false), (std::vector<Character*>{&a, &b, &c}));
+    EXPECT_EQ(CardHelpers::PickAllies(ArenaClass::Tank, -1, false), (std::vector<Character*>{&a, &c}));
+    EXPECT_EQ(CardHelpers::PickAllies(ArenaClass::Any, 2, false), (std::vector<Character*>{&a, &b}));
+    engine::Random::Seed(11);
+    std::set<Character*> seen;
+    for (int i = 0; i < 60; ++i) {
+        const std::vector<Character*> one = CardHelpers::PickAllies(ArenaClass::Tank, 1, true);
+        ASSERT_EQ(one.size(), 1u);
+        seen.insert(one[0]);
+    }
+    EXPECT_EQ(seen, (std::set<Character*>{&a, &c})) << "a random pick reaches every hero of the class";
+    EXPECT_TRUE(CardHelpers::PickEnemies(0, true).empty());
 }
 
 TEST_F(CardLibrarySceneTest, TheSceneStateGathersWaveRosterHeroesAndUnlocks) {

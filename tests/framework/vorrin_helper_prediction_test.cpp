@@ -102,7 +102,8 @@ struct ArcFallback {
     friend void PrintTo(const ArcFallback& c, std::ostream* os) { *os << c.name; }
 };
 
-class ArcFallbackTest : public testing_support::RuntimeTest, public ::testing::WithParamInterface<ArcFallback> {};
+class ArcFallbackTest : public testing_support::RuntimeTest,
+                        public ::testing::WithParamInterface<ArcFallback> {};
 
 TEST_P(ArcFallbackTest, AimsAtTheTargetItself) {
     const ArcFallback& c = GetParam();
@@ -185,7 +186,8 @@ TEST_F(FadeTest, AnImageFadesTheSameWay) {
 TEST_F(FadeTest, AMissingTargetDoesNothingAndAVanishedOneStillCompletes) {
     EXPECT_FALSE(VorrinHelper::FadeSpriteToColor(nullptr, Color::Black(), 1).IsActive());
     EXPECT_FALSE(VorrinHelper::FadeImageToColor(nullptr, Color::Black(), 1).IsActive());
-    EXPECT_FALSE(VorrinHelper::AnimateZavColorTransition(nullptr, Color::White(), Color::Black(), 1, true).IsActive());
+    EXPECT_FALSE(
+        VorrinHelper::AnimateZavColorTransition(nullptr, Color::White(), Color::Black(), 1, true).IsActive());
 
     GameObject& o = scene().CreateObject("s");
     auto& sr = o.AddComponent<SpriteRenderer>();

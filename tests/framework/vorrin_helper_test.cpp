@@ -137,6 +137,21 @@ TEST_F(VorrinHelperTest, RespectPauseOfZeroDoesNotWait) {
     EXPECT_EQ(done, 1);
 }
 
+TEST_F(VorrinHelperTest, ChainedPauseAwareWaitsDoNotDriftWithTheFrameRate) {
+    // Ten 0.1 s waits at 1/60 s frames: each alone would end 0.0167 s late, so without carrying
+    // the overshoot into the next wait the chain would take 70 frames instead of 60.
+    int done = 0;
+    auto chain = [](int* d) -> Routine {
+        for (int i = 0; i < 10; ++i) co_await VorrinHelper::WaitForSecondsRespectPause(0.1f);
+        *d = 1;
+    };
+    owner.StartRoutine(chain(&done));
+    Step(59);
+    EXPECT_EQ(done, 0);
+    Step(2);
+    EXPECT_EQ(done, 1);
+}
+
 TEST(PauseStateTest, WithoutAQueryTheGameCountsAsRunning) {
     PauseState::SetQuery({});
     EXPECT_FALSE(PauseState::IsPaused());

@@ -1,9 +1,12 @@
 // Attack abilities: the cooldown, the per-hero copies of the authored assets, and what the single and
 // triple fireballs launch (template, aim, damage, area, owner) for the run's mage specials.
+#include "units/attack_ability.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,7 +16,6 @@
 #include "engine/core/random.h"
 #include "game/unit_content.h"
 #include "run/game_data.h"
-#include "units/attack_ability.h"
 #include "units/projectile.h"
 #include "units/projectile_templates.h"
 
@@ -140,7 +142,8 @@ TEST_F(AbilityTest, AMissingOrMalformedAbilityIsReportedAndGivesNone) {
         {"NegativeCooldown", R"({"type": "SingleFireball", "cooldown": -1})"},
     };
     for (const BadAsset& c : cases) {
-        if (c.json) rt().resources().RegisterJson(std::string("Abilities/") + c.name, nlohmann::json::parse(c.json));
+        if (c.json)
+            rt().resources().RegisterJson(std::string("Abilities/") + c.name, nlohmann::json::parse(c.json));
         engine::LogCapture log;
         EXPECT_EQ(LoadAttackAbility(rt().resources(), c.name), nullptr) << c.name;
         EXPECT_TRUE(log.Contains(c.name, engine::LogLevel::Error)) << c.name;
@@ -217,6 +220,7 @@ struct SpecialCase {
     bool meteor;
     const char* expectedTemplate;
     float expectedArea;
+    friend void PrintTo(const SpecialCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FireballSpecialTest : public AbilityTest, public ::testing::WithParamInterface<SpecialCase> {};
@@ -235,13 +239,12 @@ TEST_P(FireballSpecialTest, TheMageSpecialsChangeTheShot) {
     EXPECT_FLOAT_EQ(shot->aoeRadius, tc.expectedArea);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Specials, FireballSpecialTest,
-    ::testing::Values(SpecialCase{"None", false, false, kFireballTemplate, 1.2f},
-                      SpecialCase{"AreaBoost", true, false, kFireballTemplate, 1.8f},
-                      SpecialCase{"Meteor", false, true, kMeteorTemplate, 1.2f},
-                      SpecialCase{"Both", true, true, kMeteorTemplate, 1.8f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Specials, FireballSpecialTest,
+                         ::testing::Values(SpecialCase{"None", false, false, kFireballTemplate, 1.2f},
+                                           SpecialCase{"AreaBoost", true, false, kFireballTemplate, 1.8f},
+                                           SpecialCase{"Meteor", false, true, kMeteorTemplate, 1.2f},
+                                           SpecialCase{"Both", true, true, kMeteorTemplate, 1.8f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AbilityTest, TheAreaBoostDoesNotWidenALobbedFireball) {
     unlocks().Unlock(ArenaClass::Mage, SpecialUnlock::Mage_AOEBoost, 50);
@@ -257,10 +260,11 @@ TEST_F(AbilityTest, TheAreaBoostDoesNotWidenALobbedFireball) {
 
 struct LobCase {
     const char* name;
-    float reach;         // the target's aim point, this far right of the launch point (1 lower)
+    float reach;  // the target's aim point, this far right of the launch point (1 lower)
     bool summon;
     float expectedReach;  // where the lob is thrown, right of the launch point
     bool atShooterHeight;
+    friend void PrintTo(const LobCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LobTest : public AbilityTest, public ::testing::WithParamInterface<LobCase> {};
@@ -356,6 +360,7 @@ TEST_F(AbilityTest, AFiredFireballHitsItsTarget) {
 struct TripleCase {
     const char* name;
     Vec3 direction;  // from the launch point to the standing target
+    friend void PrintTo(const TripleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TripleFireballTest : public AbilityTest, public ::testing::WithParamInterface<TripleCase> {};

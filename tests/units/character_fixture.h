@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/prefs/preferences.h"
 #include "engine/resources/resources.h"
@@ -32,6 +33,7 @@ protected:
         RunTest::SetUp();
         RecordScreens();
         rt().preferences().SetInt("Tutorial1_Completed", 1);  // start in the menu: no run of its own
+        engine::Random::Seed(42);  // every test draws the same numbers, whatever ran before
     }
 
     // Replaces the balance table before its first use (rows as JSON); see DefaultRows for the form.
@@ -91,6 +93,7 @@ protected:
         EXPECT_NE(enemy, nullptr);
         enemy->Initialize(1, 1, 1, 0);
         enemy->transform().SetPosition(position);
+        enemy->LateUpdate();  // its place in the enemy grid follows the move at once
         if (frozen) {
             enemy->moveSpeed = 0;
             enemy->attackDistance = 0;

@@ -618,6 +618,39 @@ TEST_F(EnemyTest, LowerEnemiesDrawInFront) {
     EXPECT_GT(low.spriteRenderers.front()->sortingOrder, high.spriteRenderers.back()->sortingOrder);
 }
 
+// ---- bad input ----
+
+TEST_F(EnemyTest, TheDefaultEnemyStandsInForAGroupWithoutTemplateAndBadSetUpsWarn) {
+    WaveManager* waves = WaveManager::Existing();
+    EXPECT_EQ(waves->defaultEnemyTemplate, kEnemyDefaultTemplate);
+    EnemyGroup group;
+    group.prefabKey = "";
+    engine::GameObject* o = waves->SpawnEnemy(group);
+    ASSERT_NE(o, nullptr);
+    Enemy* e = o->GetComponent<Enemy>();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->myType, EnemyKind::Orc);
+    EXPECT_TRUE(e->initialized());
+
+    engine::LogCapture log;
+    const int hp = e->maxHP;
+    e->Initialize(5, 5, 5, 0);
+    EXPECT_TRUE(log.Contains("set up twice", engine::LogLevel::Warning));
+    EXPECT_EQ(e->maxHP, hp) << "the second set-up changes nothing";
+    e->TakeDamage(nullptr, 10000, std::nullopt, DamageTypeEnum::FIRE);
+
+    Character& hero = Hero(ArenaClass::Tank, {0, 24, 0});
+    Enemy& archer = Spawn("Ranged", {3, 24, 0});
+    archer.projectilePrefab = "NoSuchShot";
+    StepSeconds(0.2);
+    EXPECT_TRUE(archer.isAttacking);
+    EXPECT_TRUE(log.Contains("NoSuchShot", engine::LogLevel::Warning));
+    EXPECT_FLOAT_EQ(hero.CurrentHP, 100) << "nothing was shot";
+    archer.AttackSlots = 0;
+    EXPECT_TRUE(archer.ReserveClosestFreeSlot({0, 0}).has_value());
+    EXPECT_EQ(archer.AttackSlots, 1);
+}
+
 // ---- a small battle ----
 
 TEST_F(EnemyTest, EnemiesMarchOnTheTowerDieToDamageAndTheirCoinsLand) {

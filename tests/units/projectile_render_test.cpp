@@ -62,8 +62,10 @@ TEST_F(ProjectileSheetTest, ProjectilesAndImpactsDrawWithTheirOwnArt) {
     Fly(kEnemyOrbProjectile, {2.4f, 1.6f, 0}, {-1, 0, 0});
     for (int i = 0; i < 30; ++i) Step();
     // Bottom: the impacts, caught a moment after they went off.
-    const char* impacts[] = {kFxArrowHit, kFxFireballHit, kFxFireballExplosion, kFxMeteorExplosion, kFxDarkBurst};
-    const Vec3 at[] = {{-2.2f, -1.4f, 0}, {-0.6f, -1.4f, 0}, {1.2f, -1.6f, 0}, {0.9f, -3.6f, 0}, {-1.6f, -3.6f, 0}};
+    const char* impacts[] = {kFxArrowHit, kFxFireballHit, kFxFireballExplosion, kFxMeteorExplosion,
+                             kFxDarkBurst};
+    const Vec3 at[] = {
+        {-2.2f, -1.4f, 0}, {-0.6f, -1.4f, 0}, {1.2f, -1.6f, 0}, {0.9f, -3.6f, 0}, {-1.6f, -3.6f, 0}};
     for (int i = 0; i < 5; ++i) scene().Instantiate(impacts[i], at[i]);
     for (int i = 0; i < 5; ++i) Step();
     EXPECT_TRUE(stuck.stuck()) << "the arrow flew into the orc";

@@ -1,10 +1,13 @@
 // Projectiles: straight and arcing flight, hits through trigger overlaps, hero shots with their
 // area, poison and effects, enemy shots on heroes, summons and rooms, sticking arrows, the pause,
 // landing, arrival and the lifetime.
+#include "units/projectile.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,7 +17,6 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "run/game_data.h"
-#include "units/projectile.h"
 #include "units/projectile_templates.h"
 
 using namespace game;
@@ -36,7 +38,9 @@ using ProbeSummon = Probe<SummonedUnitBase>;
 using ProbeRoom = Probe<RoomBase>;
 
 // A NORMAL hit of `base` lands as it is or, on a critical hit, x1.3 truncated.
-bool IsHitOf(int lost, int base) { return lost == base || lost == static_cast<int>(static_cast<float>(base) * 1.3f); }
+bool IsHitOf(int lost, int base) {
+    return lost == base || lost == static_cast<int>(static_cast<float>(base) * 1.3f);
+}
 
 class ProjectileTest : public hero_testing::HeroTest {
 protected:
@@ -79,6 +83,7 @@ struct AreaCase {
     const char* name;
     int damage;
     int splash;  // 0.45 x damage, truncated
+    friend void PrintTo(const AreaCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class HeroShotAreaTest : public ProjectileTest, public ::testing::WithParamInterface<AreaCase> {};
@@ -164,6 +169,7 @@ struct EffectCase {
     ProjectileEffectEnum type;
     float value;
     float healthAfterKill;  // "CurrentHealth" after the shot kills a 20 HP enemy, from 100
+    friend void PrintTo(const EffectCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ProjectileEffectTest : public ProjectileTest, public ::testing::WithParamInterface<EffectCase> {};
@@ -180,11 +186,12 @@ TEST_P(ProjectileEffectTest, TheCarriedEffectReachesTheEnemyItKills) {
     EXPECT_FLOAT_EQ(GameData::CurrentHealth(), tc.healthAfterKill);
 }
 
-INSTANTIATE_TEST_SUITE_P(Effects, ProjectileEffectTest,
-                         ::testing::Values(EffectCase{"Normal", ProjectileEffectEnum::Normal, 0.5f, 100},
-                                           EffectCase{"Lifesteal", ProjectileEffectEnum::Lifesteal, 0.5f, 110},
-                                           EffectCase{"ExplodeOnKill", ProjectileEffectEnum::ExplodeOnKill, 0.5f, 100}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Effects, ProjectileEffectTest,
+    ::testing::Values(EffectCase{"Normal", ProjectileEffectEnum::Normal, 0.5f, 100},
+                      EffectCase{"Lifesteal", ProjectileEffectEnum::Lifesteal, 0.5f, 110},
+                      EffectCase{"ExplodeOnKill", ProjectileEffectEnum::ExplodeOnKill, 0.5f, 100}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProjectileTest, AShotWithoutEffectPassesNoneAndAKillStillPaysTheOwner) {
     GameData::SetCurrentHealth(100);
@@ -215,7 +222,8 @@ TEST_F(ProjectileTest, AnArrowSticksInTheEnemyItHitsAndGoesTwoSecondsLater) {
     engine::GameObject* body = foe.spritesObj->FindChild("Body");
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(arrow.gameObject().parent(), body);
-    EXPECT_EQ(arrow.gameObject().name.find("Projectile_Arrow"), 0u) << "the enemy fades stuck arrows by this name";
+    EXPECT_EQ(arrow.gameObject().name.find("Projectile_Arrow"), 0u)
+        << "the enemy fades stuck arrows by this name";
     for (auto* c : arrow.gameObject().GetComponents<engine::Collider2D>()) EXPECT_FALSE(c->enabled());
     ASSERT_TRUE(arrow.rb);
     EXPECT_FALSE(arrow.rb->simulated());
@@ -253,9 +261,10 @@ TEST_F(ProjectileTest, AnArrowStuckInADeadEnemyFadesOut) {
 
 struct EnemyShotCase {
     const char* name;
-    int touched;       // 0 a hero, 1 a summoned unit, 2 a room
+    int touched;         // 0 a hero, 1 a summoned unit, 2 a room
     float touchedTakes;  // in all
     float neighbourTakes;
+    friend void PrintTo(const EnemyShotCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class EnemyShotTest : public ProjectileTest, public ::testing::WithParamInterface<EnemyShotCase> {};

@@ -162,6 +162,7 @@ void RoutineScheduler::Tick(Wait::Kind phase) {
                 case Wait::Kind::NextFrame: ready = true; break;
                 case Wait::Kind::ScaledSeconds:
                 case Wait::Kind::RealSeconds:
+                    if (w.condition && w.condition()) break;  // held: this frame does not count
                     w.remaining -= w.kind == Wait::Kind::ScaledSeconds ? dt : udt;
                     if (w.remaining <= kTimeEpsilon) {
                         ready = true;

@@ -29,7 +29,7 @@ struct Wait {
     enum class Kind : std::uint8_t {
         None,
         NextFrame,      // the routine pass of the next frame
-        ScaledSeconds,  // scaled time; stands still at time scale 0
+        ScaledSeconds,  // scaled time; stands still at time scale 0, and while `condition` holds if set
         RealSeconds,    // unscaled time
         Until,          // checked once per frame
         EndOfFrame,     // after rendering, this same frame
@@ -123,6 +123,13 @@ struct WaitAwaiter {
 
 inline detail::WaitAwaiter NextFrame() { return {Wait::Of(Wait::Kind::NextFrame)}; }
 inline detail::WaitAwaiter WaitSeconds(float seconds) { return {Wait::Of(Wait::Kind::ScaledSeconds, seconds)}; }
+// Scaled seconds that count only in frames in which `held` is false (a game-level pause). Like every
+// timed wait it carries its overshoot into the next timed wait.
+inline detail::WaitAwaiter WaitSecondsUnlessHeld(float seconds, std::function<bool()> held) {
+    Wait w = Wait::Of(Wait::Kind::ScaledSeconds, seconds);
+    w.condition = std::move(held);
+    return {std::move(w)};
+}
 inline detail::WaitAwaiter WaitRealSeconds(float seconds) { return {Wait::Of(Wait::Kind::RealSeconds, seconds)}; }
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
     Wait w = Wait::Of(Wait::Kind::Until);
