@@ -147,6 +147,7 @@ Character::~Character() = default;
 
 void Character::Awake() {
     if (!spriteObj) spriteObj = &gameObject();
+    flash_ = GetComponent<SimpleFlash>();
     ResolveAnimatorIds();
 }
 
@@ -466,7 +467,7 @@ void Character::TakeDamage(float aDamage) {
     const GameManager* gm = GameManager::Existing();
     SpawnEffectAt(SharedEffect(gm ? gm->BloodEffect : std::string(), "FX_HeroBlood"),
                   transform().position() + kEffectLift, false);
-    if (auto* flash = GetComponent<SimpleFlash>())
+    if (SimpleFlash* flash = flash_.Get())
         for (const auto& sr : spriteRenderers)
             if (sr) flash->Flash(kHitFlashTime, sr.Get());
     UpdateHealthUI(false, kHealthBarShowTime);

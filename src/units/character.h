@@ -60,6 +60,7 @@ class BaseAttackAbility;
 class CharacterAnimator;
 class HealthBar;
 class GlowSpot;
+class SimpleFlash;
 
 class Character : public CharacterBase, public IBalanceHero, public engine::AnimationEventReceiver {
 public:
@@ -217,7 +218,10 @@ public:
     void ApplyBuffCopy(const CharacterBuff& buff) override;
     // attackDamageMultiplier x Damage.
     float GetDamage() const;
-    // Periodic part of the repeating buffs: run from the frame step with the frame's delta.
+    // The repeating buffs (cooldownBuffs), run by the frame step: buffTimer += deltaTime; each entry
+    // shows itself (its buffPS on this hero, its name over it, its buffotherPS on every hero in
+    // play) in the frame buffTimer reaches its cooldown, and the timer starts over once it has
+    // reached the longest cooldown. So a buff with cooldown 6 shows every 6 s of game time.
     void ReapplyPassiveBuff(float deltaTime);
 
     // ---- presentation ----
@@ -231,7 +235,11 @@ public:
     void SetCharacterAnimatorEnabled(bool enabled) override;
 
     // ---- movement and attack (character_combat.cpp) ----
+    // Tank, Melee, Ranged, Mage. When the hero needs a slot (none held, or its slot lies farther
+    // than AttackOffset + 1 from the target, which every ring wider than that does), the slot it
+    // holds takes part in the choice of the nearest free slot, so it switches only to a nearer one.
     void CombatUpdate();
+    // Healer, Summoner: guard behind the nearest front-line ally, flee from close enemies.
     void PassiveMovmentUpdate();
     // The current target while attacking it from a held slot; else the nearest (3D) enemy in play
     // that is neither dead nor flying, the first listed on a tie; null when none qualifies.
@@ -329,6 +337,7 @@ private:
     std::vector<engine::Color> restColors_;  // sprite colours before a death fade, for a revive
     engine::Handle<Enemy> abilityTarget_;    // Target as an Enemy (cached cast)
     engine::Handle<engine::ui::Canvas> levelCanvas_;  // the level label's canvas
+    engine::Handle<SimpleFlash> flash_;               // the hit flash on the hero's object
     std::vector<Enemy*> enemyScratch_;       // reused by the enemy queries
     std::vector<std::pair<float, Enemy*>> sampleScratch_;
     // Animator parameter ids, resolved once.

@@ -25,6 +25,7 @@
 #include "units/character_animator.h"
 #include "units/character_data.h"
 #include "units/health_bar.h"
+#include "units/projectile_templates.h"
 
 namespace game {
 
@@ -387,7 +388,7 @@ void BuildHeroTemplate(engine::GameObject& root, ArenaClass cls, const HeroLook&
     hero.healBigVFX = "FX_HealBig";
     if (cls == ArenaClass::Tank) hero.meleeParticleEffect = "FX_TankSwipe";
     if (cls == ArenaClass::Melee) hero.meleeParticleEffect = "FX_HeroSlash";
-    if (cls == ArenaClass::Ranged) hero.projectilePrefab = "Projectile_Arrow";
+    if (cls == ArenaClass::Ranged) hero.projectilePrefab = kArrowTemplate;
 }
 
 void RegisterHeroTemplates(engine::Catalog& catalog) {

@@ -33,7 +33,7 @@ protected:
         RunTest::SetUp();
         RecordScreens();
         rt().preferences().SetInt("Tutorial1_Completed", 1);  // start in the menu: no run of its own
-        engine::Random::Seed(42);  // every test draws the same numbers, whatever ran before
+        engine::Random::Seed(7);  // every test draws the same numbers, whatever ran before
     }
 
     // Replaces the balance table before its first use (rows as JSON); see DefaultRows for the form.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "game/backgrounds.h"
 #include "run/balance_database.h"
+#include "run/game_data.h"
 #include "units/character_animator.h"
 #include "units/character_buff.h"
 #include "units/health_bar.h"
@@ -319,6 +321,42 @@ TEST_F(CharacterTest, AHealerCarriesAPermanentHealingBuff) {
 }
 
 // ---- presentation ----
+
+TEST_F(CharacterTest, EveryAuthoredHeroHasItsTemplateItsLookAndItsArt) {
+    namespace fs = std::filesystem;
+    const fs::path icons = fs::path(GARRIVON_DEFAULT_ASSET_DIR) / "icons";
+    auto exists = [&](std::string_view sprite) { return fs::exists(icons / (std::string(sprite) + ".svg")); };
+    const GameData* data = GameData::Existing();
+    ASSERT_NE(data, nullptr);
+    ASSERT_GE(data->allCharacters.size(), 12u);
+    for (const auto& hero : data->allCharacters) {
+        SCOPED_TRACE(hero->Name);
+        EXPECT_NE(rt().catalog().FindTemplate(hero->heroPrefab), nullptr) << hero->heroPrefab;
+        const HeroLook* look = FindHeroLook(hero->Name);
+        ASSERT_NE(look, nullptr);
+        EXPECT_EQ(look->heroClass, hero->myCharacterClass);
+        EXPECT_NE(rt().catalog().FindTemplate("Heroes/" + std::string(look->fileName)), nullptr);
+        EXPECT_TRUE(exists(look->body)) << look->body;
+        EXPECT_TRUE(exists(look->weapon)) << look->weapon;
+        EXPECT_FALSE(hero->level2Sprites.empty());
+        EXPECT_FALSE(hero->level3Sprites.empty());
+        for (const auto* art : {&hero->level2Sprites, &hero->level3Sprites})
+            for (const std::string& sprite : *art) EXPECT_TRUE(exists(sprite)) << sprite;
+    }
+}
+
+TEST_F(CharacterTest, AHeroTakesTheLookOfItsDataOnTheClassTemplate) {
+    const CharacterData* nox = GameData::Existing()->GetCharacterData("Countess Nox");
+    ASSERT_NE(nox, nullptr);
+    Character& hero = Spawn(*nox, {0, 30, 0});
+    EXPECT_EQ(hero.image->sprite(), "hero_nox");
+    EXPECT_EQ(hero.weaponSprite->sprite(), "heroweapon_scythe");
+    CharacterData stranger = Data(ArenaClass::Ranged, "Nobody");
+    stranger.characterSprite = "hero_wren";
+    Character& other = Spawn(stranger, {3, 30, 0});
+    EXPECT_EQ(other.image->sprite(), "hero_wren");  // no authored look: the data's portrait
+    EXPECT_EQ(other.weaponSprite->sprite(), ClassLook(ArenaClass::Ranged).weapon);
+}
 
 TEST_F(CharacterTest, HeroesFaceTheirTargetBySign) {
     Character& hero = Spawn(ArenaClass::Tank, {0, 26, 0});

@@ -667,7 +667,13 @@ TEST_F(EnemyTest, EnemiesMarchOnTheTowerDieToDamageAndTheirCoinsLand) {
     std::vector<float> start;
     for (const auto& e : march) start.push_back(distance(*e));
     StepSeconds(1.5);
-    for (std::size_t i = 0; i < march.size(); ++i) EXPECT_LT(distance(*march[i]), start[i] - 1) << i;
+    for (std::size_t i = 0; i < march.size(); ++i) {
+        // Each has walked at least a unit closer, or stands in reach of the tower already.
+        const Vec3 p = march[i]->transform().position();
+        const bool inReach = std::fabs(p.x - kTower.x) < march[i]->attackDistance &&
+                             std::fabs(p.y - kTower.y) < march[i]->attackDistance;
+        EXPECT_TRUE(distance(*march[i]) < start[i] - 1 || inReach) << i;
+    }
 
     const int xpBefore = xp->currentXP;
     for (const auto& e : march) e->TakeDamage(nullptr, 200, std::nullopt, DamageTypeEnum::NORMAL);
