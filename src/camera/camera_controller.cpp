@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "camera/camera_follower.h"
-
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -104,7 +103,8 @@ void CameraController::ZoomOutToBattle() {
             PutOnLayer(sprite.Get(), engine::SortingLayer::Game);
     }
     for (const engine::Handle<RoomBase>& handle : gm->CreatedRooms)
-        if (auto* room = dynamic_cast<Room*>(handle.Get())) PutOnLayer(room->image.Get(), engine::SortingLayer::Default);
+        if (auto* room = dynamic_cast<Room*>(handle.Get()))
+            PutOnLayer(room->image.Get(), engine::SortingLayer::Default);
 }
 
 void CameraController::IncreaseZoomOut() {
@@ -232,7 +232,8 @@ void RegisterCameraContent() {
         auto& controller = refs.mainCamera.AddComponent<CameraController>();
         controller.zoomOutSize = layout::kCameraSize;
         controller.cameras.clear();
-        if (auto* main = refs.mainCamera.GetComponent<engine::Camera>()) controller.cameras.emplace_back(main);
+        if (auto* main = refs.mainCamera.GetComponent<engine::Camera>())
+            controller.cameras.emplace_back(main);
         if (auto* ui = refs.uiCamera.GetComponent<engine::Camera>()) controller.cameras.emplace_back(ui);
         follower.mainCamera = refs.mainCamera.GetComponent<engine::Camera>();
         follower.secondCamera = refs.uiCamera.GetComponent<engine::Camera>();

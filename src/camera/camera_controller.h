@@ -38,8 +38,8 @@ public:
     // The cameras whose sizes the zooms change (the main camera and the UI camera). Empty at Start:
     // the camera on this object and the camera on its first child.
     std::vector<engine::Handle<engine::Camera>> cameras;
-    float zoomOutSize = 6.5f;   // starting battle size
-    float zoomDuration = 0.3f;  // seconds
+    float zoomOutSize = 6.5f;        // starting battle size
+    float zoomDuration = 0.3f;       // seconds
     float dragSensitivity = 0.005f;  // world units per canvas pixel
     float smoothing = 8;             // per second: easing of the camera's x and of the release speed
     float minX = -5;                 // pan limits of the camera's x

@@ -29,7 +29,7 @@ public:
     bool includeDead = false;  // dead heroes still count for the framing
     float minSize = 5;         // bounds of the orthographic size, world units
     float maxSize = 12;
-    float margin = 2;  // added to the size the heroes' box needs
+    float margin = 2;                               // added to the size the heroes' box needs
     engine::Vec3 centerOffsetNormal{0, 1.5f, -10};  // framing offset in battle
     engine::Vec3 centerOffsetCard{0, 1.5f, -10};    // framing offset while a card offer is shown
     float positionLerpSpeed = 5;                    // easing rates, per second
@@ -51,9 +51,10 @@ public:
 
     // The orthographic size that frames `positions` (x and y): margin + max(box width / 2 / aspect,
     // box height / 2), clamped to [minSize, maxSize] (below minSize gives minSize, otherwise above
-    // maxSize gives maxSize). Empty positions give minSize. `aspect` is width over height; at or below 0 it counts as 1.
-    static float NeededSize(std::span<const engine::Vec3> positions, float margin, float aspect, float minSize,
-                            float maxSize);
+    // maxSize gives maxSize). Empty positions give minSize. `aspect` is width over height; at or
+    // below 0 it counts as 1.
+    static float NeededSize(std::span<const engine::Vec3> positions, float margin, float aspect,
+                            float minSize, float maxSize);
 
     void LateUpdate() override;
 

@@ -44,16 +44,16 @@ constexpr Color kGreen{0, 1, 0, 1};
 constexpr Color kRed{1, 0, 0, 1};
 constexpr Color kYellow{1, 0.92156863f, 0.015686275f, 1};
 
-constexpr float kHealthBarShowTime = 2.5f;   // seconds the bar stays after a change
-constexpr float kLevelUpBarShowTime = 2;     // ... after a level-up
-constexpr float kLevelUpEffectGap = 0.1f;    // seconds in which a further level-up plays no effect
-constexpr float kDamageStep = 1.2f;          // special look and legendary damage step (truncated)
+constexpr float kHealthBarShowTime = 2.5f;  // seconds the bar stays after a change
+constexpr float kLevelUpBarShowTime = 2;    // ... after a level-up
+constexpr float kLevelUpEffectGap = 0.1f;   // seconds in which a further level-up plays no effect
+constexpr float kDamageStep = 1.2f;         // special look and legendary damage step (truncated)
 constexpr float kLevelUpMaxHP = 1.25f;
 constexpr float kLevelUpCurrentHP = 1.5f;
 constexpr float kXpGrowth = 1.5f;
-constexpr float kHitFlashTime = 0.1f;        // seconds of game time
-constexpr float kDeathFade = 0.6f;           // seconds
-constexpr float kTrailLinger = 5;            // seconds a detached trail stays
+constexpr float kHitFlashTime = 0.1f;  // seconds of game time
+constexpr float kDeathFade = 0.6f;     // seconds
+constexpr float kTrailLinger = 5;      // seconds a detached trail stays
 constexpr Vec3 kEffectLift{0, 1, 0};
 
 // Stage-1 specials of each class (either unlocks the stage-1 look) and the class's stage-2 special.
@@ -62,17 +62,31 @@ struct ClassSpecials {
 };
 ClassSpecials SpecialsOf(ArenaClass cls) {
     switch (cls) {
-        case ArenaClass::Tank: return {SpecialUnlock::Tank_MaxHPPercent, SpecialUnlock::Tank_DodgeChance, SpecialUnlock::Tank_Special};
-        case ArenaClass::Melee: return {SpecialUnlock::Melee_AttackSpeed, SpecialUnlock::Melee_DodgeChance, SpecialUnlock::Melee_Special};
-        case ArenaClass::Ranged: return {SpecialUnlock::Ranger_AttackSpeed, SpecialUnlock::Ranger_Dmg, SpecialUnlock::Ranger_Special};
-        case ArenaClass::Mage: return {SpecialUnlock::Mage_Damage, SpecialUnlock::Mage_AOEBoost, SpecialUnlock::Mage_Special};
-        case ArenaClass::Healer: return {SpecialUnlock::Healer_HealBoost, SpecialUnlock::Healer_HealSpeed, SpecialUnlock::Healer_Special};
-        case ArenaClass::Summoner: return {SpecialUnlock::Summoner_MaxSpawns, SpecialUnlock::Summoner_DmgSummons, SpecialUnlock::Summoner_Special};
-        default: return {SpecialUnlock::None, SpecialUnlock::None, SpecialUnlock::None};
+        case ArenaClass::Tank:
+            return {SpecialUnlock::Tank_MaxHPPercent, SpecialUnlock::Tank_DodgeChance,
+                    SpecialUnlock::Tank_Special};
+        case ArenaClass::Melee:
+            return {SpecialUnlock::Melee_AttackSpeed, SpecialUnlock::Melee_DodgeChance,
+                    SpecialUnlock::Melee_Special};
+        case ArenaClass::Ranged:
+            return {SpecialUnlock::Ranger_AttackSpeed, SpecialUnlock::Ranger_Dmg,
+                    SpecialUnlock::Ranger_Special};
+        case ArenaClass::Mage:
+            return {SpecialUnlock::Mage_Damage, SpecialUnlock::Mage_AOEBoost, SpecialUnlock::Mage_Special};
+        case ArenaClass::Healer:
+            return {SpecialUnlock::Healer_HealBoost, SpecialUnlock::Healer_HealSpeed,
+                    SpecialUnlock::Healer_Special};
+        case ArenaClass::Summoner:
+            return {SpecialUnlock::Summoner_MaxSpawns, SpecialUnlock::Summoner_DmgSummons,
+                    SpecialUnlock::Summoner_Special};
+        default:
+            return {SpecialUnlock::None, SpecialUnlock::None, SpecialUnlock::None};
     }
 }
 
-int StepDamage(int damage) { return static_cast<int>(static_cast<float>(damage) * kDamageStep); }
+int StepDamage(int damage) {
+    return static_cast<int>(static_cast<float>(damage) * kDamageStep);
+}
 
 engine::GameObject* ContainerObject() {
     const GameManager* gm = GameManager::Existing();
@@ -80,7 +94,9 @@ engine::GameObject* ContainerObject() {
 }
 
 // The shared effect template when the scene names one, else the hero's own stand-in.
-std::string SharedEffect(const std::string& shared, const char* fallback) { return shared.empty() ? fallback : shared; }
+std::string SharedEffect(const std::string& shared, const char* fallback) {
+    return shared.empty() ? fallback : shared;
+}
 
 }  // namespace
 
@@ -126,8 +142,9 @@ void Character::Register() {
 void Character::Unregister() {
     if (GameManager* gm = GameManager::Existing()) {
         auto& list = gm->CreatedCharacters;
-        list.erase(std::remove_if(list.begin(), list.end(), [this](const auto& h) { return h.Get() == this; }),
-                   list.end());
+        list.erase(
+            std::remove_if(list.begin(), list.end(), [this](const auto& h) { return h.Get() == this; }),
+            list.end());
     }
     if (gridSlot_ == SpatialGrid::kNoSlot) return;
     HeroRegistry& reg = Registry();
@@ -151,7 +168,9 @@ void Character::Awake() {
     ResolveAnimatorIds();
 }
 
-void Character::OnEnable() { _lastY = std::numeric_limits<float>::lowest(); }
+void Character::OnEnable() {
+    _lastY = std::numeric_limits<float>::lowest();
+}
 
 void Character::OnDestroy() {
     if (reservedSlotIndex && currentTarget) currentTarget->FreeSlot(*reservedSlotIndex);
@@ -201,7 +220,8 @@ void Character::Init(const CharacterData& aData) {
     ApplyPassiveBuffs();
     // 6.
     const ArenaClass cls = aData.myCharacterClass;
-    attackType = cls == ArenaClass::Ranged || cls == ArenaClass::Mage ? AttackType::Ranged : AttackType::Melee;
+    attackType =
+        cls == ArenaClass::Ranged || cls == ArenaClass::Mage ? AttackType::Ranged : AttackType::Melee;
     // 7.
     if (image) image->SetSortingLayerName("Game");
     if (healthBar && healthBar->canvas) healthBar->canvas->SetSortingLayerName("Game");
@@ -218,7 +238,8 @@ void Character::Init(const CharacterData& aData) {
     if (myData->summonConfig && !myData->summonConfig->summonPrefab.empty())
         summonTimer = myData->summonConfig->interval - 1;
     // 11.
-    if (cls == ArenaClass::Healer) ApplyBuff(std::make_unique<HealerBuff>(healerHealAmount, healerHealCooldown, -1.0f));
+    if (cls == ArenaClass::Healer)
+        ApplyBuff(std::make_unique<HealerBuff>(healerHealAmount, healerHealCooldown, -1.0f));
     // 12.
     RestoreSpecialLook();
     // 13.
@@ -233,7 +254,8 @@ void Character::Init(const CharacterData& aData) {
     if (Enemy::levelUsesForest && Enemy::levelUsesForest()) {
         const GameManager* gm = GameManager::Existing();
         if (gm && !gm->TrailPrefab.empty() && gameObject().scene().catalog().FindTemplate(gm->TrailPrefab)) {
-            trailEffect = gameObject().scene().Instantiate(gm->TrailPrefab, transform().position(), &gameObject());
+            trailEffect =
+                gameObject().scene().Instantiate(gm->TrailPrefab, transform().position(), &gameObject());
             if (trailEffect) trailEffect->transform().localRotation = 0;
         }
     }
@@ -339,7 +361,8 @@ void Character::DepthSort() {
     if (std::fabs(y - _lastY) > 0.01f) {
         _lastY = y;
         for (std::size_t i = 0; i < spriteRenderers.size(); ++i)
-            if (engine::SpriteRenderer* sr = spriteRenderers[i].Get()) sr->sortingOrder = order + static_cast<int>(i);
+            if (engine::SpriteRenderer* sr = spriteRenderers[i].Get())
+                sr->sortingOrder = order + static_cast<int>(i);
         if (GlowSpot* s = shadow.Get()) s->sortingOrder = order - 1;
         if (engine::ui::Canvas* label = levelCanvas_.Get())
             label->sortingOrder = order + static_cast<int>(spriteRenderers.size());
@@ -370,7 +393,8 @@ void Character::UpdateAbility(float deltaTime) {
     const bool anyEnemies = enemies && !enemies->allEnemies.empty();
     if (abilityTarget_.Get() != Target.Get()) abilityTarget_ = dynamic_cast<Enemy*>(Target.Get());
     Enemy* target = abilityTarget_.Get();
-    const bool lost = !Target || (target && (target->currentHP <= 0 || target->isDead)) || (!target && Target->isDead);
+    const bool lost =
+        !Target || (target && (target->currentHP <= 0 || target->isDead)) || (!target && Target->isDead);
     if (lost && anyEnemies) {
         Target = enemies->GetRandomNoTarget();
         abilityTarget_ = dynamic_cast<Enemy*>(Target.Get());
@@ -397,7 +421,8 @@ void Character::HandleSummoning(float deltaTime) {
                 const EnemyManager* enemies = EnemyManager::Existing();
                 const Vec3 p = transform().position();
                 const float y = enemies ? enemies->HeroSpawnReferenceY() : p.y;
-                engine::GameObject* unit = scene.Instantiate(config.summonPrefab, {p.x, y, p.z}, ContainerObject());
+                engine::GameObject* unit =
+                    scene.Instantiate(config.summonPrefab, {p.x, y, p.z}, ContainerObject());
                 if (unit) {
                     unit->transform().localRotation = 0;
                     SummonedUnit* summon = unit->GetComponent<SummonedUnit>();
@@ -411,9 +436,9 @@ void Character::HandleSummoning(float deltaTime) {
             }
         }
     }
-    activeSummons.erase(std::remove_if(activeSummons.begin(), activeSummons.end(),
-                                       [](const auto& h) { return !h; }),
-                        activeSummons.end());
+    activeSummons.erase(
+        std::remove_if(activeSummons.begin(), activeSummons.end(), [](const auto& h) { return !h; }),
+        activeSummons.end());
 }
 
 void Character::ReapplyPassiveBuff(float deltaTime) {
@@ -444,9 +469,13 @@ void Character::ApplyBuff(std::unique_ptr<CharacterBuff> buff) {
     added.OnApply(*this);
 }
 
-void Character::ApplyBuffCopy(const CharacterBuff& buff) { ApplyBuff(buff.Clone()); }
+void Character::ApplyBuffCopy(const CharacterBuff& buff) {
+    ApplyBuff(buff.Clone());
+}
 
-float Character::GetDamage() const { return attackDamageMultiplier * static_cast<float>(Damage); }
+float Character::GetDamage() const {
+    return attackDamageMultiplier * static_cast<float>(Damage);
+}
 
 // ---- health ----
 
@@ -561,7 +590,8 @@ void Character::Kill() {
     }
     PlaySound("EnemyDie");
     const GameManager* gm = GameManager::Existing();
-    SpawnEffectAt(SharedEffect(gm ? gm->DeathEffect : std::string(), "FX_HeroDeath"), transform().position(), false);
+    SpawnEffectAt(SharedEffect(gm ? gm->DeathEffect : std::string(), "FX_HeroDeath"), transform().position(),
+                  false);
 
     Unregister();
     gameObject().SetActive(false);
@@ -699,7 +729,8 @@ void Character::ResolveAnimatorIds() {
 void Character::SetRunning(bool isRunning) {
     running_ = isRunning;
     ResolveAnimatorIds();
-    if (engine::Animator* animator = anim.Get(); animator && idRunning_ >= 0) animator->SetBool(idRunning_, isRunning);
+    if (engine::Animator* animator = anim.Get(); animator && idRunning_ >= 0)
+        animator->SetBool(idRunning_, isRunning);
 }
 
 void Character::SetRunningUnlessAttacking(bool isRunning) {
@@ -718,7 +749,8 @@ void Character::PlayAttackAnimation() {
 }
 
 void Character::CreateVFX(int num) {
-    const std::string* effect = num == 0 ? &levelUpEffect : (num == 1 ? &healMiniVFX : (num == 2 ? &healBigVFX : nullptr));
+    const std::string* effect =
+        num == 0 ? &levelUpEffect : (num == 1 ? &healMiniVFX : (num == 2 ? &healBigVFX : nullptr));
     if (effect) SpawnEffectAt(*effect, transform().position(), true);
 }
 
@@ -761,6 +793,8 @@ void Character::ShowText2(std::string_view text, Color color, float duration, fl
         overlay->ShowOverlayText2(&transform(), text, color, duration, size);
 }
 
-void Character::PlaySound(std::string_view name) const { GameManager::PlaySound(name); }
+void Character::PlaySound(std::string_view name) const {
+    GameManager::PlaySound(name);
+}
 
 }  // namespace game

@@ -87,7 +87,7 @@ public:
     bool hasSpecialAbilityUnlocked = false;
 
     // ---- fighting values ----
-    int& Damage = stats.Damage;                   // damage per hit before buffs
+    int& Damage = stats.Damage;                    // damage per hit before buffs
     float& attackCooldown = stats.attackCooldown;  // seconds between swings at multiplier 1
     float& attackDistance = stats.attackDistance;  // reach, world units
     float& acquireRange = stats.acquireRange;      // stored; acquisition is not limited by it
@@ -159,11 +159,11 @@ public:
     engine::Handle<engine::ui::Text> levelText;
     float _lastY = std::numeric_limits<float>::lowest();
     // Effect templates (Catalog names; empty: none).
-    std::string LevelEffect;          // level-up burst
-    std::string levelUpEffect;        // special upgrade burst
-    std::string healMiniVFX;          // small heal
-    std::string healBigVFX;           // area heal
-    std::string meleeParticleEffect;  // the tank's swipe (a particle template)
+    std::string LevelEffect;                        // level-up burst
+    std::string levelUpEffect;                      // special upgrade burst
+    std::string healMiniVFX;                        // small heal
+    std::string healBigVFX;                         // area heal
+    std::string meleeParticleEffect;                // the tank's swipe (a particle template)
     engine::Handle<engine::GameObject> TankShield;  // shown by the tank special
     engine::Handle<engine::GameObject> trailEffect;
     // Shooting.
@@ -308,7 +308,7 @@ public:
 
 private:
     void ResolveAnimatorIds();
-    void SetRunning(bool running);           // "isRunning", always
+    void SetRunning(bool running);  // "isRunning", always
     void SetRunningUnlessAttacking(bool running);
     void UpdateBuffs(float deltaTime);
     void UpdateAbility(float deltaTime);
@@ -334,11 +334,11 @@ private:
     float pushedMaxHP_ = 100, pushedCurrentHP_ = 100;
     bool initialised_ = false;
     int gridSlot_ = -1;  // slot in the heroes' spatial grid while listed in CreatedCharacters
-    std::vector<engine::Color> restColors_;  // sprite colours before a death fade, for a revive
-    engine::Handle<Enemy> abilityTarget_;    // Target as an Enemy (cached cast)
+    std::vector<engine::Color> restColors_;           // sprite colours before a death fade, for a revive
+    engine::Handle<Enemy> abilityTarget_;             // Target as an Enemy (cached cast)
     engine::Handle<engine::ui::Canvas> levelCanvas_;  // the level label's canvas
     engine::Handle<SimpleFlash> flash_;               // the hit flash on the hero's object
-    std::vector<Enemy*> enemyScratch_;       // reused by the enemy queries
+    std::vector<Enemy*> enemyScratch_;                // reused by the enemy queries
     std::vector<std::pair<float, Enemy*>> sampleScratch_;
     // Animator parameter ids, resolved once.
     int idAttack_ = -1, idAttackUp_ = -1, idAttackDown_ = -1, idAttackSpeed_ = -1, idRunning_ = -1;

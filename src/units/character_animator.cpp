@@ -11,7 +11,9 @@ namespace {
 constexpr float kSwingStep = 0.1f;  // seconds of each half of the swing squash
 }  // namespace
 
-engine::GameObject* CharacterAnimator::Target() const { return spriteTransform.Get(); }
+engine::GameObject* CharacterAnimator::Target() const {
+    return spriteTransform.Get();
+}
 
 void CharacterAnimator::Awake() {
     if (!spriteTransform) spriteTransform = &gameObject();

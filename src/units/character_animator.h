@@ -23,7 +23,7 @@ class CharacterAnimator : public engine::Component {
 public:
     // The object animated; its own object when not set at creation.
     engine::Handle<engine::GameObject> spriteTransform;
-    bool startAnim = true;   // authored: start breathing at creation
+    bool startAnim = true;                // authored: start breathing at creation
     engine::Vec3 originalScale{1, 1, 1};  // taken at creation
     float idleDuration = 0.6f;            // seconds of one breath (half a yoyo loop)
 

@@ -24,14 +24,14 @@ namespace {
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr float kRegroupTime = 1;       // seconds a hero without target drifts
-constexpr float kRegroupTurn = 0.75f;   // ... away from its ally until this time, then back
-constexpr float kSlotLeeway = 1;        // a slot farther than AttackOffset + this is re-reserved
+constexpr float kRegroupTime = 1;         // seconds a hero without target drifts
+constexpr float kRegroupTurn = 0.75f;     // ... away from its ally until this time, then back
+constexpr float kSlotLeeway = 1;          // a slot farther than AttackOffset + this is re-reserved
 constexpr float kInSlotDistance = 0.75f;  // 3D distance to the slot within which a hero swings
-constexpr float kSnapRate = 3;          // share per second of the way to the slot when in position
-constexpr float kPullInRate = 1.5f;     // share per second of the pull into the slot while attacking
-constexpr float kHeightMatch = 0.1f;    // height difference worth closing while in position
-constexpr float kSwingAngle = 40;       // degrees: above it "AttackUp", below minus it "AttackDown"
+constexpr float kSnapRate = 3;            // share per second of the way to the slot when in position
+constexpr float kPullInRate = 1.5f;       // share per second of the pull into the slot while attacking
+constexpr float kHeightMatch = 0.1f;      // height difference worth closing while in position
+constexpr float kSwingAngle = 40;         // degrees: above it "AttackUp", below minus it "AttackDown"
 constexpr float kMinSpeedMultiplier = 0.05f;
 constexpr float kMinSwingWait = 0.05f;  // seconds
 constexpr float kOutOfSlotWait = 0.1f;  // seconds between checks while not yet in the slot
@@ -48,14 +48,22 @@ constexpr float kGuardSlowShare = 0.6f;
 constexpr float kBackOffShare = 0.6f;
 constexpr float kCloseInShare = 0.95f;
 
-Vec3 Flat(Vec3 v) { return {v.x, v.y, 0}; }
+Vec3 Flat(Vec3 v) {
+    return {v.x, v.y, 0};
+}
 
 // The unit vector from a to b in the plane (z = 0); zero for (nearly) equal points.
-Vec3 PlanarDirection(Vec3 from, Vec3 to) { return Flat(to - from).Normalized(); }
+Vec3 PlanarDirection(Vec3 from, Vec3 to) {
+    return Flat(to - from).Normalized();
+}
 
-float Distance2D(Vec3 a, Vec3 b) { return Vec2::Distance(a.xy(), b.xy()); }
+float Distance2D(Vec3 a, Vec3 b) {
+    return Vec2::Distance(a.xy(), b.xy());
+}
 
-float DeltaTime() { return engine::Runtime::Current().time().deltaTime(); }
+float DeltaTime() {
+    return engine::Runtime::Current().time().deltaTime();
+}
 
 bool Paused() {
     const GameManager* gm = GameManager::Existing();
@@ -67,7 +75,8 @@ bool Paused() {
 // ---- target choice ----
 
 Enemy* Character::AcquireClosestEnemy() {
-    if (isAttacking && currentTarget && !currentTarget->isDead && reservedSlotIndex) return currentTarget.Get();
+    if (isAttacking && currentTarget && !currentTarget->isDead && reservedSlotIndex)
+        return currentTarget.Get();
     const Vec3 p = transform().position();
     if (const EnemyGrid* grid = EnemyGrid::Existing())
         return grid->FindNearest(p, [](const Enemy& e) { return !e.isDead && !e.isFlying; });
@@ -127,7 +136,8 @@ Vec3 Character::GetEnemiesCentroid(float radius, float& nearestDist, int maxSamp
     const int n = std::min(std::max(maxSamples, 0), static_cast<int>(sampleScratch_.size()));
     if (n == 0) return p + Vec3{0.01f, 0, 0};
     Vec3 sum;
-    for (int i = 0; i < n; ++i) sum += sampleScratch_[static_cast<std::size_t>(i)].second->transform().position();
+    for (int i = 0; i < n; ++i)
+        sum += sampleScratch_[static_cast<std::size_t>(i)].second->transform().position();
     return sum / static_cast<float>(n);
 }
 
@@ -179,7 +189,8 @@ void Character::MoveToPointWithFlocking(Vec3 point, float slowRadius) {
     const Vec3 p = transform().position();
     const float d = Distance2D(p, point);
     if (d < 0.001f) return;
-    MoveWithFlocking(PlanarDirection(p, point), 0.35f + 0.65f * engine::Clamp01(d / std::max(slowRadius, 0.001f)));
+    MoveWithFlocking(PlanarDirection(p, point),
+                     0.35f + 0.65f * engine::Clamp01(d / std::max(slowRadius, 0.001f)));
 }
 
 void Character::ApproachTargetWithFlocking(Vec3 target, float desiredRange) {
@@ -216,7 +227,8 @@ void Character::CombatUpdate() {
                 resetTime += dt;
                 SetRunning(true);
                 if (const Character* ally = GetClosestMeleeAlly())
-                    MoveWithFlocking(transform().position() - ally->transform().position(), kRegroupTurn - resetTime);
+                    MoveWithFlocking(transform().position() - ally->transform().position(),
+                                     kRegroupTurn - resetTime);
             } else {
                 SetRunning(false);
             }
@@ -257,9 +269,9 @@ void Character::CombatUpdate() {
     if (!canMove) {
         SetRunningUnlessAttacking(false);
     } else if (!isAttacking) {
-        const bool needSlot =
-            !reservedSlotIndex ||
-            Vec2::Distance(target->GetSlotPosition(*reservedSlotIndex), targetPos.xy()) > target->AttackOffset + kSlotLeeway;
+        const bool needSlot = !reservedSlotIndex ||
+                              Vec2::Distance(target->GetSlotPosition(*reservedSlotIndex), targetPos.xy()) >
+                                  target->AttackOffset + kSlotLeeway;
         if (needSlot) {
             // The slot held counts as free for the question: otherwise a hero asking every frame
             // (any ring wider than AttackOffset + 1, which is every ring with AttackOffset above
@@ -267,7 +279,8 @@ void Character::CombatUpdate() {
             // without ever arriving. So a hero switches only to a slot nearer than its own.
             const std::optional<int> held = reservedSlotIndex;
             if (held) target->FreeSlot(*held);
-            if (const std::optional<int> index = target->ReserveClosestFreeSlot(transform().position().xy())) {
+            if (const std::optional<int> index =
+                    target->ReserveClosestFreeSlot(transform().position().xy())) {
                 reservedSlotIndex = index;
                 target->AssignSlot(*index, this);
             } else if (held) {
@@ -349,7 +362,8 @@ void Character::PassiveMovmentUpdate() {
         if (away.SqrLength() < 0.0001f) away = {1, 0, 0};
         away = away.Normalized();
         Vec3 direction = away;
-        if (ally) direction = (away * 0.6f + (ally->transform().position() - p).Normalized() * 0.4f).Normalized();
+        if (ally)
+            direction = (away * 0.6f + (ally->transform().position() - p).Normalized() * 0.4f).Normalized();
         MoveWithFlocking(direction, 1);
         if (isAttacking) StopAttackRoutine();
         FaceTarget(transform().position() + away);
@@ -447,9 +461,12 @@ engine::Routine Character::AttackRoutine() {
                 float theta = 0;
                 if (length > 0) theta = std::acos(std::clamp(v.x / length, -1.0f, 1.0f)) * engine::kRad2Deg;
                 if (v.y < 0) theta = -theta;
-                const int trigger = theta > kSwingAngle ? idAttackUp_ : (theta < -kSwingAngle ? idAttackDown_ : idAttack_);
+                const int trigger =
+                    theta > kSwingAngle ? idAttackUp_ : (theta < -kSwingAngle ? idAttackDown_ : idAttack_);
                 if (animator) animator->SetTrigger(trigger);
-                lastSwingTrigger = trigger == idAttackUp_ ? "AttackUp" : (trigger == idAttackDown_ ? "AttackDown" : "Attack");
+                lastSwingTrigger = trigger == idAttackUp_
+                                       ? "AttackUp"
+                                       : (trigger == idAttackDown_ ? "AttackDown" : "Attack");
             } else {
                 if (animator) {
                     animator->ResetTrigger(idAttack_);
@@ -499,7 +516,8 @@ void Character::ShootProjectileAt(Enemy* enemy) {
     if (!enemy || projectilePrefab.empty()) return;
     engine::Scene& scene = gameObject().scene();
     if (!scene.catalog().FindTemplate(projectilePrefab)) return;
-    const engine::GameObject* from = shootPoint ? shootPoint.Get() : (shooterPos ? shooterPos.Get() : &gameObject());
+    const engine::GameObject* from =
+        shootPoint ? shootPoint.Get() : (shooterPos ? shooterPos.Get() : &gameObject());
     const Vec3 start = from->transform().position();
     const GameManager* gm = GameManager::Existing();
     engine::GameObject* parent = gm ? gm->Container.Get() : nullptr;
@@ -527,8 +545,8 @@ void Character::SpawnBlood() {
     if (!scene.catalog().FindTemplate(meleeParticleEffect)) return;
     const engine::GameObject* at = swipePoint ? swipePoint.Get() : &gameObject();
     const GameManager* gm = GameManager::Existing();
-    engine::GameObject* effect =
-        scene.Instantiate(meleeParticleEffect, at->transform().position(), gm ? gm->Container.Get() : nullptr);
+    engine::GameObject* effect = scene.Instantiate(meleeParticleEffect, at->transform().position(),
+                                                   gm ? gm->Container.Get() : nullptr);
     if (!effect) return;
     effect->transform().SetRotation(at->transform().rotation());
     effect->SetActive(true);

@@ -290,6 +290,11 @@ void EnemyGrid::Remove(SpatialGrid::Slot slot) {
     if (!grid.Contains(slot)) return;
     grid.Remove(slot);
     bySlot_[static_cast<std::size_t>(slot)].Reset();
+    // Slots are handed out in joining order and never reused; once the field is empty they start over.
+    if (grid.size() == 0) {
+        grid.Clear();
+        bySlot_.clear();
+    }
 }
 
 void EnemyGrid::SyncIfNewFrame() const {

@@ -272,7 +272,7 @@ private:
 class EnemyGrid : public framework::SingletonCreate<EnemyGrid> {
 public:
     // Mutable: queries bring the positions up to date (see SyncIfNewFrame) without changing the set.
-    mutable SpatialGrid grid{Enemy::kSeparationRadius * 0.5f};
+    mutable SpatialGrid grid{Enemy::kSeparationRadius * 0.5f, 1024, SpatialGrid::Slots::Ascending};
 
     // The enemy in a slot, or null.
     Enemy* EnemyAt(SpatialGrid::Slot slot) const;

@@ -263,7 +263,7 @@ std::vector<EnemyLook> MakeLooks() {
          "enemy_goblin", "enemy_bow", {0.5f, 0.36f}, 0.58f, -35, nullptr, 1.05f, plain, false, false,
          "Animations/EnemyArcher", 1, kEnemyArrowTemplate, nullptr},
         {"Miniboss", EnemyKind::Miniboss, AttackTypeEnum::Melee, false, 240, 16, 2.6f, 1, 1.8f, 0, 25, 0.9f, 8,
-         "enemy_ogre", "enemy_hammer", {0.45f, 0.5f}, 0.7f, 25, nullptr, 1.7f, plain, true, false,
+         "enemy_ogre", "enemy_hammer", {0.62f, 0.4f}, 0.62f, 25, nullptr, 1.7f, plain, true, false,
          "Animations/EnemyBrute", 0.8f, nullptr, nullptr},
         {"Boss", EnemyKind::Boss, AttackTypeEnum::Melee, false, 600, 24, 2.4f, 1, 2, 0, 60, 1.2f, 10,
          "enemy_gorilla", "enemy_axe", {0.52f, 0.42f}, 0.62f, 25, "enemy_crown", 2.6f, {1, 0.86f, 0.86f, 1}, true,

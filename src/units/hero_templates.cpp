@@ -40,31 +40,48 @@ using engine::Vec3;
 constexpr Color kSteel{0.84f, 0.88f, 0.95f, 1};
 constexpr Color kWood{0.74f, 0.52f, 0.32f, 1};
 
-// clang-format off
+constexpr HeroLook Look(std::string_view name, std::string_view file, ArenaClass cls, std::string_view body,
+                        std::string_view weapon, Color weaponTint, Color glow, float size) {
+    return {name, file, cls, body, weapon, Color::White(), weaponTint, glow, size};
+}
+
 const std::array<HeroLook, 12> kLooks{{
-    {"Sir Bramble",  "SirBramble",  ArenaClass::Tank,     "hero_bramble",  "heroweapon_broadsword",   Color::White(), kSteel,                 {1, 0.85f, 0.3f, 1}, 1.6f},
-    {"Rivet",        "Rivet",       ArenaClass::Tank,     "hero_rivet",    "heroweapon_wrench",       Color::White(), Color::White(),         {0.4f, 0.8f, 1, 1},  1.6f},
-    {"Kuro",         "Kuro",        ArenaClass::Melee,    "hero_kuro",     "heroweapon_katana",       Color::White(), kSteel,                 {1, 0.3f, 0.3f, 1},  1.5f},
-    {"Fleur",        "Fleur",       ArenaClass::Melee,    "hero_fleur",    "heroweapon_broad_dagger", Color::White(), {1, 0.84f, 0.4f, 1},    {1, 0.55f, 0.8f, 1}, 1.5f},
-    {"Wren",         "Wren",        ArenaClass::Ranged,   "hero_wren",     "heroweapon_bow",          Color::White(), Color::White(),         {0.5f, 1, 0.5f, 1},  1.45f},
-    {"Starling",     "Starling",    ArenaClass::Ranged,   "hero_starling", "heroweapon_crossbow",     Color::White(), {0.75f, 0.85f, 1, 1},   {0.8f, 0.9f, 1, 1},  1.45f},
-    {"Wizard",       "Wizard",      ArenaClass::Mage,     "hero_wizard",   "heroweapon_wizard_staff", Color::White(), kWood,                  {0.5f, 0.6f, 1, 1},  1.5f},
-    {"Ember",        "Ember",       ArenaClass::Mage,     "hero_ember",    "heroweapon_orb_wand",     Color::White(), {1, 0.52f, 0.2f, 1},    {1, 0.6f, 0.2f, 1},  1.5f},
-    {"Pip",          "Pip",         ArenaClass::Healer,   "hero_pip",      "heroweapon_fairy_wand",   Color::White(), {1, 0.62f, 0.86f, 1},   {1, 0.6f, 0.85f, 1}, 1.4f},
-    {"Doc Mallow",   "DocMallow",   ArenaClass::Healer,   "hero_mallow",   "heroweapon_test_tube",    Color::White(), Color::White(),         {0.5f, 1, 0.6f, 1},  1.45f},
-    {"Countess Nox", "CountessNox", ArenaClass::Summoner, "hero_nox",      "heroweapon_scythe",       Color::White(), {0.62f, 0.45f, 0.85f, 1}, {0.7f, 0.4f, 1, 1}, 1.5f},
-    {"Zephyr",       "Zephyr",      ArenaClass::Summoner, "hero_zephyr",   "heroweapon_crystal_wand", Color::White(), {0.55f, 0.92f, 1, 1},   {0.5f, 0.95f, 1, 1}, 1.5f},
+    Look("Sir Bramble", "SirBramble", ArenaClass::Tank, "hero_bramble", "heroweapon_broadsword", kSteel,
+         {1, 0.85f, 0.3f, 1}, 1.6f),
+    Look("Rivet", "Rivet", ArenaClass::Tank, "hero_rivet", "heroweapon_wrench", Color::White(),
+         {0.4f, 0.8f, 1, 1}, 1.6f),
+    Look("Kuro", "Kuro", ArenaClass::Melee, "hero_kuro", "heroweapon_katana", kSteel, {1, 0.3f, 0.3f, 1},
+         1.5f),
+    Look("Fleur", "Fleur", ArenaClass::Melee, "hero_fleur", "heroweapon_broad_dagger", {1, 0.84f, 0.4f, 1},
+         {1, 0.55f, 0.8f, 1}, 1.5f),
+    Look("Wren", "Wren", ArenaClass::Ranged, "hero_wren", "heroweapon_bow", Color::White(),
+         {0.5f, 1, 0.5f, 1}, 1.45f),
+    Look("Starling", "Starling", ArenaClass::Ranged, "hero_starling", "heroweapon_crossbow",
+         {0.75f, 0.85f, 1, 1}, {0.8f, 0.9f, 1, 1}, 1.45f),
+    Look("Wizard", "Wizard", ArenaClass::Mage, "hero_wizard", "heroweapon_wizard_staff", kWood,
+         {0.5f, 0.6f, 1, 1}, 1.5f),
+    Look("Ember", "Ember", ArenaClass::Mage, "hero_ember", "heroweapon_orb_wand", {1, 0.52f, 0.2f, 1},
+         {1, 0.6f, 0.2f, 1}, 1.5f),
+    Look("Pip", "Pip", ArenaClass::Healer, "hero_pip", "heroweapon_fairy_wand", {1, 0.62f, 0.86f, 1},
+         {1, 0.6f, 0.85f, 1}, 1.4f),
+    Look("Doc Mallow", "DocMallow", ArenaClass::Healer, "hero_mallow", "heroweapon_test_tube", Color::White(),
+         {0.5f, 1, 0.6f, 1}, 1.45f),
+    Look("Countess Nox", "CountessNox", ArenaClass::Summoner, "hero_nox", "heroweapon_scythe",
+         {0.62f, 0.45f, 0.85f, 1}, {0.7f, 0.4f, 1, 1}, 1.5f),
+    Look("Zephyr", "Zephyr", ArenaClass::Summoner, "hero_zephyr", "heroweapon_crystal_wand",
+         {0.55f, 0.92f, 1, 1}, {0.5f, 0.95f, 1, 1}, 1.5f),
 }};
 // Looks of a class for heroes without an authored look (the body comes from their data).
 const std::array<HeroLook, 6> kClassLooks{{
-    {"", "", ArenaClass::Tank,     "mage", "heroweapon_broadsword",   Color::White(), kSteel,                {1, 0.85f, 0.3f, 1}, 1.6f},
-    {"", "", ArenaClass::Melee,    "mage", "heroweapon_katana",       Color::White(), kSteel,                {1, 0.3f, 0.3f, 1},  1.5f},
-    {"", "", ArenaClass::Ranged,   "mage", "heroweapon_bow",          Color::White(), Color::White(),        {0.5f, 1, 0.5f, 1},  1.45f},
-    {"", "", ArenaClass::Mage,     "mage", "heroweapon_wizard_staff", Color::White(), kWood,                 {0.5f, 0.6f, 1, 1},  1.5f},
-    {"", "", ArenaClass::Healer,   "mage", "heroweapon_fairy_wand",   Color::White(), {1, 0.62f, 0.86f, 1},  {1, 0.6f, 0.85f, 1}, 1.45f},
-    {"", "", ArenaClass::Summoner, "mage", "heroweapon_crystal_wand", Color::White(), {0.55f, 0.92f, 1, 1},  {0.5f, 0.95f, 1, 1}, 1.5f},
+    Look("", "", ArenaClass::Tank, "mage", "heroweapon_broadsword", kSteel, {1, 0.85f, 0.3f, 1}, 1.6f),
+    Look("", "", ArenaClass::Melee, "mage", "heroweapon_katana", kSteel, {1, 0.3f, 0.3f, 1}, 1.5f),
+    Look("", "", ArenaClass::Ranged, "mage", "heroweapon_bow", Color::White(), {0.5f, 1, 0.5f, 1}, 1.45f),
+    Look("", "", ArenaClass::Mage, "mage", "heroweapon_wizard_staff", kWood, {0.5f, 0.6f, 1, 1}, 1.5f),
+    Look("", "", ArenaClass::Healer, "mage", "heroweapon_fairy_wand", {1, 0.62f, 0.86f, 1},
+         {1, 0.6f, 0.85f, 1}, 1.45f),
+    Look("", "", ArenaClass::Summoner, "mage", "heroweapon_crystal_wand", {0.55f, 0.92f, 1, 1},
+         {0.5f, 0.95f, 1, 1}, 1.5f),
 }};
-// clang-format on
 
 constexpr const char* kClassNames[] = {"Tank", "Melee", "Ranged", "Mage", "Healer", "Summoner"};
 
@@ -94,17 +111,17 @@ std::shared_ptr<const engine::AnimatorController> HeroController(ArenaClass cls)
 
 // ---- sizes and places (local units of the hero; its feet are at the origin) ----
 
-constexpr float kBodyY = 0.75f;                 // centre of the body sprite
-constexpr Vec3 kWeaponPos{0.55f, 0.65f, 0};     // the hand
-constexpr Vec3 kBadgePos{0.32f, 0.42f, 0};      // stage-1 accessory, in front of the body
-constexpr Vec3 kCrestPos{-0.42f, 1.35f, 0};     // stage-2 accessory, over the shoulder
+constexpr float kBodyY = 0.75f;              // centre of the body sprite
+constexpr Vec3 kWeaponPos{0.55f, 0.65f, 0};  // the hand
+constexpr Vec3 kBadgePos{0.32f, 0.42f, 0};   // stage-1 accessory, in front of the body
+constexpr Vec3 kCrestPos{-0.42f, 1.35f, 0};  // stage-2 accessory, over the shoulder
 constexpr Vec3 kShootPos{0.8f, 0.8f, 0};
 constexpr Vec3 kSwipePos{0.95f, 0.62f, 0};
 constexpr Vec3 kBarPos{0, 1.95f, 0};
 constexpr float kLabelUnitsPerWorld = 100;
 
-engine::SpriteRenderer& AddSprite(engine::GameObject& parent, const char* name, std::string sprite, float size,
-                                  Vec3 localPosition) {
+engine::SpriteRenderer& AddSprite(engine::GameObject& parent, const char* name, std::string sprite,
+                                  float size, Vec3 localPosition) {
     engine::GameObject& o = parent.scene().CreateObject(name, &parent);
     o.transform().localPosition = localPosition;
     auto& sr = o.AddComponent<engine::SpriteRenderer>(std::move(sprite), Vec2{size, size});
@@ -144,7 +161,8 @@ engine::ParticleSystem& AddBurst(engine::GameObject& o, int count, std::string s
     return ps;
 }
 
-engine::ParticleSystem& AddChildBurst(engine::GameObject& root, const char* name, int count, std::string sprite) {
+engine::ParticleSystem& AddChildBurst(engine::GameObject& root, const char* name, int count,
+                                      std::string sprite) {
     engine::GameObject& o = root.scene().CreateObject(name, &root);
     return AddBurst(o, count, std::move(sprite));
 }
@@ -217,7 +235,8 @@ void BuildSwipeEffect(engine::GameObject& root, bool blood, Color swipeColor) {
     swipe.sizeOverLifetimeEnd = 1.3f;
     swipe.startColor = swipeColor;
     FadeOverLife(swipe);
-    auto& sparks = AddChildBurst(root, blood ? "Blood" : "Dust", blood ? 7 : 6, blood ? "herovfx_blood" : "spark");
+    auto& sparks =
+        AddChildBurst(root, blood ? "Blood" : "Dust", blood ? 7 : 6, blood ? "herovfx_blood" : "spark");
     sparks.startSpeed = {2, 4.5f};
     sparks.direction = 20;
     sparks.spread = 100;
@@ -295,7 +314,9 @@ const HeroLook& ClassLook(ArenaClass cls) {
     return kClassLooks[static_cast<std::size_t>(i >= 0 && i < 6 ? i : 0)];
 }
 
-std::string HeroTemplateName(ArenaClass cls) { return std::string("Heroes/") + ClassName(cls); }
+std::string HeroTemplateName(ArenaClass cls) {
+    return std::string("Heroes/") + ClassName(cls);
+}
 
 void DressHero(Character& hero, const CharacterData& data) {
     const HeroLook* own = FindHeroLook(data.Name);
@@ -394,34 +415,41 @@ void BuildHeroTemplate(engine::GameObject& root, ArenaClass cls, const HeroLook&
 void RegisterHeroTemplates(engine::Catalog& catalog) {
     for (int i = 0; i < 6; ++i) {
         const auto cls = static_cast<ArenaClass>(i);
-        catalog.RegisterTemplate(HeroTemplateName(cls),
-                                 [cls](engine::GameObject& root) { BuildHeroTemplate(root, cls, ClassLook(cls)); });
+        catalog.RegisterTemplate(HeroTemplateName(cls), [cls](engine::GameObject& root) {
+            BuildHeroTemplate(root, cls, ClassLook(cls));
+        });
     }
     for (const HeroLook& look : kLooks) {
-        catalog.RegisterTemplate("Heroes/" + std::string(look.fileName),
-                                 [&look](engine::GameObject& root) { BuildHeroTemplate(root, look.heroClass, look); });
+        catalog.RegisterTemplate("Heroes/" + std::string(look.fileName), [&look](engine::GameObject& root) {
+            BuildHeroTemplate(root, look.heroClass, look);
+        });
     }
 
-    catalog.RegisterTemplate("FX_HeroLevelUp",
-                             [](engine::GameObject& r) { BuildLevelUpEffect(r, {0.5f, 1, 0.45f, 1}, "herovfx_star"); });
+    catalog.RegisterTemplate("FX_HeroLevelUp", [](engine::GameObject& r) {
+        BuildLevelUpEffect(r, {0.5f, 1, 0.45f, 1}, "herovfx_star");
+    });
     catalog.RegisterTemplate("FX_HeroSpecialUp", [](engine::GameObject& r) {
         BuildLevelUpEffect(r, {1, 0.85f, 0.25f, 1}, "herovfx_sparkles");
     });
     catalog.RegisterTemplate("FX_HealMini", [](engine::GameObject& r) { BuildHealEffect(r, 5, false); });
     catalog.RegisterTemplate("FX_HealBig", [](engine::GameObject& r) { BuildHealEffect(r, 12, true); });
-    catalog.RegisterTemplate("FX_TankSwipe",
-                             [](engine::GameObject& r) { BuildSwipeEffect(r, false, {0.95f, 0.95f, 1, 0.95f}); });
-    catalog.RegisterTemplate("FX_HeroSlash",
-                             [](engine::GameObject& r) { BuildSwipeEffect(r, true, {1, 0.95f, 0.9f, 0.95f}); });
+    catalog.RegisterTemplate("FX_TankSwipe", [](engine::GameObject& r) {
+        BuildSwipeEffect(r, false, {0.95f, 0.95f, 1, 0.95f});
+    });
+    catalog.RegisterTemplate("FX_HeroSlash", [](engine::GameObject& r) {
+        BuildSwipeEffect(r, true, {1, 0.95f, 0.9f, 0.95f});
+    });
     catalog.RegisterTemplate("FX_HeroBlood", [](engine::GameObject& r) { BuildBloodEffect(r); });
     catalog.RegisterTemplate("FX_HeroDeath", [](engine::GameObject& r) { BuildDeathEffect(r); });
     // The repeating buff's effects of the hero data; whoever registers them first keeps them.
     if (!catalog.FindTemplate("FX_FairyDust"))
-        catalog.RegisterTemplate("FX_FairyDust",
-                                 [](engine::GameObject& r) { BuildSparkleEffect(r, 14, {1, 0.7f, 0.95f, 1}, 0.6f); });
+        catalog.RegisterTemplate("FX_FairyDust", [](engine::GameObject& r) {
+            BuildSparkleEffect(r, 14, {1, 0.7f, 0.95f, 1}, 0.6f);
+        });
     if (!catalog.FindTemplate("FX_HealSparkle"))
-        catalog.RegisterTemplate("FX_HealSparkle",
-                                 [](engine::GameObject& r) { BuildSparkleEffect(r, 6, {0.55f, 1, 0.6f, 1}, 0.4f); });
+        catalog.RegisterTemplate("FX_HealSparkle", [](engine::GameObject& r) {
+            BuildSparkleEffect(r, 6, {0.55f, 1, 0.6f, 1}, 0.4f);
+        });
 }
 
 }  // namespace game

@@ -52,12 +52,12 @@ struct HeroLook {
     std::string_view heroName;  // CharacterData::Name
     std::string_view fileName;  // its asset file under Characters/, also its template suffix
     ArenaClass heroClass = ArenaClass::Tank;
-    std::string_view body;    // icon of the body
-    std::string_view weapon;  // icon of the weapon child
-    engine::Color tint = engine::Color::White();  // multiplies the body
+    std::string_view body;                              // icon of the body
+    std::string_view weapon;                            // icon of the weapon child
+    engine::Color tint = engine::Color::White();        // multiplies the body
     engine::Color weaponTint = engine::Color::White();  // one-colour weapon glyphs take their colour here
-    engine::Color glow{1, 0.9f, 0.4f, 1};         // halo colour of the stage-2 look
-    float size = 1.5f;                            // body size, world units
+    engine::Color glow{1, 0.9f, 0.4f, 1};               // halo colour of the stage-2 look
+    float size = 1.5f;                                  // body size, world units
 };
 
 // The look of the hero named `heroName`, or null.

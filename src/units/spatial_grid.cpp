@@ -1,8 +1,11 @@
 #include "units/spatial_grid.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
+
+#include "engine/core/log.h"
 
 namespace game {
 
@@ -21,11 +24,13 @@ int NextPowerOfTwo(int v) {
 }
 }  // namespace
 
-SpatialGrid::SpatialGrid(float cellSize, int bucketCountPowerOfTwo)
+SpatialGrid::SpatialGrid(float cellSize, int bucketCountPowerOfTwo, Slots slots)
     : cellSize_(std::isfinite(cellSize) && cellSize > 0.01f ? cellSize : 0.01f),
       inverseCell_(1.0f / cellSize_),
       bucketMask_(NextPowerOfTwo(bucketCountPowerOfTwo) - 1),
-      heads_(static_cast<std::size_t>(bucketMask_ + 1), kNoSlot) {}
+      heads_(static_cast<std::size_t>(bucketMask_ + 1), kNoSlot),
+      slots_(slots),
+      keysInSlotOrder_(slots == Slots::Ascending) {}
 
 void SpatialGrid::Reserve(int items) {
     if (items > 0) {
@@ -76,8 +81,15 @@ void SpatialGrid::Unlink(Slot slot) {
 }
 
 SpatialGrid::Slot SpatialGrid::Insert(Key key, engine::Vec2 position) {
+    if (slots_ == Slots::Ascending) {
+        if (keysInSlotOrder_ && !items_.empty() && key <= lastKey_) {
+            keysInSlotOrder_ = false;
+            engine::Log::Warning("SpatialGrid: a key arrived out of order; results are sorted the slow way");
+        }
+        lastKey_ = key;
+    }
     Slot slot;
-    if (!free_.empty()) {
+    if (slots_ == Slots::Reuse && !free_.empty()) {
         slot = free_.back();
         free_.pop_back();
     } else {
@@ -115,16 +127,22 @@ void SpatialGrid::Remove(Slot slot) {
     if (!Contains(slot)) return;
     Unlink(slot);
     items_[static_cast<std::size_t>(slot)].bucket = -1;
-    free_.push_back(slot);
+    if (slots_ == Slots::Reuse) free_.push_back(slot);
     --count_;
 }
 
 void SpatialGrid::Clear() {
     std::fill(heads_.begin(), heads_.end(), kNoSlot);
     free_.clear();
-    for (std::size_t i = items_.size(); i-- > 0;) {
-        items_[i].bucket = -1;
-        free_.push_back(static_cast<Slot>(i));
+    if (slots_ == Slots::Ascending) {
+        items_.clear();  // capacity is kept
+        keysInSlotOrder_ = true;
+        lastKey_ = 0;
+    } else {
+        for (std::size_t i = items_.size(); i-- > 0;) {
+            items_[i].bucket = -1;
+            free_.push_back(static_cast<Slot>(i));
+        }
     }
     count_ = 0;
     minCx_ = 0;
@@ -142,6 +160,38 @@ SpatialGrid::Key SpatialGrid::KeyOf(Slot slot) const {
 }
 
 void SpatialGrid::SortByKey(std::vector<Slot>& out) const {
+    if (keysInSlotOrder_) {
+        // Slot order is key order. Few slots: insertion sort; many: a bitmap pass, linear in the
+        // count and the span of slots, with no comparisons at all.
+        if (out.size() <= 16) {
+            for (std::size_t i = 1; i < out.size(); ++i) {
+                const Slot s = out[i];
+                std::size_t j = i;
+                for (; j > 0 && s < out[j - 1]; --j) out[j] = out[j - 1];
+                out[j] = s;
+            }
+            return;
+        }
+        const std::size_t words = (items_.size() + 63) / 64;
+        if (bits_.size() < words) bits_.resize(words, 0);
+        std::size_t lo = words, hi = 0;
+        for (Slot s : out) {
+            const std::size_t w = static_cast<std::size_t>(s) >> 6;
+            bits_[w] |= std::uint64_t{1} << (static_cast<unsigned>(s) & 63u);
+            lo = std::min(lo, w);
+            hi = std::max(hi, w);
+        }
+        out.clear();
+        for (std::size_t w = lo; w <= hi; ++w) {
+            std::uint64_t word = bits_[w];
+            bits_[w] = 0;
+            while (word) {
+                out.push_back(static_cast<Slot>(w * 64 + static_cast<std::size_t>(std::countr_zero(word))));
+                word &= word - 1;
+            }
+        }
+        return;
+    }
     auto before = [this](Slot a, Slot b) {
         const Key ka = items_[static_cast<std::size_t>(a)].key, kb = items_[static_cast<std::size_t>(b)].key;
         return ka != kb ? ka < kb : a < b;

@@ -30,8 +30,14 @@ public:
     using Key = std::uint64_t;
     static constexpr Slot kNoSlot = -1;
 
+    // How slots are handed out. Reuse: a removed item's slot is given to the next Insert (memory
+    // stays bounded by the most items ever held at once). Ascending: slots are never reused until
+    // Clear, and keys must be inserted in ascending order; slot order is then key order, which
+    // makes sorting results cheaper (for crowds that join in order, such as a list of units).
+    enum class Slots { Reuse, Ascending };
+
     // cellSize: world units; about the most common query radius. Values below 0.01 are raised.
-    explicit SpatialGrid(float cellSize = 2.5f, int bucketCountPowerOfTwo = 1024);
+    explicit SpatialGrid(float cellSize = 2.5f, int bucketCountPowerOfTwo = 1024, Slots slots = Slots::Reuse);
     SpatialGrid(const SpatialGrid&) = delete;
     SpatialGrid& operator=(const SpatialGrid&) = delete;
 
@@ -42,6 +48,8 @@ public:
     void Reserve(int items);
 
     // Adds an item; returns its slot. The key orders query results (ties: the lower slot first).
+    // In Ascending mode a key below an earlier one is still taken, but results are then sorted by
+    // slot order only where keys agree with it (a warning is logged once).
     Slot Insert(Key key, engine::Vec2 position);
     // Moves an item; cheap when it stays in its cell. Unknown slots are ignored.
     void Move(Slot slot, engine::Vec2 position);
@@ -101,6 +109,10 @@ private:
     std::vector<Item> items_;
     std::vector<Slot> free_;
     int count_ = 0;
+    Slots slots_ = Slots::Reuse;
+    bool keysInSlotOrder_ = true;  // Ascending mode and every key so far above the one before
+    Key lastKey_ = 0;
+    mutable std::vector<std::uint64_t> bits_;  // SortByKey's scratch, all zero between calls
     // Cells ever occupied since the last Clear (conservative bounds for FindNearest).
     int minCx_ = 0, maxCx_ = -1, minCy_ = 0, maxCy_ = -1;
 };

@@ -15,7 +15,10 @@
 namespace camera_testing {
 
 // A hero that only stands where it is put.
-class ProbeHero : public game::CharacterBase {};
+class ProbeHero : public game::CharacterBase {
+public:
+    void TakeDamage(float /*amount*/) override {}
+};
 
 class CameraRigTest : public run_testing::RunTest {
 protected:

@@ -170,7 +170,8 @@ TEST_P(RhythmTest, SwingsComeEveryCooldownOverTheMultiplierInGameTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, RhythmTest,
-                         ::testing::Values(RhythmCase{"normal", 1, 1, 1.0}, RhythmCase{"gameSpeedTwo", 2, 1, 0.5},
+                         ::testing::Values(RhythmCase{"normal", 1, 1, 1.0},
+                                           RhythmCase{"gameSpeedTwo", 2, 1, 0.5},
                                            RhythmCase{"speedBuffTwo", 1, 2, 0.5},
                                            RhythmCase{"bothDouble", 2, 2, 0.25}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -397,10 +398,11 @@ TEST_F(CombatTest, WithoutEnemiesAHeroDriftsFromItsAllyThreeQuartersOfASecondThe
 TEST_F(CombatTest, GridQueriesAnswerExactlyAsThePlainRules) {
     engine::Random::Seed(77);
     std::vector<Character*> heroes;
-    const ArenaClass classes[] = {ArenaClass::Tank, ArenaClass::Melee, ArenaClass::Ranged,
+    const ArenaClass classes[] = {ArenaClass::Tank, ArenaClass::Melee,  ArenaClass::Ranged,
                                   ArenaClass::Mage, ArenaClass::Healer, ArenaClass::Summoner};
     for (int i = 0; i < 18; ++i) {
-        Character& h = Spawn(classes[i % 6], {engine::Random::Range(-4.0f, 4.0f), engine::Random::Range(27.5f, 31.0f), 0});
+        Character& h = Spawn(classes[i % 6],
+                             {engine::Random::Range(-4.0f, 4.0f), engine::Random::Range(27.5f, 31.0f), 0});
         h.canMove = false;
         heroes.push_back(&h);
     }
@@ -469,7 +471,8 @@ TEST_F(CombatTest, GridQueriesAnswerExactlyAsThePlainRules) {
         hero->isAttacking = false;
         EXPECT_EQ(hero->AcquireClosestEnemy(), nearest);
 
-        std::stable_sort(within.begin(), within.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(within.begin(), within.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
         Vec3 centre = p + Vec3{0.01f, 0, 0};
         if (!within.empty()) {
             Vec3 s;

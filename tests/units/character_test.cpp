@@ -383,7 +383,8 @@ TEST_F(CharacterTest, LowerHeroesDrawOverHigherOnesAndSortingWaitsForRealMoves) 
     EXPECT_EQ(hero.spriteRenderers[0]->sortingOrder, 7);  // moved less than 0.01
     hero.transform().Translate({0, 0.5f, 0});
     Step();
-    EXPECT_EQ(hero.spriteRenderers[0]->sortingOrder, 500 - engine::RoundToInt(500 * hero.transform().position().y));
+    EXPECT_EQ(hero.spriteRenderers[0]->sortingOrder,
+              500 - engine::RoundToInt(500 * hero.transform().position().y));
 }
 
 TEST_F(CharacterTest, SupportHeroesKeepToTheirBandOfHeights) {

@@ -65,6 +65,14 @@ TEST_F(EnemyLineupTest, EveryKindDrawsWithItsOwnArtAndSize) {
         return 0.0f;
     };
     EXPECT_GT(bodyHeight(*all[8]), 2 * bodyHeight(*all[0]));
+
+    // Half of them fall: the death poses and the fade.
+    for (std::size_t i = 0; i < all.size(); i += 2) all[i]->TakeDamage(nullptr, 100000, std::nullopt, DamageTypeEnum::FIRE);
+    for (int i = 0; i < 50; ++i) Step();
+    SurfacePtr dying = Frame();
+    ASSERT_NE(dying, nullptr);
+    if (const char* out = std::getenv("GARRIVON_ENEMY_OUT")) renderer().SavePng(std::string(out) + "/enemies_dying.png");
+    EXPECT_LT(all[0]->spriteRenderers.front()->color().a, 1) << "fading";
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ protected:
     }
 
     Character& Authored(const char* name, Vec3 position) {
-        const CharacterData* data = GameData::Existing() ? GameData::Existing()->GetCharacterData(name) : nullptr;
+        const CharacterData* data =
+            GameData::Existing() ? GameData::Existing()->GetCharacterData(name) : nullptr;
         EXPECT_NE(data, nullptr) << name;
         return Spawn(*data, position);
     }
@@ -35,7 +36,8 @@ protected:
         std::vector<Enemy*> out;
         for (int i = 0; i < count; ++i) {
             const float side = i % 2 == 0 ? -1.0f : 1.0f;
-            const Vec3 at{side * (9 + spread * static_cast<float>(i / 2)), 24.5f + static_cast<float>(i % 3), 0};
+            const Vec3 at{side * (9 + spread * static_cast<float>(i / 2)), 24.5f + static_cast<float>(i % 3),
+                          0};
             out.push_back(&SpawnEnemy(templ, at, false));
         }
         return out;
@@ -56,7 +58,8 @@ TEST_F(HeroBattleTest, ATeamBeatsASmallBandAndGainsExperience) {
     const int poolBefore = pool->currentXP + 1000 * pool->currentLevel;
     std::vector<Enemy*> band = Band("Orc", 4);
 
-    ASSERT_TRUE(StepUntil([&] { return em().allEnemies.empty(); }, 90)) << em().allEnemies.size() << " enemies left";
+    ASSERT_TRUE(StepUntil([&] { return em().allEnemies.empty(); }, 90))
+        << em().allEnemies.size() << " enemies left";
     for (Enemy* e : band) (void)e;  // every one has left the list: dead
     EXPECT_GT(LivingHeroes(), 0);
     EXPECT_EQ(CountScreen("popup:GameOver"), 0);

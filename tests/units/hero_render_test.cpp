@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/animation/animator.h"
+#include "engine/core/random.h"
 #include "engine/prefs/preferences.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_fixture.h"
@@ -17,10 +18,9 @@
 #include "game/game.h"
 #include "game/main_scene.h"
 #include "run/character_manager.h"
+#include "run/floating_text_zav.h"
 #include "run/game_data.h"
 #include "run/game_manager.h"
-#include "engine/core/random.h"
-#include "run/floating_text_zav.h"
 #include "units/character.h"
 #include "units/enemy.h"
 
@@ -64,13 +64,14 @@ TEST_F(HeroRenderTest, EveryHeroShowsInItsOwnLook) {
     engine::SurfacePtr empty = Frame();
     ASSERT_NE(empty, nullptr);
 
-    const char* names[] = {"Sir Bramble", "Rivet", "Kuro",   "Fleur",      "Wren",         "Starling",
-                           "Wizard",      "Ember", "Pip",    "Doc Mallow", "Countess Nox", "Zephyr"};
+    const char* names[] = {"Sir Bramble", "Rivet", "Kuro", "Fleur",      "Wren",         "Starling",
+                           "Wizard",      "Ember", "Pip",  "Doc Mallow", "Countess Nox", "Zephyr"};
     std::vector<Character*> heroes;
     for (int i = 0; i < 12; ++i) {
         const CharacterData* data = GameData::Existing()->GetCharacterData(names[i]);
         ASSERT_NE(data, nullptr) << names[i];
-        const engine::Vec3 at{-4.2f + 2.8f * static_cast<float>(i % 4), 33.5f - 4.0f * static_cast<float>(i / 4), 0};
+        const engine::Vec3 at{-4.2f + 2.8f * static_cast<float>(i % 4),
+                              33.5f - 4.0f * static_cast<float>(i / 4), 0};
         CharacterBase* base = CharacterManager::Existing()->SpawnCharacter(*data, at);
         ASSERT_NE(base, nullptr);
         auto* hero = static_cast<Character*>(base);
@@ -93,7 +94,8 @@ TEST_F(HeroRenderTest, EveryHeroShowsInItsOwnLook) {
 
     engine::SurfacePtr frame = Frame();
     ASSERT_NE(frame, nullptr);
-    if (const char* out = std::getenv("GARRIVON_HERO_OUT")) renderer().SavePng(std::string(out) + "/heroes.png");
+    if (const char* out = std::getenv("GARRIVON_HERO_OUT"))
+        renderer().SavePng(std::string(out) + "/heroes.png");
 
     for (std::size_t i = 0; i < heroes.size(); ++i) {
         SCOPED_TRACE(names[i]);
@@ -115,24 +117,27 @@ TEST_F(HeroRenderTest, AFightShowsItsSwingsHitsAndNumbers) {
     gm.ShowBackground(BackgroundEnum::Desset);
     engine::Random::Seed(5);
     const char* names[] = {"Sir Bramble", "Kuro", "Wren", "Wizard", "Doc Mallow"};
-    const engine::Vec3 spots[] = {{-1.5f, 26, 0}, {1.5f, 26, 0}, {-1, 28.5f, 0}, {1.2f, 28.5f, 0}, {0, 30, 0}};
+    const engine::Vec3 spots[] = {
+        {-1.5f, 26, 0}, {1.5f, 26, 0}, {-1, 28.5f, 0}, {1.2f, 28.5f, 0}, {0, 30, 0}};
     std::vector<Character*> heroes;
     for (int i = 0; i < 5; ++i) {
         const CharacterData* data = GameData::Existing()->GetCharacterData(names[i]);
         ASSERT_NE(data, nullptr) << names[i];
-        heroes.push_back(static_cast<Character*>(CharacterManager::Existing()->SpawnCharacter(*data, spots[i])));
+        heroes.push_back(
+            static_cast<Character*>(CharacterManager::Existing()->SpawnCharacter(*data, spots[i])));
     }
     for (int i = 0; i < 6; ++i) {
-        engine::GameObject* o = scene().Instantiate(i == 5 ? "Miniboss" : "Orc",
-                                                    {i % 2 ? 7.0f : -7.0f, 25.0f + static_cast<float>(i % 3), 0},
-                                                    gm.Container.Get());
+        engine::GameObject* o = scene().Instantiate(
+            i == 5 ? "Miniboss" : "Orc", {i % 2 ? 7.0f : -7.0f, 25.0f + static_cast<float>(i % 3), 0},
+            gm.Container.Get());
         ASSERT_NE(o, nullptr);
         o->GetComponent<Enemy>()->Initialize(1, 1, 1, 0);
     }
     StepSeconds(3.2);
     engine::SurfacePtr frame = Frame();
     ASSERT_NE(frame, nullptr);
-    if (const char* out = std::getenv("GARRIVON_HERO_OUT")) renderer().SavePng(std::string(out) + "/battle.png");
+    if (const char* out = std::getenv("GARRIVON_HERO_OUT"))
+        renderer().SavePng(std::string(out) + "/battle.png");
     int swings = 0;
     for (const Character* h : heroes) swings += h->swingCount;
     EXPECT_GT(swings, 3);

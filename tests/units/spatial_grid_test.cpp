@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "units/spatial_grid.h"
 
 using engine::Vec2;
@@ -32,7 +34,8 @@ std::vector<SpatialGrid::Slot> Plain(const std::vector<Item>& items, Vec2 c, flo
     return out;
 }
 
-class SpatialGridTest : public ::testing::Test {
+// Every rule is checked with both ways of handing out slots.
+class SpatialGridTest : public ::testing::TestWithParam<SpatialGrid::Slots> {
 protected:
     // `count` items scattered over a square of side `side` centred on (x0, y0), keys 1..count.
     void Scatter(int count, float side, float x0 = 0, float y0 = 0) {
@@ -55,17 +58,17 @@ protected:
     }
 
     std::mt19937 rng{12345};
-    SpatialGrid grid{2.5f};
+    SpatialGrid grid{2.5f, 1024, GetParam()};
     std::vector<Item> items;
 };
 
-TEST_F(SpatialGridTest, RadiusQueriesMatchThePlainLoopOnCrowdsInKeyOrder) {
+TEST_P(SpatialGridTest, RadiusQueriesMatchThePlainLoopOnCrowdsInKeyOrder) {
     Scatter(600, 20);
     EXPECT_EQ(grid.size(), 600);
     ExpectMatchesPlain(400, 6);
 }
 
-TEST_F(SpatialGridTest, MovesAndRemovalsKeepQueriesExact) {
+TEST_P(SpatialGridTest, MovesAndRemovalsKeepQueriesExact) {
     Scatter(300, 16);
     std::uniform_real_distribution<float> step(-1.5f, 1.5f);
     std::uniform_int_distribution<int> pick(0, 299);
@@ -82,16 +85,22 @@ TEST_F(SpatialGridTest, MovesAndRemovalsKeepQueriesExact) {
         }
         ExpectMatchesPlain(30, 5);
     }
-    // A freed slot is handed out again with its new key.
+    // A new item after removals gets its key, whichever slot it lands in.
     const int before = grid.size();
     const auto it = std::find_if(items.begin(), items.end(), [](const Item& i) { return !i.alive; });
     ASSERT_NE(it, items.end());
     const SpatialGrid::Slot reused = grid.Insert(9999, {0, 0});
+    if (GetParam() == SpatialGrid::Slots::Reuse) {
+        EXPECT_TRUE(std::any_of(items.begin(), items.end(), [&](const Item& i) { return !i.alive && i.slot == reused; }))
+            << "a freed slot is handed out again";
+    } else {
+        EXPECT_EQ(reused, static_cast<SpatialGrid::Slot>(items.size())) << "a fresh slot after the last";
+    }
     EXPECT_EQ(grid.size(), before + 1);
     EXPECT_EQ(grid.KeyOf(reused), 9999u);
 }
 
-TEST_F(SpatialGridTest, ItemsOnCellBordersAndExactlyAtTheRadiusAreFound) {
+TEST_P(SpatialGridTest, ItemsOnCellBordersAndExactlyAtTheRadiusAreFound) {
     // Points on cell corners and edges, queried from across the border at exactly their distance.
     const std::vector<Vec2> spots{{0, 0}, {2.5f, 0}, {-2.5f, 2.5f}, {5, -5}, {-0.0001f, 7.5f}, {7.5f, 7.5f}};
     for (const Vec2& p : spots) {
@@ -111,7 +120,7 @@ TEST_F(SpatialGridTest, ItemsOnCellBordersAndExactlyAtTheRadiusAreFound) {
     }
 }
 
-TEST_F(SpatialGridTest, CandidatesAreASupersetForStricterRules) {
+TEST_P(SpatialGridTest, CandidatesAreASupersetForStricterRules) {
     Scatter(400, 14);
     std::vector<SpatialGrid::Slot> candidates;
     std::uniform_real_distribution<float> u(-8, 8);
@@ -135,7 +144,7 @@ TEST_F(SpatialGridTest, CandidatesAreASupersetForStricterRules) {
     }
 }
 
-TEST_F(SpatialGridTest, NearestMatchesThePlainSearchWithTiesToTheLowerKey) {
+TEST_P(SpatialGridTest, NearestMatchesThePlainSearchWithTiesToTheLowerKey) {
     Scatter(250, 30);
     std::uniform_real_distribution<float> u(-25, 25);
     for (int q = 0; q < 300; ++q) {
@@ -160,7 +169,7 @@ TEST_F(SpatialGridTest, NearestMatchesThePlainSearchWithTiesToTheLowerKey) {
         ASSERT_EQ(*found, best->slot);
     }
     // Two items at the same distance: the lower key wins, whatever the slot order.
-    SpatialGrid tie;
+    SpatialGrid tie{2.5f, 1024, GetParam()};
     const SpatialGrid::Slot later = tie.Insert(20, {3, 0});
     const SpatialGrid::Slot earlier = tie.Insert(10, {-3, 0});
     const auto found = tie.FindNearest({0, 0}, [&](SpatialGrid::Slot s) { return Vec2::Distance({0, 0}, tie.PositionOf(s)); });
@@ -169,7 +178,7 @@ TEST_F(SpatialGridTest, NearestMatchesThePlainSearchWithTiesToTheLowerKey) {
     EXPECT_NE(*found, later);
 }
 
-TEST_F(SpatialGridTest, EmptyGridsAndBadQueriesFindNothing) {
+TEST_P(SpatialGridTest, EmptyGridsAndBadQueriesFindNothing) {
     std::vector<SpatialGrid::Slot> got{1, 2, 3};
     grid.QueryRadius({0, 0}, 5, got);
     EXPECT_TRUE(got.empty());
@@ -192,5 +201,29 @@ TEST_F(SpatialGridTest, EmptyGridsAndBadQueriesFindNothing) {
     grid.QueryRadius({0, 0}, 100, got);
     EXPECT_TRUE(got.empty());
 }
+
+TEST(SpatialGridSlotsTest, AscendingSlotsStayExactWhenKeysArriveOutOfOrder) {
+    engine::LogCapture log;
+    SpatialGrid grid{1.0f, 64, SpatialGrid::Slots::Ascending};
+    const SpatialGrid::Slot a = grid.Insert(10, {0, 0});
+    const SpatialGrid::Slot b = grid.Insert(5, {0.5f, 0});  // out of order
+    const SpatialGrid::Slot c = grid.Insert(7, {0, 0.5f});
+    EXPECT_TRUE(log.Contains("out of order", engine::LogLevel::Warning));
+    std::vector<SpatialGrid::Slot> got;
+    grid.QueryRadius({0, 0}, 1, got);
+    EXPECT_EQ(got, (std::vector<SpatialGrid::Slot>{b, c, a})) << "still by key";
+    grid.Remove(b);
+    EXPECT_NE(grid.Insert(1, {3, 3}), b) << "slots are not reused before Clear";
+    grid.Clear();
+    EXPECT_EQ(grid.size(), 0);
+    EXPECT_EQ(grid.Insert(100, {0, 0}), 0) << "after Clear, slots start over";
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, SpatialGridTest,
+                         ::testing::Values(SpatialGrid::Slots::Reuse, SpatialGrid::Slots::Ascending),
+                         [](const auto& info) {
+                             return info.param == SpatialGrid::Slots::Reuse ? std::string("Reuse")
+                                                                            : std::string("Ascending");
+                         });
 
 }  // namespace
