@@ -46,10 +46,14 @@ engine::ui::Text* FloatingTextZav::Prepare(std::string_view message, engine::Col
                              message, kDefaultFontSize);
         fontSize = kDefaultFontSize;
     }
-    // A text set up again starts over.
-    auto& tweens = engine::Runtime::Current().tweens();
-    tweens.KillTweensOf(&gameObject());
-    tweens.KillTweensOf(label);
+    // A text set up again starts over. A fresh one has no tweens, and skipping the search keeps a
+    // hit's damage number cheap in a crowded fight.
+    if (setUp_) {
+        auto& tweens = engine::Runtime::Current().tweens();
+        tweens.KillTweensOf(&gameObject());
+        tweens.KillTweensOf(label);
+    }
+    setUp_ = true;
 
     label->SetText(message);
     label->SetColor(color);

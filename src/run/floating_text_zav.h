@@ -50,6 +50,8 @@ public:
 private:
     // The text element ready for a new message, or null (logged, and the object destroyed).
     engine::ui::Text* Prepare(std::string_view message, engine::Color color, float fontSize, float& duration);
+
+    bool setUp_ = false;  // a text set up again must first stop its earlier tweens
 };
 
 }  // namespace game

@@ -202,8 +202,10 @@ int TweenManager::KillTweensOf(const Object* target, bool complete) {
     // By index over the tweens that exist now: callbacks run by the kills may add tweens.
     const std::size_t n = tweens_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        std::shared_ptr<detail::TweenNode> t = tweens_[i];
-        if (t->Dead() || t->parent() || !t->Involves(target)) continue;
+        // Test before taking a reference: most tweens are not the target's, and this runs per hit.
+        const detail::TweenNode& probe = *tweens_[i];
+        if (probe.Dead() || probe.parent() || !probe.Involves(target)) continue;
+        std::shared_ptr<detail::TweenNode> t = tweens_[i];  // kept alive through its callbacks
         t->Kill(complete);
         ++killed;
     }
