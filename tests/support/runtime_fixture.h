@@ -2,6 +2,7 @@
 // A fresh runtime per test, stepped by hand at a fixed delta.
 #include <gtest/gtest.h>
 
+#include "engine/core/random.h"
 #include "engine/runtime.h"
 
 namespace testing_support {
@@ -20,7 +21,14 @@ protected:
     void StepSeconds(double seconds, double delta = kFrame) { Step(static_cast<int>(seconds / delta + 0.5), delta); }
 
 private:
-    std::unique_ptr<engine::Runtime> runtime_ = std::make_unique<engine::Runtime>();
+    // Every test starts from the same random sequence, whatever ran before it in the process.
+    static std::unique_ptr<engine::Runtime> FreshRuntime() {
+        engine::Random::Seed(kTestSeed);
+        return std::make_unique<engine::Runtime>();
+    }
+    static constexpr std::uint64_t kTestSeed = 20261222;
+
+    std::unique_ptr<engine::Runtime> runtime_ = FreshRuntime();
 };
 
 }  // namespace testing_support
