@@ -1,12 +1,17 @@
 #include "game/game.h"
 
 #include "camera/camera_controller.h"
+#include "cards/card_select_content.h"
+#include "cards/swipe_offer_content.h"
+#include "devtools/dev_tools_content.h"
 #include "engine/core/log.h"
 #include "engine/runtime.h"
 #include "game/main_scene.h"
 #include "game/sample_screen.h"
 #include "meta/meta_content.h"
 #include "run/text_overlay_manager.h"
+#include "screens/hud_content.h"
+#include "screens/popup_content.h"
 #include "tower/room_templates.h"
 #include "units/enemy_templates.h"
 #include "units/hero_templates.h"
@@ -26,6 +31,11 @@ void RegisterContent(engine::Runtime& runtime) {
     RegisterSampleScreen(runtime.catalog());
     RegisterTowerContent(runtime.catalog());
     RegisterCameraContent();
+    RegisterSwipeOfferContent(runtime);
+    RegisterCardSelectContent(runtime);
+    RegisterHudContent(runtime);
+    RegisterPopupContent(runtime);
+    RegisterDevTools(runtime);
 }
 
 void StartScene(engine::Runtime& runtime, const std::string& sceneName) {

@@ -383,7 +383,11 @@ void BuildMainScene(Scene& scene) {
 
     GameObject& canvasRoot = BuildCoinCounter(scene, uiCam, ui);
 
-    MainSceneRefs refs{scene, camObject, uiCamObject, container, gridAnchor, canvasRoot, gameManager};
+    const bool newScreens = CanvasController::Existing() == nullptr;
+    CanvasController& screens = CreateScreenCanvas(scene);
+
+    MainSceneRefs refs{scene,      camObject,   uiCamObject, container, gridAnchor,
+                       canvasRoot, gameManager, screens,     newScreens};
     // A copy: a part may add parts for later builds.
     const std::vector<NamedPart> parts = Parts();
     for (const NamedPart& p : parts)

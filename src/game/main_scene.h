@@ -17,6 +17,7 @@ class Scene;
 
 namespace game {
 
+class CanvasController;
 class GameManager;
 
 // Template names registered by RegisterRunTemplates.
@@ -35,6 +36,10 @@ struct MainSceneRefs {
     engine::GameObject& gridAnchor;  // where the tower grid hangs: the castle's foot
     engine::GameObject& canvasRoot;  // the run's coin counter canvas (rendered by the UI camera)
     GameManager& gameManager;
+    // The screen controller. It is kept across scene loads, so its screens are added only when
+    // this build made it (newScreens); a later build finds them all in place.
+    CanvasController& screens;
+    bool newScreens;
 };
 using MainScenePart = std::function<void(MainSceneRefs& refs)>;
 

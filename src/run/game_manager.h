@@ -46,15 +46,34 @@ struct RunSeams {
     std::function<void(int waveCount)> setupWaveIcons;
     std::function<void(int currentWaveIndex)> updateWaveProgress;
     std::function<void(ArenaClass heroClass, EnemyKind enemyKind)> showEnemyInfoPopup;
+    // Slide the HUD's bottom bar / special-ability buttons in (true) or out. Empty: skipped.
+    std::function<void(bool show)> toggleBottomBar;
+    std::function<void(bool show)> toggleSpecialAbilities;
 
     // ---- run start ----
     // Starts the single-card offer that was just opened as the popup "CardSelectSingle" for a card
     // type (kCardTypeRoom, ...); onComplete runs when the player has chosen. Empty: the run starts
     // without its three opening offers.
     std::function<void(int cardType, std::function<void()> onComplete)> startSingleOffer;
+    // The same for the devil offer (popup "CardSelectDevil") and the three-card offer (popup
+    // "CardSelect"). Empty: the offer is skipped and onComplete is not called.
+    std::function<void(int cardType, std::function<void()> onComplete)> startDevilOffer;
+    std::function<void(int cardType, std::function<void()> onComplete)> startThreeCardOffer;
     std::function<void()> generateGrid;      // the tower grid of the run. Empty: no grid.
     std::function<void()> resetChainBar;     // the chain ability bar. Empty: skipped.
     std::function<void()> tutorialNextStep;  // advances the tutorial after its run starts.
+    // Whether the tutorial is at the named step ("PlaceRoom", "PlaceCharacter"). Empty: false.
+    std::function<bool(std::string_view step)> tutorialAtStep;
+    // Reports the named tutorial step as completed. Empty: skipped.
+    std::function<void(std::string_view step)> tutorialStepCompleted;
+    // Looks for new room chains after a hero moved into a room. Empty: skipped.
+    std::function<void()> checkForChains;
+
+    // ---- auto-play tester ----
+    // Whether the game plays itself. Empty: false.
+    std::function<bool()> isAutoPlayer;
+    // Records the run that just ended (true for a win) and prints the summary. Empty: skipped.
+    std::function<void(bool won)> recordAutoPlayRun;
     // Display names of the talent cards the player has unlocked. Empty: none.
     std::function<std::vector<std::string>()> unlockedTalentCardNames;
 

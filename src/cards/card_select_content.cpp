@@ -1,0 +1,7 @@
+#include "cards/card_select_content.h"
+
+namespace game {
+
+void RegisterCardSelectContent(engine::Runtime& /*runtime*/) {}
+
+}  // namespace game

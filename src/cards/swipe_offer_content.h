@@ -1,0 +1,12 @@
+#pragma once
+// The swipe card offers: the single-card offer and the devil offer.
+namespace engine {
+class Runtime;
+}
+
+namespace game {
+
+// Registers the templates and scene parts, and fills the run seams this part provides.
+void RegisterSwipeOfferContent(engine::Runtime& runtime);
+
+}  // namespace game

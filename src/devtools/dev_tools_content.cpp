@@ -1,0 +1,7 @@
+#include "devtools/dev_tools_content.h"
+
+namespace game {
+
+void RegisterDevTools(engine::Runtime& /*runtime*/) {}
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "screens/hud_content.h"
+
+namespace game {
+
+void RegisterHudContent(engine::Runtime& /*runtime*/) {}
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "screens/popup_content.h"
+
+namespace game {
+
+void RegisterPopupContent(engine::Runtime& /*runtime*/) {}
+
+}  // namespace game
