@@ -11,7 +11,7 @@
 #include "camera/camera_follower.h"
 #include "engine/prefs/preferences.h"
 #include "engine/render/camera.h"
-#include "engine/render/render_fixture.h"
+#include "support/game_scene_render_test.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/battlefield_layout.h"
 #include "game/game.h"
@@ -102,27 +102,7 @@ TEST_F(CameraSceneTest, ZoomingBackToBattlePutsHeroesAndRoomsBackOnTheirLayers) 
 
 // ---- the picture ----
 
-class CameraRenderTest : public render_testing::RenderTest {
-protected:
-    void SetUp() override {
-        saved_ = GameManager::seams;
-        GameManager::seams = {};
-        SetLaunchLevel({});
-        RenderTest::SetUp();
-        if (IsSkipped()) return;
-        RegisterContent(rt());
-        rt().preferences().SetInt("Tutorial1_Completed", 1);
-        scene().Load(kMainSceneName);
-        Step();
-    }
-    void TearDown() override {
-        RenderTest::TearDown();
-        GameManager::seams = saved_;
-    }
-
-private:
-    RunSeams saved_;
-};
+using CameraRenderTest = render_testing::GameSceneRenderTest;
 
 TEST_F(CameraRenderTest, ASpreadTeamStaysInFrame) {
     const char* names[] = {"Sir Bramble", "Kuro", "Wren", "Wizard"};

@@ -11,7 +11,7 @@
 #include "engine/core/random.h"
 #include "engine/prefs/preferences.h"
 #include "engine/render/camera.h"
-#include "engine/render/render_fixture.h"
+#include "support/game_scene_render_test.h"
 #include "game/battlefield_layout.h"
 #include "game/game.h"
 #include "game/main_scene.h"
@@ -26,31 +26,9 @@ using render_testing::Rgba;
 
 namespace {
 
-class MainSceneRenderTest : public render_testing::RenderTest {
+class MainSceneRenderTest : public render_testing::GameSceneRenderTest {
 protected:
-    void SetUp() override {
-        saved_ = GameManager::seams;
-        GameManager::seams = {};
-        SetLaunchLevel({});
-        RenderTest::SetUp();
-        if (IsSkipped()) return;
-        RegisterContent(rt());
-        rt().preferences().SetInt("Tutorial1_Completed", 1);
-        scene().Load(kMainSceneName);
-        Step();
-    }
-    void TearDown() override {
-        RenderTest::TearDown();
-        GameManager::seams = saved_;
-    }
-
-    static Rgba Pixel(SDL_Surface* s, engine::Vec2 screen) {
-        return PixelAt(s, engine::RoundToInt(screen.x), engine::RoundToInt(screen.y));
-    }
     static int Brightness(Rgba c) { return c.r + c.g + c.b; }
-
-private:
-    RunSeams saved_;
 };
 
 TEST_F(MainSceneRenderTest, EachBackgroundIsAPlaceWithSkyGroundAndTheCastle) {

@@ -9,7 +9,7 @@
 
 #include "engine/prefs/preferences.h"
 #include "engine/render/camera.h"
-#include "engine/render/render_fixture.h"
+#include "support/game_scene_render_test.h"
 #include "game/game.h"
 #include "game/main_scene.h"
 #include "run/game_manager.h"
@@ -23,31 +23,13 @@ using render_testing::Rgba;
 
 namespace {
 
-class TowerRenderTest : public render_testing::RenderTest {
+class TowerRenderTest : public render_testing::GameSceneRenderTest {
 protected:
-    void SetUp() override {
-        saved_ = GameManager::seams;
-        GameManager::seams = {};
-        SetLaunchLevel({});
-        RenderTest::SetUp();
-        if (IsSkipped()) return;
-        RegisterContent(rt());
-        rt().preferences().SetInt("Tutorial1_Completed", 1);
-        scene().Load(kMainSceneName);
-        Step();
-    }
-    void TearDown() override {
-        RenderTest::TearDown();
-        GameManager::seams = saved_;
-    }
-
     Rgba PixelOf(SDL_Surface* s, engine::Vec3 world) {
         const engine::Vec2 p = engine::Camera::Main()->WorldToScreen(world);
         return render_testing::PixelAt(s, engine::RoundToInt(p.x), engine::RoundToInt(p.y));
     }
 
-private:
-    RunSeams saved_;
 };
 
 RoomData DataOf(RoomType type, const char* sprite) {

@@ -12,7 +12,7 @@
 #include "engine/core/random.h"
 #include "engine/prefs/preferences.h"
 #include "engine/render/camera.h"
-#include "engine/render/render_fixture.h"
+#include "support/game_scene_render_test.h"
 #include "game/game.h"
 #include "game/main_scene.h"
 #include "run/character_manager.h"
@@ -26,27 +26,7 @@ using namespace game;
 
 namespace {
 
-class EnemyBattleRenderTest : public render_testing::RenderTest {
-protected:
-    void SetUp() override {
-        saved_ = GameManager::seams;
-        GameManager::seams = {};
-        SetLaunchLevel({});
-        RenderTest::SetUp();
-        if (IsSkipped()) return;
-        RegisterContent(rt());
-        rt().preferences().SetInt("Tutorial1_Completed", 1);
-        scene().Load(kMainSceneName);
-        Step();
-    }
-    void TearDown() override {
-        RenderTest::TearDown();
-        GameManager::seams = saved_;
-    }
-
-private:
-    RunSeams saved_;
-};
+using EnemyBattleRenderTest = render_testing::GameSceneRenderTest;
 
 TEST_F(EnemyBattleRenderTest, AWaveClosesInOnTheCastle) {
     engine::Random::Seed(11);

@@ -13,7 +13,7 @@
 #include "engine/core/random.h"
 #include "engine/prefs/preferences.h"
 #include "engine/render/camera.h"
-#include "engine/render/render_fixture.h"
+#include "support/game_scene_render_test.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/game.h"
 #include "game/main_scene.h"
@@ -30,31 +30,7 @@ using render_testing::Rgba;
 
 namespace {
 
-class HeroRenderTest : public render_testing::RenderTest {
-protected:
-    void SetUp() override {
-        saved_ = GameManager::seams;
-        GameManager::seams = {};
-        SetLaunchLevel({});
-        RenderTest::SetUp();
-        if (IsSkipped()) return;
-        RegisterContent(rt());
-        rt().preferences().SetInt("Tutorial1_Completed", 1);
-        scene().Load(kMainSceneName);
-        Step();
-    }
-    void TearDown() override {
-        RenderTest::TearDown();
-        GameManager::seams = saved_;
-    }
-
-    static Rgba Pixel(SDL_Surface* s, engine::Vec2 screen) {
-        return PixelAt(s, engine::RoundToInt(screen.x), engine::RoundToInt(screen.y));
-    }
-
-private:
-    RunSeams saved_;
-};
+using HeroRenderTest = render_testing::GameSceneRenderTest;
 
 TEST_F(HeroRenderTest, EveryHeroShowsInItsOwnLook) {
     GameManager& gm = *GameManager::Existing();

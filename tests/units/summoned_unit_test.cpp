@@ -15,7 +15,7 @@
 #include "engine/animation/animator.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
-#include "engine/render/render_fixture.h"
+#include "support/game_scene_render_test.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/image.h"
@@ -526,23 +526,8 @@ namespace {
 // The summons on the battlefield, drawn offscreen: each draws its own art (no placeholder), and the
 // buff and blast effects resolve theirs. Set GARRIVON_SUMMON_OUT to a folder to keep the picture
 // ("summons.png") for a look.
-class SummonRenderTest : public render_testing::RenderTest {
+class SummonRenderTest : public render_testing::GameSceneRenderTest {
 protected:
-    void SetUp() override {
-        saved_ = GameManager::seams;
-        GameManager::seams = {};
-        SetLaunchLevel({});
-        RenderTest::SetUp();
-        if (IsSkipped()) return;
-        RegisterContent(rt());
-        rt().preferences().SetInt("Tutorial1_Completed", 1);
-        scene().Load(kMainSceneName);
-        Step();
-    }
-    void TearDown() override {
-        RenderTest::TearDown();
-        GameManager::seams = saved_;
-    }
     Enemy& Foe(const char* name, Vec3 at) {
         engine::GameObject* o = scene().Instantiate(name, at, GameManager::Existing()->Container.Get());
         auto* e = o->GetComponent<Enemy>();
@@ -553,8 +538,6 @@ protected:
         return *e;
     }
 
-private:
-    RunSeams saved_;
 };
 
 TEST_F(SummonRenderTest, SummonsBuffsAndTheBlastDrawWithTheirOwnArt) {
