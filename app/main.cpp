@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <string>
 
+#include "devtools/autoplay_runner.h"
+#include "devtools/dev_tester.h"
+#include "devtools/dev_tools_content.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
@@ -28,6 +31,8 @@ struct Options {
     std::string scene;
     std::string level;
     double seconds = 60;
+    bool autoplay = false;
+    int runs = 1;
 };
 
 // The folder for the save data, the log and the analytics lines.
@@ -51,6 +56,10 @@ int main(int argc, char** argv) {
     cli.add_option("--level", o.level, "Start this wave file at once (skips the menu and the tutorial)");
     cli.add_option("--seconds", o.seconds, "With --headless --level: seconds of game time to play (default 60)")
         ->check(CLI::NonNegativeNumber);
+    cli.add_flag("--autoplay", o.autoplay,
+                 "The game plays itself at 10x speed and logs a win-rate summary after every run");
+    cli.add_option("--runs", o.runs, "With --headless --autoplay: play this many runs, then exit (default 1)")
+        ->check(CLI::PositiveNumber);
     CLI11_PARSE(cli, argc, argv);
 
     const std::string folder = DataFolder(o);
@@ -68,11 +77,19 @@ int main(int argc, char** argv) {
     engine::Runtime runtime(options);
     game::RegisterContent(runtime);
     if (!o.level.empty()) game::SetLaunchLevel(o.level);
+    if (o.autoplay) game::SetAutoPlayLaunch(true, o.level);
     // A screenshot shows the sample screen of engine pieces unless a scene is named.
     if (!o.screenshot.empty() && o.scene.empty()) o.scene = game::kSampleSceneName;
     game::StartScene(runtime, o.scene);
 
     if (!o.screenshot.empty()) return app::RunScreenshot(runtime, o.screenshot, o.frames > 0 ? o.frames : 30);
+    if (o.headless && o.autoplay) {
+        game::DevTester::echoSummaryToStdout = true;
+        const game::AutoPlayResult played = game::PlayAutoRuns(runtime, o.runs);
+        engine::Log::Info("Auto-play: {} runs ({} stalled), {:.0f} s of game time in {} frames", played.runs,
+                          played.stalled, played.gameSeconds, played.frames);
+        return 0;
+    }
     if (o.headless && !o.level.empty()) return game::RunLevelHeadless(runtime, o.seconds);
     if (o.headless) {
         for (int i = 0; i < o.frames; ++i) runtime.Step(1.0 / 60.0);

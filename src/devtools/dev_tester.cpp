@@ -1,0 +1,175 @@
+#include "devtools/dev_tester.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <iostream>
+#include <map>
+#include <utility>
+
+#include "cards/card_data.h"
+#include "cards/card_effect_executor.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/runtime.h"
+#include "framework/vorrin_helper.h"
+#include "meta/player_data.h"
+#include "run/balance_database.h"
+#include "run/game_manager.h"
+#include "run/run_unlocks.h"
+#include "run/wave_manager.h"
+#include "units/unit.h"
+#include "units/unit_stats.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kShortcutCoins = 100;
+constexpr int kAoeDamage = 100;
+constexpr float kAoeRadius = 100;
+
+// Every class special with the class it belongs to.
+constexpr std::array<std::pair<ArenaClass, SpecialUnlock>, 6> kClassSpecials{{
+    {ArenaClass::Tank, SpecialUnlock::Tank_Special},
+    {ArenaClass::Healer, SpecialUnlock::Healer_Special},
+    {ArenaClass::Mage, SpecialUnlock::Mage_Special},
+    {ArenaClass::Melee, SpecialUnlock::Melee_Special},
+    {ArenaClass::Ranged, SpecialUnlock::Ranger_Special},
+    {ArenaClass::Summoner, SpecialUnlock::Summoner_Special},
+}};
+
+struct Tally {
+    int wins = 0;
+    int runs = 0;
+    void Add(bool won) {
+        ++runs;
+        wins += won ? 1 : 0;
+    }
+    double Percent() const { return runs > 0 ? 100.0 * wins / runs : 0.0; }
+};
+
+void OpenPopup(std::string_view popup) {
+    if (GameManager::seams.openPopup)
+        GameManager::seams.openPopup(popup, {});
+    else
+        engine::Log::Info("Popup \"{}\" asked for; no screen controller is connected", popup);
+}
+
+// Opens an offer popup and starts its offer; the popup closes when the offer is done.
+void OpenSelfClosingOffer(std::string_view popup,
+                          const std::function<void(int, std::function<void()>)>& startOffer) {
+    if (!startOffer) {
+        engine::Log::Info("No card offer is connected for \"{}\"", popup);
+        return;
+    }
+    OpenPopup(popup);
+    startOffer(kCardTypeRandom, [name = std::string(popup)] {
+        if (GameManager::seams.closePopup) GameManager::seams.closePopup(name);
+    });
+}
+
+void UnlockAllClassSpecials() {
+    RunUnlocks* unlocks = RunUnlocks::Existing();
+    if (!unlocks) {
+        engine::Log::Warning("No RunUnlocks in the scene: no special unlocked");
+        return;
+    }
+    for (const auto& [cls, special] : kClassSpecials) unlocks->Unlock(cls, special, 1, true);
+    GameManager* gm = GameManager::Existing();
+    if (!gm) return;
+    for (const auto& hero : gm->CreatedCharacters)
+        if (hero && !hero->IsDead)
+            if (auto* balanced = dynamic_cast<IBalanceHero*>(hero.Get()))
+                BalanceDatabase::SetSpecialUnlocks(balanced);
+    engine::Log::Info("[DevTester] Every class special unlocked");
+}
+
+void DealAreaDamage() {
+    EffectStep step;
+    step.type = EffectType::DealAOE;
+    step.affectEnemies = true;
+    step.value = kAoeDamage;
+    step.radius = kAoeRadius;
+    CardEffectExecutor::ApplyStep(step);
+}
+
+}  // namespace
+
+std::string DevTester::BuildSummary(const std::vector<TestInfo>& runs) {
+    Tally overall;
+    // Ordered maps give the ascending level names and wave indices.
+    std::map<std::string, std::pair<Tally, std::map<int, Tally>>> levels;
+    for (const TestInfo& run : runs) {
+        overall.Add(run.result);
+        auto& [levelTally, waves] = levels[run.level];
+        levelTally.Add(run.result);
+        waves[run.wave].Add(run.result);
+    }
+    std::string text = "===== TEST SUMMARY =====\n";
+    text += fmt::format("Total Runs: {}\n", overall.runs);
+    text += fmt::format("Overall Winrate: {}/{} ({:.1f}%)\n", overall.wins, overall.runs, overall.Percent());
+    text += "\n";
+    for (const auto& [level, tallies] : levels) {
+        const auto& [levelTally, waves] = tallies;
+        text += fmt::format("{}: {}/{} wins ({:.1f}%)\n", level, levelTally.wins, levelTally.runs,
+                            levelTally.Percent());
+        for (const auto& [wave, t] : waves)
+            text += fmt::format("   Wave {}: {}/{} wins ({:.1f}%)\n", wave, t.wins, t.runs, t.Percent());
+    }
+    text.pop_back();  // the last line's break
+    return text;
+}
+
+void DevTester::PrintTestInfo(bool runStatus) {
+    TestInfo info;
+    info.result = runStatus;
+    if (const WaveManager* waves = WaveManager::Existing()) {
+        info.level = waves->loadedLevel;
+        info.wave = waves->currentWaveIndex;
+    } else {
+        engine::Log::Warning("[DevTester] No WaveManager: the run is recorded without level and wave");
+    }
+    Record(std::move(info));
+    SetAutoPlaySpeedAfterDelay();
+}
+
+void DevTester::Record(TestInfo info) {
+    Runs.push_back(std::move(info));
+    const std::string summary = BuildSummary(Runs);
+    engine::Log::Write(engine::LogLevel::Error, summary);
+    if (echoSummaryToStdout) std::cout << summary << "\n\n" << std::flush;
+}
+
+void DevTester::Start() {
+    if (isAutoPlayer) SetAutoPlaySpeedAfterDelay();
+}
+
+void DevTester::SetAutoPlaySpeedAfterDelay() {
+    framework::VorrinHelper::RunAfterDelay(*this, kSpeedDelay, [] {
+        if (GameManager* gm = GameManager::Existing())
+            gm->SetSpeed(kAutoPlaySpeed);
+        else
+            engine::Log::Warning("[DevTester] No GameManager: the auto-play speed is not set");
+    });
+}
+
+void DevTester::Update() {
+    const engine::Input& input = engine::Runtime::Current().input();
+    if (input.GetKeyDown(SDLK_g)) {
+        PlayerData::Currency::ModifyCurrencyAmount(CurrencyType::Coins, kShortcutCoins);
+        engine::Log::Info("[DevTester] +{} coins", kShortcutCoins);
+    }
+    if (input.GetKeyDown(SDLK_LEFT)) {
+        IntData& level = PlayerData::Levels::SelectedLevelIdx;
+        level.Set(level.value() + 1);
+        engine::Log::Info("[DevTester] Selected level index {}", level.value());
+    }
+    if (input.GetKeyDown(SDLK_u)) OpenSelfClosingOffer("CardSelectSingle", GameManager::seams.startSingleOffer);
+    if (input.GetKeyDown(SDLK_i)) OpenSelfClosingOffer("CardSelectDevil", GameManager::seams.startDevilOffer);
+    if (input.GetKeyDown(SDLK_t)) UnlockAllClassSpecials();
+    if (input.GetKeyDown(SDLK_r)) DealAreaDamage();
+    if (input.GetKeyDown(SDLK_c)) OpenPopup("Victory");
+}
+
+}  // namespace game

@@ -1,0 +1,282 @@
+#include "devtools/dev_tester.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "devtools/autoplay_runner.h"
+#include "devtools/dev_tools_content.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "framework/vorrin_helper.h"
+#include "meta/player_data.h"
+#include "run/game_manager.h"
+#include "run/run_unlocks.h"
+#include "run/run_fixture.h"
+#include "run/wave_manager.h"
+
+namespace {
+
+using engine::LogCapture;
+using engine::LogLevel;
+using game::DevTester;
+using game::GameManager;
+using game::TestInfo;
+
+// Restores the tester's class-level state and the launch switch around each test.
+class DevTesterTest : public run_testing::RunTest {
+protected:
+    void SetUp() override {
+        RunTest::SetUp();
+        DevTester::Runs.clear();
+        DevTester::echoSummaryToStdout = false;
+    }
+    void TearDown() override {
+        DevTester::Runs.clear();
+        game::SetAutoPlayLaunch(false);
+        game::RemoveMainScenePart("TestRunEnder");
+        RunTest::TearDown();
+    }
+
+    // Loads the game scene as the auto-play command line does.
+    void LoadAutoPlayScene(const std::string& level) {
+        game::SetAutoPlayLaunch(true, level);
+        LoadMainScene();
+    }
+
+    void Press(engine::Keycode key) {
+        rt().input().InjectKey(key, true);
+        Step();
+        rt().input().InjectKey(key, false);
+        Step();
+    }
+};
+
+// ---- the summary ----
+
+TEST_F(DevTesterTest, ThreeRunsOfOneLevelAcrossReloadsGiveTheSummaryAsOneErrorEntry) {
+    LoadAutoPlayScene("level2_waves.json");
+    ASSERT_TRUE(GameManager::seams.isAutoPlayer());
+    StepSeconds(0.5);  // the run has started and loaded its waves
+
+    struct RunEnd {
+        int wave;
+        bool won;
+    };
+    const RunEnd ends[] = {{5, true}, {3, false}, {5, true}};
+    LogCapture log;
+    for (const RunEnd& end : ends) {
+        game::WaveManager* waves = game::WaveManager::Existing();
+        ASSERT_NE(waves, nullptr);
+        EXPECT_EQ(waves->loadedLevel, "level2_waves.json");
+        waves->currentWaveIndex = end.wave;
+        GameManager::seams.recordAutoPlayRun(end.won);
+        // What the popups do after recording.
+        LoadMainScene();
+        StepSeconds(0.5);
+    }
+
+    ASSERT_EQ(DevTester::Runs.size(), 3u);
+    const std::string expected =
+        "===== TEST SUMMARY =====\n"
+        "Total Runs: 3\n"
+        "Overall Winrate: 2/3 (66.7%)\n"
+        "\n"
+        "level2_waves.json: 2/3 wins (66.7%)\n"
+        "   Wave 3: 0/1 wins (0.0%)\n"
+        "   Wave 5: 2/2 wins (100.0%)";
+    std::vector<std::string> summaries;
+    for (const auto& line : log.lines())
+        if (line.text.starts_with("===== TEST SUMMARY =====")) {
+            EXPECT_EQ(line.level, LogLevel::Error);
+            summaries.push_back(line.text);
+        }
+    ASSERT_EQ(summaries.size(), 3u);
+    EXPECT_EQ(summaries.back(), expected);
+}
+
+TEST(DevTesterSummary, LevelsAndWavesAreListedInAscendingOrder) {
+    const std::vector<TestInfo> runs = {
+        {"level2_waves.json", 4, true},  {"level10_waves.json", 7, false}, {"level2_waves.json", 1, false},
+        {"level2_waves.json", 4, false}, {"level10_waves.json", 12, true}, {"level10_waves.json", 7, false},
+    };
+    EXPECT_EQ(DevTester::BuildSummary(runs),
+              "===== TEST SUMMARY =====\n"
+              "Total Runs: 6\n"
+              "Overall Winrate: 2/6 (33.3%)\n"
+              "\n"
+              "level10_waves.json: 1/3 wins (33.3%)\n"
+              "   Wave 7: 0/2 wins (0.0%)\n"
+              "   Wave 12: 1/1 wins (100.0%)\n"
+              "level2_waves.json: 1/3 wins (33.3%)\n"
+              "   Wave 1: 0/1 wins (0.0%)\n"
+              "   Wave 4: 1/2 wins (50.0%)");
+}
+
+// ---- auto-play switch and speed ----
+
+TEST_F(DevTesterTest, WithoutAutoPlayARunEndRecordsNothingAndTheSpeedStays) {
+    LoadMainScene();
+    ASSERT_NE(DevTester::Existing(), nullptr);
+    EXPECT_FALSE(GameManager::seams.isAutoPlayer());
+    GameManager::seams.recordAutoPlayRun(true);
+    StepSeconds(2);
+    EXPECT_TRUE(DevTester::Runs.empty());
+    EXPECT_EQ(time().timeScale(), 1);
+}
+
+TEST_F(DevTesterTest, AutoPlaySetsTenTimesSpeedAfterSevenTenthsOfScaledTimeAndAgainAfterEachRun) {
+    LoadAutoPlayScene("level1_waves.json");
+    StepSeconds(0.6);
+    EXPECT_EQ(time().timeScale(), 1);
+    StepSeconds(0.2);
+    EXPECT_EQ(time().timeScale(), DevTester::kAutoPlaySpeed);
+
+    // A slower speed set by hand (key 1) is undone by the next recorded run.
+    GameManager::Existing()->SetSpeed(2);
+    DevTester::Existing()->PrintTestInfo(false);
+    StepSeconds(0.3);  // 0.6 s of scaled time
+    EXPECT_EQ(time().timeScale(), 2);
+    StepSeconds(0.1);
+    EXPECT_EQ(time().timeScale(), DevTester::kAutoPlaySpeed);
+}
+
+// ---- keyboard shortcuts ----
+
+TEST_F(DevTesterTest, ShortcutsGiveCoinsBumpTheLevelAndUnlockEverySpecial) {
+    using game::PlayerData;
+    LoadMainScene();
+    const int coins = PlayerData::Currency::GetCurrencyAmount(game::CurrencyType::Coins);
+    const int level = PlayerData::Levels::SelectedLevelIdx.value();
+
+    Press(SDLK_g);
+    EXPECT_EQ(PlayerData::Currency::GetCurrencyAmount(game::CurrencyType::Coins), coins + 100);
+    Press(SDLK_LEFT);
+    EXPECT_EQ(PlayerData::Levels::SelectedLevelIdx.value(), level + 1);
+
+    Press(SDLK_t);
+    const game::RunUnlocks* unlocks = game::RunUnlocks::Existing();
+    ASSERT_NE(unlocks, nullptr);
+    using game::ArenaClass;
+    using game::SpecialUnlock;
+    const std::pair<ArenaClass, SpecialUnlock> specials[] = {
+        {ArenaClass::Tank, SpecialUnlock::Tank_Special},     {ArenaClass::Healer, SpecialUnlock::Healer_Special},
+        {ArenaClass::Mage, SpecialUnlock::Mage_Special},     {ArenaClass::Melee, SpecialUnlock::Melee_Special},
+        {ArenaClass::Ranged, SpecialUnlock::Ranger_Special}, {ArenaClass::Summoner, SpecialUnlock::Summoner_Special},
+    };
+    for (const auto& [cls, special] : specials) EXPECT_EQ(unlocks->Get(cls, special), 1) << ToString(special);
+    EXPECT_EQ(unlocks->magnitudes().size(), std::size(specials));
+}
+
+TEST_F(DevTesterTest, OfferShortcutsOpenTheirPopupAndCloseItWhenTheOfferIsDone) {
+    rt().preferences().SetInt("Tutorial1_Completed", 1);  // the menu: no run opens offers
+    LoadMainScene();
+    RecordScreens();
+    std::vector<std::function<void()>> pending;
+    auto& seams = GameManager::seams;
+    seams.startSingleOffer = [&](int, std::function<void()> done) { pending.push_back(std::move(done)); };
+    seams.startDevilOffer = seams.startSingleOffer;
+
+    Press(SDLK_u);
+    Press(SDLK_i);
+    ASSERT_EQ(pending.size(), 2u);
+    EXPECT_EQ(screens, (std::vector<std::string>{"popup:CardSelectSingle", "popup:CardSelectDevil"}));
+    pending[1]();
+    pending[0]();
+    Press(SDLK_c);
+    EXPECT_EQ(screens, (std::vector<std::string>{"popup:CardSelectSingle", "popup:CardSelectDevil",
+                                                 "close:CardSelectDevil", "close:CardSelectSingle", "popup:Victory"}));
+}
+
+// ---- the level the menu would start ----
+
+TEST(AutoPlayLevel, FollowsTheLevelMap) {
+    struct Case {
+        int index;
+        const char* level;
+    };
+    const Case authored[] = {{-3, "level1_waves.json"}, {0, "level1_waves.json"}, {4, "level5_waves.json"},
+                             {9, "level10_waves.json"}};
+    for (const Case& c : authored) EXPECT_EQ(game::AutoPlayLevel(c.index), c.level) << c.index;
+
+    // The first generated island keeps one wave file; later ones play level 8 or 9.
+    const std::string generated = game::AutoPlayLevel(10);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(game::AutoPlayLevel(10), generated);
+        const std::string later = game::AutoPlayLevel(11 + i);
+        EXPECT_TRUE(later == "level8_waves.json" || later == "level9_waves.json") << later;
+    }
+    const int n = std::stoi(generated.substr(5));
+    EXPECT_TRUE(n >= 5 && n <= 10) << generated;
+}
+
+// ---- the command line's loop ----
+
+// Stands in for the Victory and Game Over popups: some time into each run it records the next
+// outcome and reloads the scene, or stops the clock for good.
+class RunEnder : public engine::Component {
+public:
+    enum class End { Win, Loss, StopClock };
+    inline static std::vector<End> ends;
+    inline static std::size_t next = 0;
+
+    void Start() override {
+        if (next >= ends.size()) return;
+        const End end = ends[next++];
+        framework::VorrinHelper::RunAfterDelay(*this, 20, [end] {
+            if (end == End::StopClock) {
+                engine::Runtime::Current().time().SetTimeScale(0);
+                return;
+            }
+            GameManager::seams.recordAutoPlayRun(end == End::Win);
+            engine::Runtime::Current().scene().Load(game::kMainSceneName);
+        });
+    }
+};
+
+TEST_F(DevTesterTest, TheLoopPlaysEveryRunAndCountsAStalledRunAsALoss) {
+    using End = RunEnder::End;
+    RunEnder::ends = {End::Win, End::StopClock, End::Loss, End::Win};
+    RunEnder::next = 0;
+    game::AddMainScenePart("TestRunEnder", [](game::MainSceneRefs& refs) {
+        refs.scene.CreateObject("RunEnder").AddComponent<RunEnder>();
+    });
+    game::SetAutoPlayLaunch(true, "level1_waves.json");
+    scene().Load(game::kMainSceneName);
+
+    game::AutoPlayLimits limits;
+    limits.maxStillSeconds = 5;
+    std::vector<int> reported;
+    LogCapture log;
+    const game::AutoPlayResult result =
+        game::PlayAutoRuns(rt(), 4, limits, [&](int run) { reported.push_back(run); });
+
+    EXPECT_EQ(result.runs, 4);
+    EXPECT_EQ(result.stalled, 1);
+    EXPECT_EQ(reported, (std::vector<int>{1, 2, 3, 4}));
+    ASSERT_EQ(DevTester::Runs.size(), 4u);
+    const bool won[] = {true, false, false, true};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(DevTester::Runs[i].result, won[i]) << i;
+        EXPECT_EQ(DevTester::Runs[i].level, "level1_waves.json") << i;
+    }
+    EXPECT_TRUE(log.Contains("Auto-play run 2 of 4 stalled (the clock stood still", LogLevel::Error));
+    EXPECT_TRUE(log.Contains("Overall Winrate: 2/4 (50.0%)", LogLevel::Error));
+}
+
+TEST_F(DevTesterTest, TheLoopEndsARunWithoutAnEndAtTheGameTimeCap) {
+    game::SetAutoPlayLaunch(true, "level1_waves.json");
+    scene().Load(game::kMainSceneName);
+    game::AutoPlayLimits limits;
+    limits.maxGameSecondsPerRun = 30;
+    LogCapture log;
+    const game::AutoPlayResult result = game::PlayAutoRuns(rt(), 2, limits);
+    EXPECT_EQ(result.runs, 2);
+    EXPECT_EQ(result.stalled, 2);
+    EXPECT_TRUE(log.Contains("no end within the game time cap", LogLevel::Error));
+    // Two 30 s runs at ten times speed, not two at normal speed.
+    EXPECT_LT(result.frames, 2 * 30 * 60);
+}
+
+}  // namespace
