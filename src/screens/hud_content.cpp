@@ -197,8 +197,8 @@ void BuildCombatBar(GameObject& root) {
     ui::RectTransform& enemies = Rect(inner.gameObject(), "EnemyCount", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 44});
     bar.t2 = &Label(enemies, "0", 38, Color::White(), 4);
     bar.t2Rect = &enemies;
-    ui::Image& swords = Icon(inner.gameObject(), "Border", "crossed-swords", {0.5f, 0.5f}, {0, 0}, 78);
-    bar.iconRect = &swords.rectTransform();
+    ui::Image& clash = Icon(inner.gameObject(), "Border", "fx_hit", {0.5f, 0.5f}, {0, 0}, 84);
+    bar.iconRect = &clash.rectTransform();
 }
 
 CounterPopup& BuildCounterPopup(GameObject& root) {
@@ -253,8 +253,8 @@ void BuildBottomBar(GameObject& root, IngameUI& hud) {
     button.raycastTarget = true;
     Paint(Rect(button.gameObject(), "Shine", {0.5f, 1}, {0.5f, 1}, {0, -8}, {250, 50}), Color::White().WithAlpha(0.22f),
           22);
-    Icon(button.gameObject(), "Die", "card_reroll", {0, 0.5f}, {66, 2}, 96);
-    Label(Rect(button.gameObject(), "Label", {1, 0.5f}, {1, 0.5f}, {-18, 0}, {170, 80}), "RE-ROLL", 46,
+    Icon(button.gameObject(), "Die", "card_reroll", {0, 0.5f}, {62, 2}, 88);
+    Label(Rect(button.gameObject(), "Label", {1, 0.5f}, {1, 0.5f}, {-20, 0}, {176, 80}), "RE-ROLL", 44,
           Color::White(), 5, kRerollRim);
     auto& reroll = button.gameObject().AddComponent<ui::Button>();
     engine::Handle<IngameUI> self(&hud);

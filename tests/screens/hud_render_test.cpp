@@ -95,6 +95,19 @@ TEST_F(HudRenderTest, TheHudFramesAFightWithoutCoveringIt) {
     // The top bar is a dark panel over the bright sky; the middle of the screen is the battlefield.
     const Rgba top = PixelAt(frame.get(), 540, 40);
     EXPECT_LT(top.r + top.g + top.b, 250) << top;
+
+    // While an offer is up the bottom bar brings the re-roll button in, sparkling.
+    hud->ToggleBottomBar(true);
+    Step(20, 1.0 / 30);
+    engine::SurfacePtr offer = Frame();
+    ASSERT_NE(offer, nullptr);
+    if (const char* out = std::getenv("GARRIVON_SCENE_OUT")) renderer().SavePng(std::string(out) + "/hud_offer.png");
+    const engine::ui::Rect button = hud->RerollButtonIcon->GetWorldRect();
+    const Rgba orange = PixelAt(offer.get(), engine::RoundToInt(button.center().x - 100),
+                                engine::kCanvasHeight - engine::RoundToInt(button.center().y - 58));
+    EXPECT_GT(orange.r, 200) << orange;
+    EXPECT_LT(orange.b, 90) << orange;
+
     // Every sprite the HUD names exists in the art.
     for (const engine::LogLine& line : log.lines())
         EXPECT_EQ(line.text.find("not found"), std::string::npos) << line.text;
