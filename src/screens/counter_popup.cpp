@@ -76,9 +76,9 @@ void CounterPopup::Slide() {
     rect->SetAnchoredPosition(base_ + engine::Vec2{introOffsetX, 0});
     engine::TweenHandle slideIn =
         tweens.To(rect, getter, setter, base_, introDuration).SetEase(engine::Ease::OutBack, overshoot);
-    engine::TweenHandle slideOut = tweens.To(rect, getter, setter, base_ + engine::Vec2{200 + introOffsetX, 0},
-                                             outroDuration)
-                                       .SetEase(engine::Ease::InBack, overshoot);
+    engine::TweenHandle slideOut =
+        tweens.To(rect, getter, setter, base_ + engine::Vec2{200 + introOffsetX, 0}, outroDuration)
+            .SetEase(engine::Ease::InBack, overshoot);
     engine::Handle<engine::GameObject> self(&gameObject());
     tweens.Sequence()
         .Append(slideIn)
@@ -93,7 +93,8 @@ void CounterPopup::Slide() {
 
 void CounterPopup::OnDisable() {
     if (!engine::Runtime::Exists()) return;
-    if (auto* rect = GetComponent<engine::ui::RectTransform>()) engine::Runtime::Current().tweens().KillTweensOf(rect);
+    if (auto* rect = GetComponent<engine::ui::RectTransform>())
+        engine::Runtime::Current().tweens().KillTweensOf(rect);
 }
 
 }  // namespace game

@@ -31,7 +31,7 @@ public:
     // Sprite names by ArenaClass value and by EnemyKind value.
     std::vector<std::string> charactersEnum;
     std::vector<std::string> enemiesEnum;
-    float introOffsetX = 220;   // canvas units right of the base the slide starts from
+    float introOffsetX = 220;     // canvas units right of the base the slide starts from
     float introDuration = 0.55f;  // seconds
     float overshoot = 1.2f;
     float stayDuration = 2;

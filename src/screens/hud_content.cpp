@@ -68,8 +68,8 @@ ui::Image& Paint(ui::RectTransform& rt, Color color, float radius) {
 }
 
 // A rounded box with a darker rim around it; returns the inner face (children go there).
-ui::Image& Framed(GameObject& parent, std::string name, Vec2 anchor, Vec2 pivot, Vec2 at, Vec2 size, Color face,
-                  Color rim, float radius, float rimWidth = 6) {
+ui::Image& Framed(GameObject& parent, std::string name, Vec2 anchor, Vec2 pivot, Vec2 at, Vec2 size,
+                  Color face, Color rim, float radius, float rimWidth = 6) {
     ui::RectTransform& outer = Rect(parent, std::move(name), anchor, pivot, at, size);
     Paint(outer, rim, radius);
     return Paint(Fill(outer.gameObject(), "Face", rimWidth), face, radius - rimWidth);
@@ -117,8 +117,8 @@ ui::Button& SquareButton(GameObject& parent, std::string name, Vec2 anchor, Vec2
     ui::Image& image = Framed(parent, std::move(name), anchor, {0.5f, 0.5f}, at, size, face, kRim, 26);
     image.raycastTarget = true;
     // A lighter upper half, for a bit of depth.
-    ui::RectTransform& shine = Rect(image.gameObject(), "Shine", {0.5f, 1}, {0.5f, 1}, {0, -6},
-                                    {size.x - 30, size.y * 0.36f});
+    ui::RectTransform& shine =
+        Rect(image.gameObject(), "Shine", {0.5f, 1}, {0.5f, 1}, {0, -6}, {size.x - 30, size.y * 0.36f});
     Paint(shine, Color::White().WithAlpha(0.16f), 16);
     return image.gameObject().AddComponent<ui::Button>();
 }
@@ -126,8 +126,8 @@ ui::Button& SquareButton(GameObject& parent, std::string name, Vec2 anchor, Vec2
 // ---- the parts of the panel ----
 
 void BuildTopBar(GameObject& root, IngameUI& hud) {
-    ui::Image& bar = Framed(root, "TopBar", {0.5f, 1}, {0.5f, 1}, {0, -20}, {1044, 122}, kPanel.WithAlpha(0.94f),
-                            kRim.WithAlpha(0.9f), 40);
+    ui::Image& bar = Framed(root, "TopBar", {0.5f, 1}, {0.5f, 1}, {0, -20}, {1044, 122},
+                            kPanel.WithAlpha(0.94f), kRim.WithAlpha(0.9f), 40);
     GameObject& b = bar.gameObject();
 
     // The tower: its health bar with the number on it.
@@ -139,7 +139,8 @@ void BuildTopBar(GameObject& root, IngameUI& hud) {
     // The run level and its experience bar; the badge sits over the bar's left end.
     ui::Image& xp = Bar(b, "Experience", {0, 0.5f}, {0, 0.5f}, {640, 0}, {370, 40}, kExperience, 0);
     hud.expFill = &xp;
-    ui::Image& badge = Framed(b, "LevelBadge", {0, 0.5f}, {0, 0.5f}, {494, 2}, {176, 76}, kGold, kGoldRim, 38, 5);
+    ui::Image& badge =
+        Framed(b, "LevelBadge", {0, 0.5f}, {0, 0.5f}, {494, 2}, {176, 76}, kGold, kGoldRim, 38, 5);
     hud.HeroLvlText = &Label(Fill(badge.gameObject(), "Level", 4), "Lv. 1", 44, Color::White(), 5, kGoldRim);
 }
 
@@ -147,7 +148,8 @@ void BuildButtons(GameObject& root, IngameUI& hud) {
     engine::Handle<IngameUI> self(&hud);
     ui::Button& pause = SquareButton(root, "PauseButton", {0, 1}, {86, -198}, {112, 100}, kButton);
     for (float x : {-15.0f, 15.0f})
-        Paint(Rect(pause.gameObject(), "Stripe", {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {18, 50}), Color::White(), 6);
+        Paint(Rect(pause.gameObject(), "Stripe", {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {18, 50}),
+              Color::White(), 6);
     pause.onClick.AddListener([self] {
         if (self) self->PauseGame();
     });
@@ -191,10 +193,12 @@ void BuildCombatBar(GameObject& root) {
     bar.greenFill = &green;
     bar.fillRect = &inner;
 
-    ui::RectTransform& heroes = Rect(inner.gameObject(), "HeroCount", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 44});
+    ui::RectTransform& heroes =
+        Rect(inner.gameObject(), "HeroCount", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 44});
     bar.t1 = &Label(heroes, "0", 38, Color::White(), 4);
     bar.t1Rect = &heroes;
-    ui::RectTransform& enemies = Rect(inner.gameObject(), "EnemyCount", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 44});
+    ui::RectTransform& enemies =
+        Rect(inner.gameObject(), "EnemyCount", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 44});
     bar.t2 = &Label(enemies, "0", 38, Color::White(), 4);
     bar.t2Rect = &enemies;
     ui::Image& clash = Icon(inner.gameObject(), "Border", "fx_hit", {0.5f, 0.5f}, {0, 0}, 84);
@@ -219,7 +223,8 @@ CounterPopup& BuildCounterPopup(GameObject& root) {
     popup.characters = {"hero_wren", "hero_kuro", "hero_wizard", "hero_nox"};
     popup.enemies = {"enemy_bomb", "enemy_ghost", "enemy_skull", "enemy_mage"};
     // By ArenaClass: Tank, Melee, Ranged, Mage, Healer, Summoner.
-    popup.charactersEnum = {"hero_bramble", "hero_kuro", "hero_wren", "hero_wizard", "hero_mallow", "hero_nox"};
+    popup.charactersEnum = {"hero_bramble", "hero_kuro",   "hero_wren",
+                            "hero_wizard",  "hero_mallow", "hero_nox"};
     // By EnemyKind: Orc, Ranged, Miniboss, Boss, Mage, Ghost, Kamikaze, Minion.
     popup.enemiesEnum = {"enemy_orc",  "enemy_goblin", "enemy_ogre", "enemy_gorilla",
                          "enemy_mage", "enemy_ghost",  "enemy_bomb", "enemy_skull"};
@@ -228,8 +233,8 @@ CounterPopup& BuildCounterPopup(GameObject& root) {
 }
 
 void BuildBottomBar(GameObject& root, IngameUI& hud) {
-    ui::Image& face = Framed(root, "BottomBar", {1, 0}, {1, 0}, {-30, IngameUI::kBottomBarHiddenY}, {440, 200},
-                             kPanel.WithAlpha(0.9f), kRim.WithAlpha(0.9f), 44);
+    ui::Image& face = Framed(root, "BottomBar", {1, 0}, {1, 0}, {-30, IngameUI::kBottomBarHiddenY},
+                             {440, 200}, kPanel.WithAlpha(0.9f), kRim.WithAlpha(0.9f), 44);
     GameObject& bar = *face.gameObject().parent();
     hud.BottomBar = bar.GetComponent<ui::RectTransform>();
 
@@ -239,20 +244,21 @@ void BuildBottomBar(GameObject& root, IngameUI& hud) {
     constexpr struct {
         Vec2 at;
         float size;
-    } kStars[] = {{{-190, 70}, 54}, {{170, 84}, 46}, {{-120, -86}, 40}, {{196, -60}, 58},
-                  {{20, 104}, 38},  {{-206, -20}, 36}, {{80, -104}, 44}, {{120, 40}, 30}};
-    for (const auto& star : kStars) Icon(sparkleArea.gameObject(), "Star", "spark", {0.5f, 0.5f}, star.at, star.size);
+    } kStars[] = {{{-190, 70}, 54}, {{170, 84}, 46},   {{-120, -86}, 40}, {{196, -60}, 58},
+                  {{20, 104}, 38},  {{-206, -20}, 36}, {{80, -104}, 44},  {{120, 40}, 30}};
+    for (const auto& star : kStars)
+        Icon(sparkleArea.gameObject(), "Star", "spark", {0.5f, 0.5f}, star.at, star.size);
     sparkleArea.gameObject().SetActive(false);
     hud.cardselectPS = &sparkles;
 
     ui::RectTransform& slot =
         Rect(bar, "RerollButtonIcon", {1, 0.5f}, {1, 0.5f}, {IngameUI::kRerollHiddenX, 0}, {300, 150});
     hud.RerollButtonIcon = &slot;
-    ui::Image& button = Framed(slot.gameObject(), "RerollButton", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 150},
-                               kReroll, kRerollRim, 44, 7);
+    ui::Image& button = Framed(slot.gameObject(), "RerollButton", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                               {300, 150}, kReroll, kRerollRim, 44, 7);
     button.raycastTarget = true;
-    Paint(Rect(button.gameObject(), "Shine", {0.5f, 1}, {0.5f, 1}, {0, -8}, {250, 50}), Color::White().WithAlpha(0.22f),
-          22);
+    Paint(Rect(button.gameObject(), "Shine", {0.5f, 1}, {0.5f, 1}, {0, -8}, {250, 50}),
+          Color::White().WithAlpha(0.22f), 22);
     Icon(button.gameObject(), "Die", "card_reroll", {0, 0.5f}, {62, 2}, 88);
     Label(Rect(button.gameObject(), "Label", {1, 0.5f}, {1, 0.5f}, {-20, 0}, {176, 80}), "RE-ROLL", 44,
           Color::White(), 5, kRerollRim);
@@ -286,10 +292,11 @@ IngameUI& BuildIngameUI(CanvasController& screens) {
     GameObject& root = hud.gameObject();
 
     // Under everything: the heroes-against-enemies bar and the areas other parts fill.
-    auto& abilities = Rect(root, "SpecialAbilityIcons", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, IngameUI::kAbilitiesShownY},
-                           {900, 170});
+    auto& abilities = Rect(root, "SpecialAbilityIcons", {0.5f, 0.5f}, {0.5f, 0.5f},
+                           {0, IngameUI::kAbilitiesShownY}, {900, 170});
     hud.SpecialAbilityIcons = &abilities;
-    hud.CardPlacmentPosition = &Rect(root, "CardPlacmentPosition", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80}, {720, 960});
+    hud.CardPlacmentPosition =
+        &Rect(root, "CardPlacmentPosition", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80}, {720, 960});
 
     BuildTopBar(root, hud);
     BuildButtons(root, hud);

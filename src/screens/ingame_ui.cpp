@@ -52,7 +52,9 @@ void SlideAnchored(const engine::Handle<engine::ui::RectTransform>& handle, Axis
     tweens
         .To(
             rect,
-            [rect, axis] { return axis == Axis::X ? rect->anchoredPosition().x : rect->anchoredPosition().y; },
+            [rect, axis] {
+                return axis == Axis::X ? rect->anchoredPosition().x : rect->anchoredPosition().y;
+            },
             [rect, axis](float v) {
                 if (axis == Axis::X)
                     rect->SetAnchoredPositionX(v);
@@ -70,7 +72,8 @@ void ClosePopupSeam(std::string_view popup) {
 
 // Opens `popup` and starts the offer in it; the offer's completion closes the popup. An offer
 // nobody connected is skipped, so no empty popup is left standing over a frozen run.
-bool OpenOffer(const std::function<void(int, std::function<void()>)>& start, const char* popup, int cardType) {
+bool OpenOffer(const std::function<void(int, std::function<void()>)>& start, const char* popup,
+               int cardType) {
     if (!start) {
         engine::Log::Info("Offer \"{}\" skipped: no card offer is connected", popup);
         return false;
@@ -367,7 +370,8 @@ void IngameUI::FillTo(float aFill) {
 }
 
 void IngameUI::SetFillToWorldPosition(const engine::ui::RectTransform& target) {
-    const engine::ui::RectTransform* parent = WaveBarImage ? WaveBarImage->rectTransform().parentRect() : nullptr;
+    const engine::ui::RectTransform* parent =
+        WaveBarImage ? WaveBarImage->rectTransform().parentRect() : nullptr;
     if (!parent) return;
     const auto corners = parent->GetWorldCorners();
     const float left = corners[0].x, right = corners[3].x;

@@ -51,12 +51,12 @@ private:
 class IngameUI : public UI_Panel {
 public:
     // ---- authored ----
-    engine::Handle<engine::ui::Image> expFill;      // the experience bar's fill
-    engine::Handle<engine::ui::Text> levelText;     // the wave name
-    engine::Handle<engine::ui::Image> HpFill;       // the tower's health fill
-    engine::Handle<engine::ui::Text> hpText;        // the tower's health number
-    engine::Handle<engine::ui::Text> HeroLvlText;   // "Lv. N", the run level
-    engine::Handle<engine::ui::Text> speedText;     // "x1" / "x2"
+    engine::Handle<engine::ui::Image> expFill;     // the experience bar's fill
+    engine::Handle<engine::ui::Text> levelText;    // the wave name
+    engine::Handle<engine::ui::Image> HpFill;      // the tower's health fill
+    engine::Handle<engine::ui::Text> hpText;       // the tower's health number
+    engine::Handle<engine::ui::Text> HeroLvlText;  // "Lv. N", the run level
+    engine::Handle<engine::ui::Text> speedText;    // "x1" / "x2"
     engine::Handle<CounterPopup> counterpopup;
     // Slid in and out (anchored positions in canvas units, see ToggleBottomBar and
     // ToggleSpecialAbilities).
@@ -74,10 +74,10 @@ public:
     engine::Handle<engine::ui::RectTransform> CardPlacmentPosition;
 
     // ---- state ----
-    float currentExpFill = 0;  // shown fill, 0..1
-    float wantedExpFill = 0;   // target fill; briefly above 1 at a level-up
-    int currentExpLevel = 0;   // level-ups the bar has played
-    int wantedExpLevel = 0;    // level-ups the bar has been told about
+    float currentExpFill = 0;          // shown fill, 0..1
+    float wantedExpFill = 0;           // target fill; briefly above 1 at a level-up
+    int currentExpLevel = 0;           // level-ups the bar has played
+    int wantedExpLevel = 0;            // level-ups the bar has been told about
     float expFullBarDuration = 0.35f;  // seconds of scaled time for one full sweep
     bool isDoubleSpeed = false;
     bool hasReRolled = false;

@@ -1,4 +1,6 @@
 // The heroes-against-enemies bar: the share, the numbers, where the icon sits and when it shows.
+#include "screens/combat_status_bar.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -9,7 +11,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "run/enemy_manager.h"
-#include "screens/combat_status_bar.h"
 #include "screens/hud_fixture.h"
 
 using namespace game;
@@ -76,13 +77,13 @@ TEST_F(CombatStatusBarTest, TheShareTheNumbersAndTheBarsVisibilityFollowTheFight
         float share;
         bool visible, heroNumber, enemyNumber;
     } cases[] = {
-        {3, 1, 0, 0, 0.75f, false, true, false},   // a single enemy is no fight to show
+        {3, 1, 0, 0, 0.75f, false, true, false},  // a single enemy is no fight to show
         {3, 5, 0, 0, 0.375f, true, true, true},
         {1, 2, 0, 0, 1 / 3.0f, true, false, true},  // a lone hero's number is left out
         {0, 4, 0, 0, 0, false, false, true},        // no hero left
         {1, 0, 0, 0, 1, false, false, false},       // the divisor is 1 below two fighters
         {0, 0, 0, 0, 0, false, false, false},
-        {2, 2, 3, 4, 0.5f, true, true, true},       // the dead are not counted
+        {2, 2, 3, 4, 0.5f, true, true, true},  // the dead are not counted
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.heroes) + " v " + std::to_string(c.enemies));

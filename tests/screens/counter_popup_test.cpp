@@ -1,10 +1,11 @@
 // The counter hint: which sprites each show picks, the class name, and the slide in, stay and out.
+#include "screens/counter_popup.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "screens/counter_popup.h"
 #include "screens/hud_fixture.h"
 
 using namespace game;
@@ -33,8 +34,8 @@ TEST_F(CounterPopupTest, ByClassTheSpritesComeFromTheCounterIndexTable) {
         ArenaClass cls;
         int index;
         const char* name;
-    } cases[] = {{ArenaClass::Ranged, 0, "RANGED"}, {ArenaClass::Melee, 1, "MELEE"},
-                 {ArenaClass::Mage, 2, "MAGE"},     {ArenaClass::Healer, 0, "HEALER"},
+    } cases[] = {{ArenaClass::Ranged, 0, "RANGED"},     {ArenaClass::Melee, 1, "MELEE"},
+                 {ArenaClass::Mage, 2, "MAGE"},         {ArenaClass::Healer, 0, "HEALER"},
                  {ArenaClass::Summoner, 3, "SUMMONER"}, {ArenaClass::Tank, 0, "TANK"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

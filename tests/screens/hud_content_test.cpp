@@ -2,9 +2,9 @@
 // by the wave runner through the seams.
 #include <gtest/gtest.h>
 
+#include "engine/prefs/preferences.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "engine/prefs/preferences.h"
 #include "run/run_fixture.h"
 #include "run/wave_manager.h"
 #include "screens/ingame_ui.h"

@@ -74,7 +74,9 @@ protected:
 private:
     void Record() {
         game::RunSeams& s = game::GameManager::seams;
-        s.openPopup = [this](std::string_view p, std::function<void()>) { calls.push_back("open:" + std::string(p)); };
+        s.openPopup = [this](std::string_view p, std::function<void()>) {
+            calls.push_back("open:" + std::string(p));
+        };
         s.closePopup = [this](std::string_view p) { calls.push_back("close:" + std::string(p)); };
         s.playSound = [this](std::string_view p) { calls.push_back("sound:" + std::string(p)); };
         auto offer = [this](std::string kind) {

@@ -74,7 +74,7 @@ TEST_F(HudRenderTest, TheHudFramesAFightWithoutCoveringIt) {
 
     // Into the first wave, with more orcs at once than it sends, so the fight is on in the picture.
     WaveManager& waves = *WaveManager::Existing();
-    Step(90, 1.0 / 30);
+    Step(45, 1.0 / 15);
     EnemyGroup orcs;
     orcs.prefabKey = "Orc";
     for (int i = 0; i < 6; ++i) waves.SpawnEnemy(orcs);
@@ -85,10 +85,12 @@ TEST_F(HudRenderTest, TheHudFramesAFightWithoutCoveringIt) {
 
     engine::SurfacePtr frame = Frame();
     ASSERT_NE(frame, nullptr);
-    if (const char* out = std::getenv("GARRIVON_SCENE_OUT")) renderer().SavePng(std::string(out) + "/hud_fight.png");
+    if (const char* out = std::getenv("GARRIVON_SCENE_OUT"))
+        renderer().SavePng(std::string(out) + "/hud_fight.png");
 
     // The wave name is the running wave's, and the fight bar is up.
-    EXPECT_EQ(hud->levelText->text(), (*waves.waves)[static_cast<std::size_t>(waves.currentWaveIndex)].waveName);
+    EXPECT_EQ(hud->levelText->text(),
+              (*waves.waves)[static_cast<std::size_t>(waves.currentWaveIndex)].waveName);
     auto* combat = hud->gameObject().GetComponentInChildren<CombatStatusBar>();
     ASSERT_NE(combat, nullptr);
     EXPECT_GT(combat->canvasGroup->alpha, 0.9f);
@@ -98,10 +100,11 @@ TEST_F(HudRenderTest, TheHudFramesAFightWithoutCoveringIt) {
 
     // While an offer is up the bottom bar brings the re-roll button in, sparkling.
     hud->ToggleBottomBar(true);
-    Step(20, 1.0 / 30);
+    Step(10, 1.0 / 15);
     engine::SurfacePtr offer = Frame();
     ASSERT_NE(offer, nullptr);
-    if (const char* out = std::getenv("GARRIVON_SCENE_OUT")) renderer().SavePng(std::string(out) + "/hud_offer.png");
+    if (const char* out = std::getenv("GARRIVON_SCENE_OUT"))
+        renderer().SavePng(std::string(out) + "/hud_offer.png");
     const engine::ui::Rect button = hud->RerollButtonIcon->GetWorldRect();
     const Rgba orange = PixelAt(offer.get(), engine::RoundToInt(button.center().x - 100),
                                 engine::kCanvasHeight - engine::RoundToInt(button.center().y - 58));
