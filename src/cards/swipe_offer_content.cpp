@@ -76,8 +76,9 @@ void BuildCard(GameObject& root, const CardLook& look) {
     rt.SetSizeDelta(kCardSize);
     root.AddComponent<ui::CanvasGroup>();
 
-    Panel(root, "Shadow", {12, -16}, kCardSize, look.shadow, 44);
     GameObject& content = Box(root, "ContentRoot", {0, 0}, kCardSize);
+    // Inside the moving part, so it travels and tilts with the card.
+    Panel(content, "Shadow", {12, -16}, kCardSize, look.shadow, 44);
     // The frame catches the pointer for the whole card.
     Panel(content, "Frame", {0, 0}, kCardSize, look.frame, 44).raycastTarget = true;
     ui::Image& face = Panel(content, "BG", {0, 0}, kCardSize - Vec2{28, 28}, look.face, 32);
@@ -86,7 +87,7 @@ void BuildCard(GameObject& root, const CardLook& look) {
     title.outlineWidth = 3;
     title.outlineColor = look.band.WithAlpha(1) * Color{0.5f, 0.5f, 0.5f, 1};
     if (*look.emblem) Icon(content, "Emblem", {0, 175}, 64, look.emblem);
-    Panel(content, "Divider", {0, -40}, {6, 440}, look.frame.WithAlpha(0.6f), 3);
+    Panel(content, "Divider", {0, -65}, {6, 370}, look.frame.WithAlpha(0.6f), 3);
     ui::Image& leftIcon = Icon(content, "LeftIcon", {-118, 40}, 170);
     ui::Image& rightIcon = Icon(content, "RightIcon", {118, 40}, 170);
     ui::Text& leftText = Label(content, "LeftText", {-118, -165}, {210, 190}, 38, look.sideText);
