@@ -84,6 +84,7 @@ void SwipeOffer::OnHide() {
 
 SwipeableCard* SwipeOffer::OpenWithCard(const std::string& templateName, CardDataPtr card, Callback onComplete) {
     _onComplete = std::move(onComplete);
+    ++offerSerial_;
     if (CameraFollower* follower = CameraFollower::Existing()) follower->ZoomInToPlacement();
 
     if (SwipeableCard* old = _card.Get()) old->gameObject().scene().Destroy(old->gameObject());
@@ -131,15 +132,20 @@ void SwipeOffer::ResolveSwipe(bool /*isLeft*/) {
     runtime.time().SetTimeScale(_prevTimeScale);
     if (GameManager* gm = GameManager::Existing()) gm->isPaused = false;
 
+    // Taken now: an offer opened during the short wait below stores its own callback.
+    Callback done = std::move(_onComplete);
+    _onComplete = nullptr;
     const CanvasPopups id = PopupId();
     Tweens()
         .DelayedCall(
             kCloseDelay,
-            [self = engine::Handle<SwipeOffer>(this), id] {
+            [self = engine::Handle<SwipeOffer>(this), id, serial = offerSerial_, done = std::move(done)]() mutable {
                 if (!self) return;
-                // Taken first: the callback may open the next offer, which stores its own.
-                Callback done = std::move(self->_onComplete);
-                self->_onComplete = nullptr;
+                // A newer offer already took the popup over: leave it open.
+                if (serial != self->offerSerial_) {
+                    if (done) done();
+                    return;
+                }
                 CanvasController::ClosePopup(id, std::move(done));
             },
             true)

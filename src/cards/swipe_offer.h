@@ -73,6 +73,7 @@ protected:
     void OnHide() override;
 
 private:
+    int offerSerial_ = 0;  // counts the offers opened on this popup
     void FillBadge(engine::ui::Image* icon, engine::ui::Text* text, const std::optional<EffectBundle>& bundle,
                    bool useHint);
 };

@@ -132,6 +132,19 @@ TEST_F(CardSelectSingleTest, DraggingTwoThirdsTowardsASideShowsThatSidesStripFul
     EXPECT_EQ(single().UpgradePathRight->alpha, 0);
 }
 
+TEST_F(CardSelectSingleTest, AnOfferOpenedDuringTheCloseWaitKeepsThePopupAndItsOwnCallback) {
+    std::vector<std::string> done;
+    SwipeableCard& first = OpenAndSettle([&] { done.push_back("first"); });
+    Swipe(first, {first.decisionThreshold, 0});
+    StepSeconds(0.3);  // resolved; the popup closes 0.15 s after
+    OpenSingle([&] { done.push_back("second"); });
+    StepSeconds(0.3);
+    EXPECT_EQ(done, std::vector<std::string>{"first"});
+    EXPECT_TRUE(single().gameObject().activeSelf());
+    ASSERT_NE(single()._card.Get(), nullptr);
+    EXPECT_EQ(time().timeScale(), 0);
+}
+
 TEST_F(CardSelectSingleTest, AnOfferWithNoCardToDrawHandsControlStraightBack) {
     GameManager::Existing()->CardGO = "NoSuchTemplate";
     int completions = 0;
