@@ -10,9 +10,12 @@
 #include "cards/upgrade_path.h"
 #include "engine/haptics/haptics.h"
 #include "engine/physics/collider_2d.h"
+#include "engine/render/layers.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui.h"
 #include "game/main_scene.h"
 #include "run/enemy_manager.h"
+#include "units/character.h"
 
 namespace {
 
@@ -165,7 +168,19 @@ TEST_F(CardSelectSingleTest, TheAutoPlayerSwipesTheCardAwayByItself) {
 
 // ---- the run start ----
 
-class SwipeRunStartTest : public SwipeTest {};
+class SwipeRunStartTest : public SwipeTest {
+protected:
+    // Whether every renderer of every hero in play is on that sorting layer and object layer.
+    static bool HeroesOn(engine::SortingLayer sorting, int layer) {
+        for (const auto& handle : GameManager::Existing()->CreatedCharacters) {
+            const auto* hero = dynamic_cast<const Character*>(handle.Get());
+            if (!hero) continue;
+            for (const auto& r : hero->spriteRenderers)
+                if (r && (r->sortingLayer != sorting || r->gameObject().layer != layer)) return false;
+        }
+        return true;
+    }
+};
 
 TEST_F(SwipeRunStartTest, TheRunOpensExactlyThreeSingleOffersEachAfterThePreviousClosed) {
     SetLaunchLevel("level1_waves.json");
@@ -190,6 +205,7 @@ TEST_F(SwipeRunStartTest, TheRunOpensExactlyThreeSingleOffersEachAfterThePreviou
         StepSeconds(1.0);
         SwipeableCard* card = single()._card.Get();
         ASSERT_NE(card, nullptr);
+        EXPECT_TRUE(HeroesOn(engine::SortingLayer::MoreUI, engine::Layers::UI));  // above the dimmer
         Swipe(*card, {swipe % 2 ? 300.0f : -300.0f, 0});
         StepSeconds(0.6);
     }
@@ -197,6 +213,9 @@ TEST_F(SwipeRunStartTest, TheRunOpensExactlyThreeSingleOffersEachAfterThePreviou
     EXPECT_TRUE(problems.empty()) << problems.front();
     EXPECT_FALSE(single().gameObject().activeSelf());
     EXPECT_GT(time().timeScale(), 0);
+    // Heroes the cards spawned are back on the battlefield too.
+    EXPECT_FALSE(GameManager::Existing()->CreatedCharacters.empty());
+    EXPECT_TRUE(HeroesOn(engine::SortingLayer::Game, engine::Layers::Default));
 }
 
 }  // namespace
