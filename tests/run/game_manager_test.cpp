@@ -189,6 +189,7 @@ TEST_F(GameManagerRunTest, TheOpeningOffersAreARoomThenTwoHeroes) {
 }
 
 TEST_F(GameManagerRunTest, WithoutOffersTheRunStillStarts) {
+    GameManager::seams.startSingleOffer = {};
     gm().Init("level1_waves.json");
     EXPECT_EQ(CountScreen("popup:CardSelectSingle"), 0);
     engine::LogCapture log;
