@@ -200,6 +200,15 @@ void Card::OnBeginDrag(engine::ui::PointerEventData& /*e*/) {
     dragging_ = true;
     if (engine::TweenManager* tweens = Tweens()) tweens->KillTweensOf(rectTransform.Get());
     originalPos = rectTransform->anchoredPosition();
+    // The dealt fan pose is dropped while held, so the picture sits under the finger.
+    if (engine::ui::RectTransform* content = ContentRect()) {
+        if (engine::TweenManager* tweens = Tweens()) tweens->KillTweensOf(&content->gameObject());
+        restPos_ = content->anchoredPosition();
+        restTilt_ = content->transform().localRotation;
+        content->SetAnchoredPosition({0, 0});
+        content->transform().localRotation = 0;
+        content->transform().localScale = {1, 1, 1};
+    }
     SetDragLook(true);
     if (icon) {
         icon->rectTransform().SetAnchoredPosition({0, 0});
@@ -272,12 +281,21 @@ void Card::ReturnToSlot() {
     } else if (rectTransform) {
         rectTransform->SetAnchoredPosition(originalPos);
     }
+    if (engine::ui::RectTransform* content = ContentRect()) {
+        content->SetAnchoredPosition(restPos_);
+        content->transform().localRotation = restTilt_;
+    }
     if (icon) {
         if (engine::TweenManager* tweens = Tweens()) tweens->KillTweensOf(&icon->gameObject());
         icon->rectTransform().SetAnchoredPosition(originalIconPos);
         icon->transform().localScale = originalScaleIcon;
     }
     SetDragLook(false);
+}
+
+engine::ui::RectTransform* Card::ContentRect() const {
+    const std::vector<engine::GameObject*>& children = gameObject().children();
+    return children.size() > 1 ? children[1]->GetComponent<engine::ui::RectTransform>() : nullptr;
 }
 
 void Card::SetDragLook(bool isDragging) {

@@ -110,8 +110,12 @@ private:
     void FinishPlacement();
     void ReturnToSlot();
     void SetDragLook(bool dragging);
+    // The moving face of the card: its second child (see the template).
+    engine::ui::RectTransform* ContentRect() const;
 
     std::string faceStyle_;
+    engine::Vec2 restPos_;  // the face's pose in the dealt fan, restored after a miss
+    float restTilt_ = 0;
     bool showingBack_ = false;
     bool dragging_ = false;
     bool placed_ = false;

@@ -365,7 +365,7 @@ void CardSelect::SetTowerTargetCollider(bool on) {
     const EnemyManager* enemies = EnemyManager::Existing();
     engine::GameObject* target = enemies ? enemies->towerTarget.Get() : nullptr;
     if (!target) return;
-    if (auto* collider = target->GetComponent<engine::BoxCollider2D>()) collider->SetEnabled(on);
+    if (auto* collider = target->GetComponent<engine::Collider2D>()) collider->SetEnabled(on);
 }
 
 }  // namespace game

@@ -107,6 +107,8 @@ CardBurst& Burst(GameObject& parent, const char* name, Vec2 at, Color color) {
 }
 
 void BuildCardSelect(MainSceneRefs& refs) {
+    // The cards are dragged through the UI pointer events, which need the scene's event system.
+    ui::EventSystem::EnsureExists(refs.scene);
     if (!refs.newScreens) return;
     CardSelect& popup = AddScreenElement<CardSelect>(refs.screens, CanvasController::Popups::CardSelect);
     popup.animOpenName = std::string(screen_states::kFadeOpen);
@@ -115,13 +117,13 @@ void BuildCardSelect(MainSceneRefs& refs) {
 
     // The dimmer darkens the lower screen behind the cards; the tower above stays in view for
     // placing them.
-    ui::Image& dimmer = Box(root, "BlackBG", {0, 0}, {1080, 900}, Color::Black().WithAlpha(0), 0, {0.5f, 0});
+    ui::Image& dimmer = Box(root, "BlackBG", {0, 0}, {1080, 780}, Color::Black().WithAlpha(0), 0, {0.5f, 0});
     dimmer.rectTransform().SetPivot({0.5f, 0});
     dimmer.SetColor(Color::FromHex(0x0b1020).WithAlpha(0));
     dimmer.gameObject().SetActive(false);
     popup.blackBG = &dimmer;
 
-    ui::Image& banner = Box(root, "Banner", {0, 760}, {760, 116}, Color::FromHex(0xf2a93b), 40, {0.5f, 0});
+    ui::Image& banner = Box(root, "Banner", {0, 700}, {760, 116}, Color::FromHex(0xf2a93b), 40, {0.5f, 0});
     Label(banner.gameObject(), "BannerText", {0, 4}, {720, 100}, "PLACE A CARD", 64, 5);
     popup.bannerObj = &banner.rectTransform();
     popup.psAnims = &Burst(banner.gameObject(), "BannerSparkle", {0, 58}, Color::FromHex(0xfff2a8));

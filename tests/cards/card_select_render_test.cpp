@@ -1,0 +1,69 @@
+// The three-card offer drawn offscreen, with a room card held over the tower and the valid cells
+// lit. Set GARRIVON_SCENE_OUT to a folder to keep the picture ("card_select_drag.png").
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "card_select_support.h"
+#include "engine/prefs/preferences.h"
+#include "engine/render/render_fixture.h"
+#include "game/game.h"
+#include "game/main_scene.h"
+#include "run/game_data.h"
+#include "run/game_manager.h"
+#include "tower/grid_manager.h"
+#include "tower/room_placer.h"
+
+using namespace game;
+using namespace card_select_testing;
+
+namespace {
+
+class CardSelectRenderTest : public render_testing::RenderTest {
+protected:
+    void SetUp() override {
+        saved_ = GameManager::seams;
+        GameManager::seams = {};
+        SetLaunchLevel({});
+        RenderTest::SetUp();
+        if (IsSkipped()) return;
+        RegisterContent(rt());
+        rt().preferences().SetInt("Tutorial1_Completed", 1);
+        scene().Load(kMainSceneName);
+        Step();
+    }
+    void TearDown() override {
+        RenderTest::TearDown();
+        GameManager::seams = saved_;
+    }
+
+private:
+    RunSeams saved_;
+};
+
+TEST_F(CardSelectRenderTest, RoomCardHeldOverTheLitCells) {
+    GameManager& gm = *GameManager::Existing();
+    GridManager& grid = *GridManager::Existing();
+    gm.CurrentEnergy = 1000;
+    grid.GenerateGrid();
+    const RoomData* magic = GameData::Existing()->GetRoomData(RoomType::Magic);
+    ASSERT_NE(magic, nullptr);
+    ASSERT_NE(RoomPlacer::Existing()->TryPlaceRoom(*magic, {2, 4}), nullptr);
+    Step(30);
+    OpenOffer(kCardTypeRoom);
+    StepSeconds(kDealSeconds);
+    Card* card = FirstCard(true);
+    ASSERT_NE(card, nullptr);
+    auto step = [this](int n) { Step(n); };
+    Drag(rt(), step, ScreenOf(*card), ScreenOfWorld(grid.GetCellAt({2, 3})->transform().position() + engine::Vec3{0.3f, 0.2f, 0}),
+         false);
+    Step(20);
+    engine::SurfacePtr frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    if (const char* out = std::getenv("GARRIVON_SCENE_OUT")) renderer().SavePng(std::string(out) + "/card_select_drag.png");
+    EXPECT_TRUE(card->dragging());
+    EXPECT_TRUE(grid.GetCellAt({2, 3})->highlighted());
+}
+
+}  // namespace
