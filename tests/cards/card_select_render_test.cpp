@@ -45,25 +45,25 @@ private:
 TEST_F(CardSelectRenderTest, RoomCardHeldOverTheLitCells) {
     GameManager& gm = *GameManager::Existing();
     GridManager& grid = *GridManager::Existing();
-    gm.CurrentEnergy = 1000;
-    grid.GenerateGrid();
-    const RoomData* magic = GameData::Existing()->GetRoomData(RoomType::Magic);
-    ASSERT_NE(magic, nullptr);
-    ASSERT_NE(RoomPlacer::Existing()->TryPlaceRoom(*magic, {2, 4}), nullptr);
-    Step(30);
+    gm.Init("level1_waves.json");
+    Step(5);
+    const GameData& data = *GameData::Existing();
+    ASSERT_NE(RoomPlacer::Existing()->TryPlaceRoom(*data.GetRoomData(RoomType::Magic), {2, 4}), nullptr);
+    ASSERT_NE(RoomPlacer::Existing()->TryPlaceRoom(*data.GetRoomData(RoomType::Bunker), {2, 3}), nullptr);
     OpenOffer(kCardTypeRoom);
     StepSeconds(kDealSeconds);
     Card* card = FirstCard(true);
     ASSERT_NE(card, nullptr);
     auto step = [this](int n) { Step(n); };
-    Drag(rt(), step, ScreenOf(*card), ScreenOfWorld(grid.GetCellAt({2, 3})->transform().position() + engine::Vec3{0.3f, 0.2f, 0}),
+    Drag(rt(), step, ScreenOf(*card), ScreenOfWorld(grid.GetCellAt({2, 2})->transform().position() + engine::Vec3{0, 0.6f, 0}),
          false);
-    Step(20);
     engine::SurfacePtr frame = Frame();
     ASSERT_NE(frame, nullptr);
     if (const char* out = std::getenv("GARRIVON_SCENE_OUT")) renderer().SavePng(std::string(out) + "/card_select_drag.png");
-    EXPECT_TRUE(card->dragging());
-    EXPECT_TRUE(grid.GetCellAt({2, 3})->highlighted());
+    ASSERT_TRUE(card->dragging());
+    for (GridPos lit : {GridPos{2, 2}, GridPos{1, 3}, GridPos{3, 3}}) EXPECT_TRUE(grid.GetCellAt(lit)->highlighted());
+    // The two cards left wait in their slots, face up.
+    for (Card* other : Cards()) EXPECT_FALSE(other->showingBack());
 }
 
 }  // namespace
