@@ -133,7 +133,10 @@ void Card::Setup(CharacterDataPtr aData, std::function<void()> AonComplete) {
     const GameData* data = GameData::Existing();
     SetFace(data ? data->GetCardBackground(characterData->myRoom) : std::string(), characterData->Name,
             characterData->cardTypeIcon, characterData->damageTypeIcon);
-    if (Description) Description->SetText(fmt::format("Moves into a {} room", ToString(characterData->myRoom)));
+    if (Description) {
+        const RoomData* home = data ? data->GetRoomData(characterData->myRoom) : nullptr;
+        Description->SetText(fmt::format("Home: {}", home ? home->Name : std::string(ToString(characterData->myRoom))));
+    }
     onComplete = std::move(AonComplete);
 }
 
@@ -157,6 +160,7 @@ void Card::ShowBack() {
     showingBack_ = true;
     startSprite = faceStyle_;
     ApplyStyle(cardBack);
+    if (backCover) backCover->SetActive(true);
     SetShown(icon.Get(), false);
     SetShown(Title.Get(), false);
     SetShown(cardTypeIcon.Get(), false);
@@ -167,6 +171,7 @@ void Card::ShowFront() {
     if (!showingBack_) return;
     showingBack_ = false;
     ApplyStyle(startSprite);
+    if (backCover) backCover->SetActive(false);
     SetShown(icon.Get(), true);
     SetShown(Title.Get(), true);
     SetShown(cardTypeIcon.Get(), true);

@@ -62,6 +62,8 @@ public:
     std::function<void()> onComplete;
     engine::Handle<engine::ui::RectTransform> theCanvas;
     std::string cardBack = "cardbg_back";
+    // Authored, optional: the back's pattern, drawn over the whole face while the back shows.
+    engine::Handle<engine::GameObject> backCover;
     engine::Handle<engine::ui::Image> cardTypeIcon;
     engine::Handle<engine::ui::Image> damageTypeIcon;
     std::string startSprite;

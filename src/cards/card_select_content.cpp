@@ -28,6 +28,7 @@ namespace ui = engine::ui;
 constexpr const char* kCardTemplate = "RoomHeroCard";
 constexpr Vec2 kCardSize{300, 420};
 constexpr Color kInk = Color::FromHex(0x141b2e);
+Color FaceBack() { return Color::FromHex(0x2b3566); }
 
 ui::RectTransform& Rect(GameObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size) {
     GameObject& o = ui::CreateUiObject(parent.scene(), name, &parent);
@@ -85,11 +86,19 @@ void BuildCard(GameObject& root) {
     card.icon = &Icon(content, "Icon", {0, 46}, 190);
     card.Title = &Label(content, "Title", {0, -104}, {270, 60}, "", 46, 4);
     card.Description = &Label(content, "Description", {0, -156}, {270, 40}, "", 26, 3);
-    ui::Image& typeBadge = Box(content, "TypeBadge", {-112, 172}, {76, 76}, kInk.WithAlpha(0.55f), 38);
-    ui::Image& damageBadge = Box(content, "DamageBadge", {112, 172}, {76, 76}, kInk.WithAlpha(0.55f), 38);
+    ui::Image& typeBadge = Box(content, "TypeBadge", {-104, 164}, {76, 76}, kInk.WithAlpha(0.55f), 38);
+    ui::Image& damageBadge = Box(content, "DamageBadge", {104, 164}, {76, 76}, kInk.WithAlpha(0.55f), 38);
     card.cardTypeIcon = &Icon(typeBadge.gameObject(), "TypeIcon", {0, 0}, 54);
     card.damageTypeIcon = &Icon(damageBadge.gameObject(), "DamageIcon", {0, 0}, 54);
     card.bg = &face;
+    // The back: a navy cover with a gold tower over the whole face.
+    ui::Image& back = Box(content, "Back", {0, 0}, kCardSize - Vec2{20, 20}, FaceBack(), 26);
+    Box(back.gameObject(), "Ring", {0, 0}, {210, 210}, Color::FromHex(0x1c2247), 105);
+    ui::Image& emblem = Icon(back.gameObject(), "Emblem", {0, 0}, 150);
+    emblem.SetSprite("roomicon_generic");
+    emblem.SetColor(Color::FromHex(0xf2c14e));
+    back.gameObject().SetActive(false);
+    card.backCover = &back.gameObject();
     // Held over the tower, only the picture shows.
     for (ui::Image* part : {&shadow, &frame, &face, &shine, &well, &typeBadge, &damageBadge})
         card.toDisable.emplace_back(&part->gameObject());

@@ -31,6 +31,25 @@ protected:
     }
 };
 
+TEST_F(CardPlacementTest, TheDealSparklesOnceThenTurnsEachCardFaceUpInSlotOrder) {
+    std::vector<std::string> sounds;
+    GameManager::seams.playSound = [&](std::string_view name) { sounds.emplace_back(name); };
+    OpenOffer(kCardTypeRoom, &completions);
+    Step();
+    EXPECT_EQ(sounds, (std::vector<std::string>{"CardSparkle"}));
+    for (Card* card : Cards()) EXPECT_TRUE(card->showingBack());
+    // Card i starts turning at T + 0.1 i (T = 3 x 0.12 + 0.45 s) and shows its front 0.1 s later.
+    StepSeconds(0.92);
+    std::vector<bool> backs;
+    for (Card* card : Cards()) backs.push_back(card->showingBack());
+    EXPECT_EQ(backs, (std::vector<bool>{false, true, true}));
+    EXPECT_FALSE(Popup()->skipButton->gameObject().activeSelf());
+    StepSeconds(0.5);
+    for (Card* card : Cards()) EXPECT_FALSE(card->showingBack());
+    EXPECT_EQ(sounds, (std::vector<std::string>{"CardSparkle", "CardFlip", "CardFlip", "CardFlip"}));
+    EXPECT_TRUE(Popup()->skipButton->gameObject().activeSelf());
+}
+
 TEST_F(CardPlacementTest, ARoomCardDroppedOnAValidCellIsBuiltThereAndEndsTheOffer) {
     gm().SetSpeed(2);
     Deal(kCardTypeRoom);

@@ -1,5 +1,6 @@
 // The three-card offer drawn offscreen, with a room card held over the tower and the valid cells
-// lit. Set GARRIVON_SCENE_OUT to a folder to keep the picture ("card_select_drag.png").
+// lit. Set GARRIVON_SCENE_OUT to a folder to keep the pictures ("card_select_deal.png" with the
+// cards face down, "card_select_drag.png").
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -51,7 +52,13 @@ TEST_F(CardSelectRenderTest, RoomCardHeldOverTheLitCells) {
     ASSERT_NE(RoomPlacer::Existing()->TryPlaceRoom(*data.GetRoomData(RoomType::Magic), {2, 4}), nullptr);
     ASSERT_NE(RoomPlacer::Existing()->TryPlaceRoom(*data.GetRoomData(RoomType::Bunker), {2, 3}), nullptr);
     OpenOffer(kCardTypeRoom);
-    StepSeconds(kDealSeconds);
+    // Mid-deal the cards show their backs.
+    StepSeconds(0.7);
+    engine::SurfacePtr deal = Frame();
+    ASSERT_NE(deal, nullptr);
+    if (const char* out = std::getenv("GARRIVON_SCENE_OUT")) renderer().SavePng(std::string(out) + "/card_select_deal.png");
+    for (Card* dealt : Cards()) EXPECT_TRUE(dealt->showingBack());
+    StepSeconds(kDealSeconds - 0.7);
     Card* card = FirstCard(true);
     ASSERT_NE(card, nullptr);
     auto step = [this](int n) { Step(n); };
