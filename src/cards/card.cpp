@@ -39,9 +39,9 @@ engine::Vec2 ScreenToCanvas(engine::Vec2 screen) { return {screen.x, engine::ui:
 engine::Vec2 CanvasToScreen(engine::Vec2 canvas) { return {canvas.x, engine::ui::Canvas::kReferenceSize.y - canvas.y}; }
 
 template <class T>
-const T* PickUniform(const std::vector<std::shared_ptr<const T>>& list) {
+std::shared_ptr<const T> PickUniform(const std::vector<std::shared_ptr<const T>>& list) {
     if (list.empty()) return nullptr;
-    return list[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(list.size())))].get();
+    return list[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
 }
 
 // The card faces are drawn, not painted: each card style names a face colour. The upgrade styles
@@ -56,12 +56,14 @@ engine::Color FaceColour(std::string_view style) {
         {"cardbg_blood", 0xc73548},  {"cardbg_bunker", 0x5f8f3e},  {"cardbg_generic", 0x7d879c},
         {"cardbg_back", 0x2b3566},
     };
+    const engine::Color plain = engine::Color::FromHex(0x7d879c);
+    if (style.empty()) return plain;  // not set up yet
     std::string_view base = style;
     if (const auto cut = base.find("_upgrade"); cut != std::string_view::npos) base = base.substr(0, cut);
     for (const Style& s : kStyles)
         if (s.name == base) return engine::Color::FromHex(s.rgb);
     engine::Log::Warning("Unknown card style \"{}\"; the card shows the plain face", style);
-    return engine::Color::FromHex(0x7d879c);
+    return plain;
 }
 
 }  // namespace
@@ -93,18 +95,18 @@ void Card::SetupRandom() {
                 if (cell && cell->isOccupied && cell->roomInCell && !cell->roomInCell->isOccupied) emptyRoomBuilt = true;
     }
     if (emptyRoomBuilt && engine::Random::Range(0, 100) >= 25) {
-        if (!data->allCharacters.empty()) {
-            characterData =
-                data->allCharacters[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(data->allCharacters.size())))];
+        if (CharacterDataPtr hero = PickUniform(data->allCharacters)) {
+            characterData = std::move(hero);
             cardType = CardType::Character;
             SetIconSprite(characterData->characterSprite);
         }
         return;
     }
-    if (data->allRooms.empty()) return;
-    roomData = data->allRooms[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(data->allRooms.size())))];
-    cardType = CardType::Room;
-    SetIconSprite(roomData->roomSprite);
+    if (RoomDataPtr room = PickUniform(data->allRooms)) {
+        roomData = std::move(room);
+        cardType = CardType::Room;
+        SetIconSprite(roomData->roomSprite);
+    }
 }
 
 void Card::Setup(RoomDataPtr aData, std::function<void()> AonComplete) {
