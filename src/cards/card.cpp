@@ -35,8 +35,12 @@ engine::TweenManager* Tweens() {
 }
 
 // Input reports canvas pixels with y down; canvas space has y up.
-engine::Vec2 ScreenToCanvas(engine::Vec2 screen) { return {screen.x, engine::ui::Canvas::kReferenceSize.y - screen.y}; }
-engine::Vec2 CanvasToScreen(engine::Vec2 canvas) { return {canvas.x, engine::ui::Canvas::kReferenceSize.y - canvas.y}; }
+engine::Vec2 ScreenToCanvas(engine::Vec2 screen) {
+    return {screen.x, engine::ui::Canvas::kReferenceSize.y - screen.y};
+}
+engine::Vec2 CanvasToScreen(engine::Vec2 canvas) {
+    return {canvas.x, engine::ui::Canvas::kReferenceSize.y - canvas.y};
+}
 
 template <class T>
 std::shared_ptr<const T> PickUniform(const std::vector<std::shared_ptr<const T>>& list) {
@@ -52,8 +56,8 @@ engine::Color FaceColour(std::string_view style) {
         std::uint32_t rgb;
     };
     static constexpr Style kStyles[] = {
-        {"cardbg_magic", 0x7b4fd6},  {"cardbg_arena", 0xe8862f},   {"cardbg_techcore", 0x2aa7c0},
-        {"cardbg_blood", 0xc73548},  {"cardbg_bunker", 0x5f8f3e},  {"cardbg_generic", 0x7d879c},
+        {"cardbg_magic", 0x7b4fd6}, {"cardbg_arena", 0xe8862f},  {"cardbg_techcore", 0x2aa7c0},
+        {"cardbg_blood", 0xc73548}, {"cardbg_bunker", 0x5f8f3e}, {"cardbg_generic", 0x7d879c},
         {"cardbg_back", 0x2b3566},
     };
     const engine::Color plain = engine::Color::FromHex(0x7d879c);
@@ -92,7 +96,8 @@ void Card::SetupRandom() {
     if (const GridManager* grid = GridManager::Existing()) {
         for (const auto& column : grid->grid)
             for (const engine::Handle<GridCell>& cell : column)
-                if (cell && cell->isOccupied && cell->roomInCell && !cell->roomInCell->isOccupied) emptyRoomBuilt = true;
+                if (cell && cell->isOccupied && cell->roomInCell && !cell->roomInCell->isOccupied)
+                    emptyRoomBuilt = true;
     }
     if (emptyRoomBuilt && engine::Random::Range(0, 100) >= 25) {
         if (CharacterDataPtr hero = PickUniform(data->allCharacters)) {
@@ -111,7 +116,8 @@ void Card::SetupRandom() {
 
 void Card::Setup(RoomDataPtr aData, std::function<void()> AonComplete) {
     if (!aData) {
-        engine::Log::Warning("Card \"{}\" set up with no room; it keeps its provisional set-up", gameObject().name);
+        engine::Log::Warning("Card \"{}\" set up with no room; it keeps its provisional set-up",
+                             gameObject().name);
         return;
     }
     cardType = CardType::Room;
@@ -125,7 +131,8 @@ void Card::Setup(RoomDataPtr aData, std::function<void()> AonComplete) {
 
 void Card::Setup(CharacterDataPtr aData, std::function<void()> AonComplete) {
     if (!aData) {
-        engine::Log::Warning("Card \"{}\" set up with no hero; it keeps its provisional set-up", gameObject().name);
+        engine::Log::Warning("Card \"{}\" set up with no hero; it keeps its provisional set-up",
+                             gameObject().name);
         return;
     }
     cardType = CardType::Character;
@@ -137,7 +144,8 @@ void Card::Setup(CharacterDataPtr aData, std::function<void()> AonComplete) {
             characterData->cardTypeIcon, characterData->damageTypeIcon);
     if (Description) {
         const RoomData* home = data ? data->GetRoomData(characterData->myRoom) : nullptr;
-        Description->SetText(fmt::format("Home: {}", home ? home->Name : std::string(ToString(characterData->myRoom))));
+        Description->SetText(
+            fmt::format("Home: {}", home ? home->Name : std::string(ToString(characterData->myRoom))));
     }
     onComplete = std::move(AonComplete);
 }
@@ -150,8 +158,10 @@ void Card::SetIconSprite(const std::string& sprite) {
 
 void Card::SetFace(const std::string& background, const std::string& title, const std::string& typeIcon,
                    const std::string& damageIcon) {
-    if (showingBack_) startSprite = background;
-    else ApplyStyle(background);
+    if (showingBack_)
+        startSprite = background;
+    else
+        ApplyStyle(background);
     if (Title) Title->SetText(title);
     if (cardTypeIcon) cardTypeIcon->SetSprite(typeIcon);
     if (damageTypeIcon) damageTypeIcon->SetSprite(damageIcon);
@@ -180,9 +190,13 @@ void Card::ShowFront() {
     SetShown(damageTypeIcon.Get(), true);
 }
 
-void Card::ShakePlace() { Haptic(engine::HapticPreset::MediumImpact); }
+void Card::ShakePlace() {
+    Haptic(engine::HapticPreset::MediumImpact);
+}
 
-bool Card::CanBePlaced() const { return card_placement::CanPlace(*this); }
+bool Card::CanBePlaced() const {
+    return card_placement::CanPlace(*this);
+}
 
 bool Card::TryAutoPlace() {
     if (placed_ || !card_placement::AutoPlace(*this)) return false;
@@ -220,8 +234,11 @@ void Card::OnBeginDrag(engine::ui::PointerEventData& /*e*/) {
     if (icon) {
         icon->rectTransform().SetAnchoredPosition({0, 0});
         if (engine::TweenManager* tweens = Tweens()) {
-            const engine::Vec3 to = IsRoom() ? engine::Vec3{kRoomIconScale, kRoomIconScale, kRoomIconScale} : originalScaleIcon;
-            tweens->Scale(icon->gameObject(), to, kIconScaleSeconds).SetEase(engine::Ease::OutBack).SetUpdate(true);
+            const engine::Vec3 to =
+                IsRoom() ? engine::Vec3{kRoomIconScale, kRoomIconScale, kRoomIconScale} : originalScaleIcon;
+            tweens->Scale(icon->gameObject(), to, kIconScaleSeconds)
+                .SetEase(engine::Ease::OutBack)
+                .SetUpdate(true);
         }
     }
     isLerping = true;
@@ -256,8 +273,10 @@ void Card::OnEndDrag(engine::ui::PointerEventData& e) {
     if (GameManager* gm = GameManager::Existing(); gm && gm->CurrentPlacingCard.Get() == &gameObject())
         gm->CurrentPlacingCard.Reset();
     const std::optional<engine::Vec3> world = card_placement::WorldUnderPointer(CanvasToScreen(e.position));
-    if (world && card_placement::PlaceAt(*this, {world->x, world->y})) FinishPlacement();
-    else ReturnToSlot();
+    if (world && card_placement::PlaceAt(*this, {world->x, world->y}))
+        FinishPlacement();
+    else
+        ReturnToSlot();
 }
 
 void Card::FinishPlacement() {
@@ -280,9 +299,10 @@ void Card::ReturnToSlot() {
     card_placement::ClearPreviews();
     if (engine::TweenManager* tweens = Tweens(); tweens && rectTransform) {
         engine::ui::RectTransform* rect = rectTransform.Get();
-        tweens->To(
-                  rect, [rect] { return rect->anchoredPosition(); },
-                  [rect](engine::Vec2 v) { rect->SetAnchoredPosition(v); }, originalPos, kReturnSeconds)
+        tweens
+            ->To(
+                rect, [rect] { return rect->anchoredPosition(); },
+                [rect](engine::Vec2 v) { rect->SetAnchoredPosition(v); }, originalPos, kReturnSeconds)
             .SetEase(engine::Ease::OutBack)
             .SetUpdate(true);
     } else if (rectTransform) {

@@ -56,7 +56,8 @@ GridCell* CellAtWorld(engine::Vec2 world) {
             const engine::Vec3 scale = cell->transform().lossyScale();
             const engine::Vec2 half{grid->cellSize().x * std::fabs(scale.x) / 2,
                                     grid->cellSize().y * std::fabs(scale.y) / 2};
-            if (std::fabs(world.x - centre.x) <= half.x && std::fabs(world.y - centre.y) <= half.y) return cell;
+            if (std::fabs(world.x - centre.x) <= half.x && std::fabs(world.y - centre.y) <= half.y)
+                return cell;
         }
     }
     return nullptr;
@@ -84,7 +85,8 @@ void ClearPreviews() {
 bool CanPlace(const Card& card) {
     if (card.IsRoom() && card.roomData) {
         const GameManager* gm = GameManager::Existing();
-        return gm && gm->CurrentEnergy >= card.roomData->energyCost && FirstValidCell(*card.roomData).has_value();
+        return gm && gm->CurrentEnergy >= card.roomData->energyCost &&
+               FirstValidCell(*card.roomData).has_value();
     }
     if (card.IsCharacter() && card.characterData) return !FreeRooms().empty();
     return false;

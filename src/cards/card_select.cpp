@@ -29,8 +29,12 @@ engine::TweenManager* Tweens() {
 }
 
 // The entry pose of card i: its y and tilt once dealt (a fan of three).
-float EntryY(int i) { return i == 0 || i == 2 ? -80.0f : i == 1 ? -60.0f : 0.0f; }
-float EntryTilt(int i) { return i == 0 ? 7.0f : i == 2 ? -7.0f : 0.0f; }
+float EntryY(int i) {
+    return i == 0 || i == 2 ? -80.0f : i == 1 ? -60.0f : 0.0f;
+}
+float EntryTilt(int i) {
+    return i == 0 ? 7.0f : i == 2 ? -7.0f : 0.0f;
+}
 
 // The moving part of a card: its second child (the first is the still hit area).
 engine::GameObject* ContentOf(Card& card) {
@@ -97,16 +101,19 @@ void CardBurst::Play() {
         auto* image = spark ? spark->GetComponent<engine::ui::Image>() : nullptr;
         if (!rect || !image) continue;
         if (tweens) tweens->KillTweensOf(spark);
-        const float angle = 360.0f * static_cast<float>(i) / static_cast<float>(count) + engine::Random::Range(-12.0f, 12.0f);
+        const float angle =
+            360.0f * static_cast<float>(i) / static_cast<float>(count) + engine::Random::Range(-12.0f, 12.0f);
         const float reach = distance * engine::Random::Range(0.7f, 1.15f);
-        const engine::Vec2 to = engine::Vec2{std::cos(engine::kDeg2Rad * angle), std::sin(engine::kDeg2Rad * angle)} * reach;
+        const engine::Vec2 to =
+            engine::Vec2{std::cos(engine::kDeg2Rad * angle), std::sin(engine::kDeg2Rad * angle)} * reach;
         rect->SetAnchoredPosition({0, 0});
         spark->transform().localScale = {1, 1, 1};
         image->SetAlpha(1);
         if (!tweens) continue;
-        tweens->To(
-                  rect, [rect] { return rect->anchoredPosition(); },
-                  [rect](engine::Vec2 v) { rect->SetAnchoredPosition(v); }, to, kSeconds)
+        tweens
+            ->To(
+                rect, [rect] { return rect->anchoredPosition(); },
+                [rect](engine::Vec2 v) { rect->SetAnchoredPosition(v); }, to, kSeconds)
             .SetEase(engine::Ease::OutCubic)
             .SetUpdate(true);
         tweens->Scale(*spark, 0.2f, kSeconds).SetEase(engine::Ease::InQuad).SetUpdate(true);
@@ -117,8 +124,10 @@ void CardBurst::Play() {
 // ---- CardSelect ---------------------------------------------------------------------------------
 
 void CardSelect::Init(Card::CardType aType, std::function<void()> aOnComplete) {
-    if (CameraController* camera = CameraController::Existing()) camera->ZoomInToPlacement();
-    else if (GameManager* gm = GameManager::Existing()) gm->isPaused = true;
+    if (CameraController* camera = CameraController::Existing())
+        camera->ZoomInToPlacement();
+    else if (GameManager* gm = GameManager::Existing())
+        gm->isPaused = true;
     onComplete = std::move(aOnComplete);
     completed_ = false;
     SetupCards(aType);
@@ -171,14 +180,18 @@ void CardSelect::SetupCards(Card::CardType aType) {
         } else if (!heroes.empty()) {
             hero = PickUniform(heroes);
         }
-        if (room) card.Setup(room, done);
-        else if (hero) card.Setup(hero, done);
+        if (room)
+            card.Setup(room, done);
+        else if (hero)
+            card.Setup(hero, done);
         else {
             // An empty pool: the card keeps the draw it made at creation, still completing the offer.
             engine::Log::Warning("The three-card offer has no {} to deal; the card keeps its own draw",
                                  aType == Card::CardType::Character ? "hero" : "room");
-            if (card.roomData) card.Setup(card.roomData, done);
-            else if (card.characterData) card.Setup(card.characterData, done);
+            if (card.roomData)
+                card.Setup(card.roomData, done);
+            else if (card.characterData)
+                card.Setup(card.characterData, done);
         }
     }
 }
@@ -203,33 +216,49 @@ void CardSelect::AnimateCardsWithFlip() {
         const int slot = static_cast<int>(i);
         const float delay = delayBetweenCards * static_cast<float>(slot);
         if (group)
-            tweens->To(
-                      group, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, 1.0f, 0.25f)
+            tweens
+                ->To(
+                    group, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, 1.0f,
+                    0.25f)
                 .SetDelay(delay)
                 .SetUpdate(true);
         if (rect)
-            tweens->To(
-                      rect, [rect] { return rect->anchoredPosition(); },
-                      [rect](engine::Vec2 v) { rect->SetAnchoredPosition(v); }, engine::Vec2{0, EntryY(slot)}, 0.35f)
+            tweens
+                ->To(
+                    rect, [rect] { return rect->anchoredPosition(); },
+                    [rect](engine::Vec2 v) { rect->SetAnchoredPosition(v); }, engine::Vec2{0, EntryY(slot)},
+                    0.35f)
                 .SetDelay(delay)
                 .SetEase(engine::Ease::OutCubic)
                 .SetUpdate(true);
-        tweens->RotateLocal(*content, EntryTilt(slot), 0.35f).SetDelay(delay).SetEase(engine::Ease::OutCubic).SetUpdate(true);
-        tweens->Scale(*content, engine::Vec3{1, 1, 1}, 0.35f).SetDelay(delay).SetEase(engine::Ease::OutBack).SetUpdate(true);
+        tweens->RotateLocal(*content, EntryTilt(slot), 0.35f)
+            .SetDelay(delay)
+            .SetEase(engine::Ease::OutCubic)
+            .SetUpdate(true);
+        tweens->Scale(*content, engine::Vec3{1, 1, 1}, 0.35f)
+            .SetDelay(delay)
+            .SetEase(engine::Ease::OutBack)
+            .SetUpdate(true);
     }
     GameManager::PlaySound("CardSparkle");
     if (!tweens) return;
     const float flipAt = delayBetweenCards * 3 + 0.35f + 0.1f;
     engine::Handle<CardSelect> self(this);
     for (int i = 0; i < static_cast<int>(CardGameObjects.size()); ++i)
-        tweens->DelayedCall(flipAt + 0.1f * static_cast<float>(i), [self, i] {
-            if (self) self->FlipCard(i);
-        }, true);
-    tweens->DelayedCall(flipAt + 0.1f * 3 + 0.2f, [self] {
-        if (!self || self->completed_) return;
-        if (self->skipButton) self->skipButton->gameObject().SetActive(true);
-        self->TryAutoPlaceCards();
-    }, true);
+        tweens->DelayedCall(
+            flipAt + 0.1f * static_cast<float>(i),
+            [self, i] {
+                if (self) self->FlipCard(i);
+            },
+            true);
+    tweens->DelayedCall(
+        flipAt + 0.1f * 3 + 0.2f,
+        [self] {
+            if (!self || self->completed_) return;
+            if (self->skipButton) self->skipButton->gameObject().SetActive(true);
+            self->TryAutoPlaceCards();
+        },
+        true);
 }
 
 void CardSelect::FlipCard(int index) {
@@ -251,10 +280,13 @@ void CardSelect::FlipCard(int index) {
                 if (self->psAnims) self->psAnims->Play();
             }
             handle->ShowFront();
-            if (index < static_cast<int>(self->cardPopupPS.size()) && self->cardPopupPS[static_cast<std::size_t>(index)])
+            if (index < static_cast<int>(self->cardPopupPS.size()) &&
+                self->cardPopupPS[static_cast<std::size_t>(index)])
                 self->cardPopupPS[static_cast<std::size_t>(index)]->Play();
             if (engine::TweenManager* t = Tweens())
-                t->Scale(*ContentOf(*handle), engine::Vec3{1, 1, 1}, 0.1f).SetEase(engine::Ease::OutBack).SetUpdate(true);
+                t->Scale(*ContentOf(*handle), engine::Vec3{1, 1, 1}, 0.1f)
+                    .SetEase(engine::Ease::OutBack)
+                    .SetUpdate(true);
         });
 }
 
@@ -265,8 +297,10 @@ void CardSelect::ShowBackground(bool showBG) {
     if (tweens) tweens->KillTweensOf(dimmer);
     if (showBG) {
         dimmer->gameObject().SetActive(true);
-        if (tweens) tweens->Fade(*dimmer, kDimmerAlpha, kDimmerSeconds).SetUpdate(true);
-        else dimmer->SetAlpha(kDimmerAlpha);
+        if (tweens)
+            tweens->Fade(*dimmer, kDimmerAlpha, kDimmerSeconds).SetUpdate(true);
+        else
+            dimmer->SetAlpha(kDimmerAlpha);
         return;
     }
     if (!tweens) {
@@ -337,8 +371,10 @@ void CardSelect::CompleteOffer() {
     std::function<void()> done = std::move(onComplete);
     ClickedPerk(0);
     if (skipButton) skipButton->gameObject().SetActive(false);
-    if (CameraController* camera = CameraController::Existing()) camera->ZoomOutToBattle();
-    else if (GameManager* gm = GameManager::Existing()) gm->isPaused = false;
+    if (CameraController* camera = CameraController::Existing())
+        camera->ZoomOutToBattle();
+    else if (GameManager* gm = GameManager::Existing())
+        gm->isPaused = false;
     if (done) done();
 }
 

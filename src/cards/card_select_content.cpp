@@ -28,7 +28,9 @@ namespace ui = engine::ui;
 constexpr const char* kCardTemplate = "RoomHeroCard";
 constexpr Vec2 kCardSize{300, 420};
 constexpr Color kInk = Color::FromHex(0x141b2e);
-Color FaceBack() { return Color::FromHex(0x2b3566); }
+Color FaceBack() {
+    return Color::FromHex(0x2b3566);
+}
 
 ui::RectTransform& Rect(GameObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size) {
     GameObject& o = ui::CreateUiObject(parent.scene(), name, &parent);
@@ -58,7 +60,9 @@ ui::Image& Icon(GameObject& parent, const char* name, Vec2 at, float size, Vec2 
 
 ui::Text& Label(GameObject& parent, const char* name, Vec2 at, Vec2 size, std::string text, float fontSize,
                 float outline) {
-    auto& label = Rect(parent, name, {0.5f, 0.5f}, at, size).gameObject().AddComponent<ui::Text>(std::move(text), fontSize);
+    auto& label = Rect(parent, name, {0.5f, 0.5f}, at, size)
+                      .gameObject()
+                      .AddComponent<ui::Text>(std::move(text), fontSize);
     label.outlineWidth = outline;
     label.outlineColor = kInk;
     label.wrap = false;
@@ -159,11 +163,15 @@ void BuildCardSelect(MainSceneRefs& refs) {
 
 Card::CardType CardTypeOf(int cardType) {
     switch (cardType) {
-        case kCardTypeRoom: return Card::CardType::Room;
-        case kCardTypeCharacter: return Card::CardType::Character;
-        case kCardTypeRandom: return Card::CardType::Random;
+        case kCardTypeRoom:
+            return Card::CardType::Room;
+        case kCardTypeCharacter:
+            return Card::CardType::Character;
+        case kCardTypeRandom:
+            return Card::CardType::Random;
         default:
-            engine::Log::Warning("Unknown card type {} for the three-card offer; dealing random cards", cardType);
+            engine::Log::Warning("Unknown card type {} for the three-card offer; dealing random cards",
+                                 cardType);
             return Card::CardType::Random;
     }
 }

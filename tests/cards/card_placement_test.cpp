@@ -1,11 +1,12 @@
 // Placing the cards of the three-card offer by dragging them onto the tower.
+#include "cards/card_placement.h"
+
 #include <gtest/gtest.h>
 
-#include "card_select_support.h"
 #include "camera/camera_controller.h"
-#include "cards/card_placement.h"
-#include "engine/physics/collider_2d.h"
+#include "card_select_support.h"
 #include "engine/haptics/haptics.h"
+#include "engine/physics/collider_2d.h"
 #include "run/enemy_manager.h"
 #include "tower/room.h"
 #include "units/character.h"
@@ -89,7 +90,11 @@ TEST_F(CardPlacementTest, ARoomCardThatCannotBeBuiltGoesBackToItsSlot) {
         int energy;
     } const cases[] = {
         {"an invalid cell", [](CardPlacementTest& t) { return t.ScreenOfCell(0, 0); }, 100000},
-        {"the sky", [](CardPlacementTest&) { return Vec2{540, 150}; }, 100000},
+        {"the sky",
+         [](CardPlacementTest&) {
+             return Vec2{540, 150};
+         },
+         100000},
         {"a valid cell without the energy", [](CardPlacementTest& t) { return t.ScreenOfCell(2, 4); }, 5},
     };
     for (const Case& c : cases) {
@@ -190,10 +195,12 @@ TEST_F(CardPlacementTest, TheOfferDealsWhatTheTowerAndTheTutorialAllow) {
             // Only the equipped heroes and their home rooms are dealt; the tutorial forces its own.
             if (card->IsRoom()) {
                 const RoomType t = card->roomData->roomType;
-                EXPECT_TRUE(step == "PlaceRoom" ? t == RoomType::Magic : t == RoomType::Magic || t == RoomType::Bunker);
+                EXPECT_TRUE(step == "PlaceRoom" ? t == RoomType::Magic
+                                                : t == RoomType::Magic || t == RoomType::Bunker);
             } else {
                 const std::string& n = card->characterData->Name;
-                EXPECT_TRUE(step == "PlaceCharacter" ? n == "Wizard" : n == "Wizard" || n == "Sir Bramble") << n;
+                EXPECT_TRUE(step == "PlaceCharacter" ? n == "Wizard" : n == "Wizard" || n == "Sir Bramble")
+                    << n;
             }
         }
         Popup()->CompleteOffer();

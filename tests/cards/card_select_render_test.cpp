@@ -56,19 +56,22 @@ TEST_F(CardSelectRenderTest, RoomCardHeldOverTheLitCells) {
     StepSeconds(0.7);
     engine::SurfacePtr deal = Frame();
     ASSERT_NE(deal, nullptr);
-    if (const char* out = std::getenv("GARRIVON_SCENE_OUT")) renderer().SavePng(std::string(out) + "/card_select_deal.png");
+    if (const char* out = std::getenv("GARRIVON_SCENE_OUT"))
+        renderer().SavePng(std::string(out) + "/card_select_deal.png");
     for (Card* dealt : Cards()) EXPECT_TRUE(dealt->showingBack());
     StepSeconds(kDealSeconds - 0.7);
     Card* card = FirstCard(true);
     ASSERT_NE(card, nullptr);
     auto step = [this](int n) { Step(n); };
-    Drag(rt(), step, ScreenOf(*card), ScreenOfWorld(grid.GetCellAt({2, 2})->transform().position() + engine::Vec3{0, 0.6f, 0}),
-         false);
+    Drag(rt(), step, ScreenOf(*card),
+         ScreenOfWorld(grid.GetCellAt({2, 2})->transform().position() + engine::Vec3{0, 0.6f, 0}), false);
     engine::SurfacePtr frame = Frame();
     ASSERT_NE(frame, nullptr);
-    if (const char* out = std::getenv("GARRIVON_SCENE_OUT")) renderer().SavePng(std::string(out) + "/card_select_drag.png");
+    if (const char* out = std::getenv("GARRIVON_SCENE_OUT"))
+        renderer().SavePng(std::string(out) + "/card_select_drag.png");
     ASSERT_TRUE(card->dragging());
-    for (GridPos lit : {GridPos{2, 2}, GridPos{1, 3}, GridPos{3, 3}}) EXPECT_TRUE(grid.GetCellAt(lit)->highlighted());
+    for (GridPos lit : {GridPos{2, 2}, GridPos{1, 3}, GridPos{3, 3}})
+        EXPECT_TRUE(grid.GetCellAt(lit)->highlighted());
     // The two cards left wait in their slots, face up.
     for (Card* other : Cards()) EXPECT_FALSE(other->showingBack());
 }

@@ -18,7 +18,10 @@ namespace {
 
 class CardSelectRunTest : public run_testing::RunTest {
 protected:
-    void DragTo(const Card& card, engine::Vec2 screen) { Drag(rt(), [this](int n) { Step(n); }, ScreenOf(card), screen); }
+    void DragTo(const Card& card, engine::Vec2 screen) {
+        Drag(
+            rt(), [this](int n) { Step(n); }, ScreenOf(card), screen);
+    }
     engine::Vec2 ScreenOfCell(int x, int y) {
         return ScreenOfWorld(GridManager::Existing()->GetCellAt({x, y})->transform().position());
     }
@@ -28,7 +31,8 @@ bool AnEnemyWasHurt() {
     const EnemyManager* enemies = EnemyManager::Existing();
     if (!enemies) return false;
     for (const auto& handle : enemies->allEnemies)
-        if (const auto* enemy = dynamic_cast<const Enemy*>(handle.Get()); enemy && (enemy->isDead || enemy->currentHP < enemy->maxHP))
+        if (const auto* enemy = dynamic_cast<const Enemy*>(handle.Get());
+            enemy && (enemy->isDead || enemy->currentHP < enemy->maxHP))
             return true;
     return false;
 }

@@ -18,7 +18,9 @@ namespace card_select_testing {
 // Seconds from Init until the cards are face up and the skip button shows.
 inline constexpr double kDealSeconds = 1.5;
 
-inline game::CardSelect* Popup() { return game::CanvasController::GetPopup<game::CardSelect>(); }
+inline game::CardSelect* Popup() {
+    return game::CanvasController::GetPopup<game::CardSelect>();
+}
 
 // Opens the popup and starts the offer as the HUD does; `completions` counts the callback.
 inline void OpenOffer(int cardType, int* completions = nullptr) {
@@ -44,21 +46,26 @@ inline game::Card* FirstCard(bool room) {
 }
 
 // Canvas space (y up) to pointer pixels (y down).
-inline engine::Vec2 ToScreen(engine::Vec2 canvas) { return {canvas.x, engine::ui::Canvas::kReferenceSize.y - canvas.y}; }
+inline engine::Vec2 ToScreen(engine::Vec2 canvas) {
+    return {canvas.x, engine::ui::Canvas::kReferenceSize.y - canvas.y};
+}
 
 // The centre of the card's face on screen.
 inline engine::Vec2 ScreenOf(const game::Card& card) {
     const auto& children = card.gameObject().children();
-    const auto* content = children.size() > 1 ? children[1]->GetComponent<engine::ui::RectTransform>() : nullptr;
+    const auto* content =
+        children.size() > 1 ? children[1]->GetComponent<engine::ui::RectTransform>() : nullptr;
     const auto* rect = content ? content : card.rectTransform.Get();
     return ToScreen(rect->GetWorldRect().center());
 }
 
-inline engine::Vec2 ScreenOfWorld(engine::Vec3 world) { return engine::Camera::Main()->WorldToScreen(world); }
+inline engine::Vec2 ScreenOfWorld(engine::Vec3 world) {
+    return engine::Camera::Main()->WorldToScreen(world);
+}
 
 // Presses on `from`, moves in steps to `to` and holds there past the glide; releases when asked.
-inline void Drag(engine::Runtime& rt, const std::function<void(int)>& step, engine::Vec2 from, engine::Vec2 to,
-                 bool release = true) {
+inline void Drag(engine::Runtime& rt, const std::function<void(int)>& step, engine::Vec2 from,
+                 engine::Vec2 to, bool release = true) {
     using engine::PointerAction;
     rt.input().InjectPointer(PointerAction::Down, from);
     step(1);
@@ -98,16 +105,21 @@ protected:
         StepSeconds(kDealSeconds);
     }
     void DragTo(const game::Card& card, engine::Vec2 screen, bool release = true) {
-        Drag(rt(), [this](int n) { Step(n); }, ScreenOf(card), screen, release);
+        Drag(
+            rt(), [this](int n) { Step(n); }, ScreenOf(card), screen, release);
     }
-    engine::Vec2 ScreenOfCell(int x, int y) { return ScreenOfWorld(grid().GetCellAt({x, y})->transform().position()); }
+    engine::Vec2 ScreenOfCell(int x, int y) {
+        return ScreenOfWorld(grid().GetCellAt({x, y})->transform().position());
+    }
     game::RoomDataPtr RoomOf(game::RoomType type) {
         for (const auto& room : game::GameData::Existing()->allRooms)
             if (room->roomType == type) return room;
         return nullptr;
     }
     // Builds the room of that type's authored data.
-    game::Room* BuildRoom(game::RoomType type, int x, int y) { return placer().TryPlaceRoom(*RoomOf(type), {x, y}); }
+    game::Room* BuildRoom(game::RoomType type, int x, int y) {
+        return placer().TryPlaceRoom(*RoomOf(type), {x, y});
+    }
     // Equips exactly the named heroes (the rest unlocked).
     void Equip(std::initializer_list<const char*> names) {
         auto& states = game::GameData::Existing()->myHeroStates;
