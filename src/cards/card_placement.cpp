@@ -1,0 +1,152 @@
+#include "cards/card_placement.h"
+
+#include <cmath>
+
+#include "cards/card.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "run/character_manager.h"
+#include "run/game_manager.h"
+#include "tower/grid_manager.h"
+#include "tower/room.h"
+#include "tower/room_placer.h"
+#include "units/character.h"
+
+namespace game::card_placement {
+
+namespace {
+
+// The free rooms of the run, in placement order.
+std::vector<Room*> FreeRooms() {
+    std::vector<Room*> out;
+    const GameManager* gm = GameManager::Existing();
+    if (!gm) return out;
+    for (const engine::Handle<RoomBase>& handle : gm->CreatedRooms)
+        if (auto* room = dynamic_cast<Room*>(handle.Get()); room && !room->isOccupied) out.push_back(room);
+    return out;
+}
+
+// The first valid build target in grid order (x, then y); none when there is none.
+std::optional<GridPos> FirstValidCell(const RoomData& data) {
+    const GridManager* grid = GridManager::Existing();
+    if (!grid) return std::nullopt;
+    for (int x = 0; x < grid->width; ++x)
+        for (int y = 0; y < grid->height; ++y)
+            if (grid->IsValidPlacement({x, y}, data.roomType)) return GridPos{x, y};
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<engine::Vec3> WorldUnderPointer(engine::Vec2 screen) {
+    const engine::Camera* cam = engine::Camera::Main();
+    if (!cam) return std::nullopt;
+    return cam->ScreenToWorld(screen);
+}
+
+GridCell* CellAtWorld(engine::Vec2 world) {
+    const GridManager* grid = GridManager::Existing();
+    if (!grid) return nullptr;
+    for (const auto& column : grid->grid) {
+        for (const engine::Handle<GridCell>& handle : column) {
+            GridCell* cell = handle.Get();
+            if (!cell || !cell->gameObject().activeInHierarchy()) continue;
+            const engine::Vec3 centre = cell->transform().position();
+            const engine::Vec3 scale = cell->transform().lossyScale();
+            const engine::Vec2 half{grid->cellSize().x * std::fabs(scale.x) / 2,
+                                    grid->cellSize().y * std::fabs(scale.y) / 2};
+            if (std::fabs(world.x - centre.x) <= half.x && std::fabs(world.y - centre.y) <= half.y)
+                return cell;
+        }
+    }
+    return nullptr;
+}
+
+void ShowPreviews(const Card& card) {
+    GridManager* grid = GridManager::Existing();
+    if (!grid) return;
+    if (card.IsRoom()) {
+        grid->ShowValidPlacementCells(true);
+    } else if (card.IsCharacter()) {
+        grid->ShowValidPlacementCharacters({card.characterData.get()}, true);
+    }
+}
+
+void ClearPreviews() {
+    GridManager* grid = GridManager::Existing();
+    if (!grid) return;
+    grid->ClearAllHighlights();
+    // The home-room glow is not part of the cell highlights.
+    for (Room* room : FreeRooms())
+        if (room->CharRoomHighlight) room->CharRoomHighlight->Hide();
+}
+
+bool CanPlace(const Card& card) {
+    if (card.IsRoom() && card.roomData) {
+        const GameManager* gm = GameManager::Existing();
+        return gm && gm->CurrentEnergy >= card.roomData->energyCost &&
+               FirstValidCell(*card.roomData).has_value();
+    }
+    if (card.IsCharacter() && card.characterData) return !FreeRooms().empty();
+    return false;
+}
+
+bool PlaceAt(const Card& card, engine::Vec2 world) {
+    GridCell* cell = CellAtWorld(world);
+    if (!cell) return false;
+    if (card.IsRoom() && card.roomData) return PlaceRoom(*card.roomData, cell->position) != nullptr;
+    if (card.IsCharacter() && card.characterData) {
+        Room* room = cell->roomInCell.Get();
+        return room && PlaceHero(*card.characterData, *room);
+    }
+    return false;
+}
+
+Room* PlaceRoom(const RoomData& data, GridPos cell) {
+    RoomPlacer* placer = RoomPlacer::Existing();
+    if (!placer) {
+        engine::Log::Warning("No RoomPlacer in the scene; the room \"{}\" is not built", data.Name);
+        return nullptr;
+    }
+    return placer->TryPlaceRoom(data, cell);
+}
+
+bool PlaceHero(const CharacterData& data, Room& room) {
+    if (room.isOccupied) return false;
+    CharacterManager* heroes = CharacterManager::Existing();
+    if (!heroes) {
+        engine::Log::Warning("No CharacterManager in the scene; the hero \"{}\" is not placed", data.Name);
+        return false;
+    }
+    const engine::GameObject* anchor = room.contentPoint ? room.contentPoint.Get() : &room.gameObject();
+    auto* hero = dynamic_cast<Character*>(heroes->SpawnCharacter(data, anchor->transform().position()));
+    if (!hero) return false;
+    room.isOccupied = true;
+    room.myCharacter = engine::Handle<Character>(hero);
+    hero->currentRoom = engine::Handle<RoomBase>(&room);
+    ClearPreviews();
+    if (GameManager::seams.checkForChains) GameManager::seams.checkForChains();
+    return true;
+}
+
+bool AutoPlace(const Card& card) {
+    if (card.IsRoom() && card.roomData) {
+        const std::optional<GridPos> cell = FirstValidCell(*card.roomData);
+        return cell && PlaceRoom(*card.roomData, *cell) != nullptr;
+    }
+    if (card.IsCharacter() && card.characterData) {
+        const std::vector<Room*> rooms = FreeRooms();
+        if (rooms.empty()) return false;
+        Room* target = rooms.front();
+        for (Room* room : rooms)
+            if (room->roomType == card.characterData->myRoom) {
+                target = room;
+                break;
+            }
+        return PlaceHero(*card.characterData, *target);
+    }
+    return false;
+}
+
+}  // namespace game::card_placement

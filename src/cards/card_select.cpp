@@ -1,0 +1,407 @@
+#include "cards/card_select.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "camera/camera_controller.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/runtime.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/ui/ui.h"
+#include "run/enemy_manager.h"
+#include "run/game_data.h"
+#include "run/game_manager.h"
+#include "tower/grid_manager.h"
+#include "tower/room.h"
+#include "units/character.h"
+
+namespace game {
+
+namespace {
+
+engine::TweenManager* Tweens() {
+    return engine::Runtime::Exists() ? &engine::Runtime::Current().tweens() : nullptr;
+}
+
+// The entry pose of card i: its y and tilt once dealt (a fan of three).
+float EntryY(int i) {
+    return i == 0 || i == 2 ? -80.0f : i == 1 ? -60.0f : 0.0f;
+}
+float EntryTilt(int i) {
+    return i == 0 ? 7.0f : i == 2 ? -7.0f : 0.0f;
+}
+
+// The moving part of a card: its second child (the first is the still hit area).
+engine::GameObject* ContentOf(Card& card) {
+    const std::vector<engine::GameObject*>& children = card.gameObject().children();
+    return children.size() > 1 ? children[1] : &card.gameObject();
+}
+
+template <class T>
+std::shared_ptr<const T> PickUniform(const std::vector<std::shared_ptr<const T>>& pool) {
+    if (pool.empty()) return nullptr;
+    return pool[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(pool.size())))];
+}
+
+CharacterDataPtr HeroNamed(std::string_view name) {
+    const GameData* data = GameData::Existing();
+    if (!data) return nullptr;
+    for (const CharacterDataPtr& hero : data->allCharacters)
+        if (hero && hero->Name == name) return hero;
+    return nullptr;
+}
+
+RoomDataPtr RoomOfType(RoomType type) {
+    const GameData* data = GameData::Existing();
+    if (!data) return nullptr;
+    for (const RoomDataPtr& room : data->allRooms)
+        if (room && room->roomType == type) return room;
+    return nullptr;
+}
+
+bool TutorialAt(std::string_view step) {
+    const auto& at = GameManager::seams.tutorialAtStep;
+    return at && at(step);
+}
+
+// Heroes and rooms are drawn on the UI layer while the offer is up; ZoomOutToBattle puts them back.
+void LiftUnits() {
+    const GameManager* gm = GameManager::Existing();
+    if (!gm) return;
+    for (const engine::Handle<CharacterBase>& handle : gm->CreatedCharacters)
+        if (auto* hero = dynamic_cast<Character*>(handle.Get()); hero && hero->image)
+            hero->image->sortingLayer = engine::SortingLayer::UI;
+    for (const engine::Handle<RoomBase>& handle : gm->CreatedRooms)
+        if (auto* room = dynamic_cast<Room*>(handle.Get()); room && room->image)
+            room->image->sortingLayer = engine::SortingLayer::UI;
+}
+
+void Toggle(const std::function<void(bool)>& seam, bool show) {
+    if (seam) seam(show);
+}
+
+}  // namespace
+
+// ---- CardBurst ----------------------------------------------------------------------------------
+
+void CardBurst::Play() {
+    engine::TweenManager* tweens = Tweens();
+    engine::GameObject& root = gameObject();
+    root.SetActive(true);
+    const std::vector<engine::GameObject*> sparks = root.children();
+    const int count = static_cast<int>(sparks.size());
+    for (int i = 0; i < count; ++i) {
+        engine::GameObject* spark = sparks[static_cast<std::size_t>(i)];
+        auto* rect = spark ? spark->GetComponent<engine::ui::RectTransform>() : nullptr;
+        auto* image = spark ? spark->GetComponent<engine::ui::Image>() : nullptr;
+        if (!rect || !image) continue;
+        if (tweens) tweens->KillTweensOf(spark);
+        const float angle =
+            360.0f * static_cast<float>(i) / static_cast<float>(count) + engine::Random::Range(-12.0f, 12.0f);
+        const float reach = distance * engine::Random::Range(0.7f, 1.15f);
+        const engine::Vec2 to =
+            engine::Vec2{std::cos(engine::kDeg2Rad * angle), std::sin(engine::kDeg2Rad * angle)} * reach;
+        rect->SetAnchoredPosition({0, 0});
+        spark->transform().localScale = {1, 1, 1};
+        image->SetAlpha(1);
+        if (!tweens) continue;
+        tweens
+            ->To(
+                rect, [rect] { return rect->anchoredPosition(); },
+                [rect](engine::Vec2 v) { rect->SetAnchoredPosition(v); }, to, kSeconds)
+            .SetEase(engine::Ease::OutCubic)
+            .SetUpdate(true);
+        tweens->Scale(*spark, 0.2f, kSeconds).SetEase(engine::Ease::InQuad).SetUpdate(true);
+        tweens->Fade(*image, 0, kSeconds).SetEase(engine::Ease::InQuad).SetUpdate(true);
+    }
+}
+
+// ---- CardSelect ---------------------------------------------------------------------------------
+
+void CardSelect::Init(Card::CardType aType, std::function<void()> aOnComplete) {
+    if (CameraController* camera = CameraController::Existing())
+        camera->ZoomInToPlacement();
+    else if (GameManager* gm = GameManager::Existing())
+        gm->isPaused = true;
+    onComplete = std::move(aOnComplete);
+    completed_ = false;
+    SetupCards(aType);
+    AnimateCardsWithFlip();
+    LiftUnits();
+    Toggle(GameManager::seams.toggleBottomBar, true);
+    Toggle(GameManager::seams.toggleSpecialAbilities, false);
+}
+
+void CardSelect::SetupCards(Card::CardType aType) {
+    for (const engine::Handle<Card>& card : CardGameObjects)
+        if (card) scene().Destroy(card->gameObject());
+    CardGameObjects.clear();
+    for (const engine::Handle<engine::ui::RectTransform>& slot : cardBase) {
+        if (!slot) continue;
+        engine::GameObject* o = scene().Instantiate(cardTemplate, &gameObject());
+        Card* card = o ? o->GetComponent<Card>() : nullptr;
+        if (!card) {
+            engine::Log::Error("The card template \"{}\" is missing or carries no Card", cardTemplate);
+            if (o) scene().Destroy(*o);
+            continue;
+        }
+        auto* rect = o->GetComponent<engine::ui::RectTransform>();
+        // Anchored like the slot, so both share one space under the popup.
+        rect->SetAnchors(slot->anchorMin(), slot->anchorMax());
+        rect->SetPivot(slot->pivot());
+        rect->SetAnchoredPosition(slot->anchoredPosition());
+        o->transform().localRotation = 0;
+        CardGameObjects.emplace_back(card);
+    }
+
+    const GridManager* grid = GridManager::Existing();
+    if (!grid || !grid->CheckforEmptyRooms()) aType = Card::CardType::Room;
+    const std::vector<RoomDataPtr> rooms = GetConnectedRoomPool();
+    const std::vector<CharacterDataPtr> heroes = GetEquippedCharacterPool();
+    engine::Handle<CardSelect> self(this);
+    auto done = [self] {
+        if (self) self->CompleteOffer();
+    };
+    for (const engine::Handle<Card>& handle : CardGameObjects) {
+        Card& card = *handle;
+        RoomDataPtr room;
+        CharacterDataPtr hero;
+        if (aType == Card::CardType::Room) {
+            room = TutorialAt("PlaceRoom") ? RoomOfType(RoomType::Magic) : PickUniform(rooms);
+        } else if (aType == Card::CardType::Character) {
+            hero = TutorialAt("PlaceCharacter") ? HeroNamed("Wizard") : PickUniform(heroes);
+        } else if (engine::Random::Range(0, 100) < 50 && !rooms.empty()) {
+            room = PickUniform(rooms);
+        } else if (!heroes.empty()) {
+            hero = PickUniform(heroes);
+        }
+        if (room)
+            card.Setup(room, done);
+        else if (hero)
+            card.Setup(hero, done);
+        else {
+            // An empty pool: the card keeps the draw it made at creation, still completing the offer.
+            engine::Log::Warning("The three-card offer has no {} to deal; the card keeps its own draw",
+                                 aType == Card::CardType::Character ? "hero" : "room");
+            if (card.roomData)
+                card.Setup(card.roomData, done);
+            else if (card.characterData)
+                card.Setup(card.characterData, done);
+        }
+    }
+}
+
+void CardSelect::AnimateCardsWithFlip() {
+    ShowBackground(true);
+    firstFlipDone_ = false;
+    if (skipButton) skipButton->gameObject().SetActive(false);
+    engine::TweenManager* tweens = Tweens();
+    for (std::size_t i = 0; i < CardGameObjects.size(); ++i) {
+        Card* card = CardGameObjects[i].Get();
+        if (!card) continue;
+        card->ShowBack();
+        engine::GameObject* content = ContentOf(*card);
+        auto* rect = content->GetComponent<engine::ui::RectTransform>();
+        if (rect) rect->SetAnchoredPosition({0, -800});
+        content->transform().localScale = {2.5f, 2.5f, 1};
+        content->transform().localRotation = 90;
+        engine::ui::CanvasGroup* group = card->canvasGroup.Get();
+        if (group) group->alpha = 0;
+        if (!tweens) continue;
+        const int slot = static_cast<int>(i);
+        const float delay = delayBetweenCards * static_cast<float>(slot);
+        if (group)
+            tweens
+                ->To(
+                    group, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, 1.0f,
+                    0.25f)
+                .SetDelay(delay)
+                .SetUpdate(true);
+        if (rect)
+            tweens
+                ->To(
+                    rect, [rect] { return rect->anchoredPosition(); },
+                    [rect](engine::Vec2 v) { rect->SetAnchoredPosition(v); }, engine::Vec2{0, EntryY(slot)},
+                    0.35f)
+                .SetDelay(delay)
+                .SetEase(engine::Ease::OutCubic)
+                .SetUpdate(true);
+        tweens->RotateLocal(*content, EntryTilt(slot), 0.35f)
+            .SetDelay(delay)
+            .SetEase(engine::Ease::OutCubic)
+            .SetUpdate(true);
+        tweens->Scale(*content, engine::Vec3{1, 1, 1}, 0.35f)
+            .SetDelay(delay)
+            .SetEase(engine::Ease::OutBack)
+            .SetUpdate(true);
+    }
+    GameManager::PlaySound("CardSparkle");
+    if (!tweens) return;
+    const float flipAt = delayBetweenCards * 3 + 0.35f + 0.1f;
+    engine::Handle<CardSelect> self(this);
+    for (int i = 0; i < static_cast<int>(CardGameObjects.size()); ++i)
+        tweens->DelayedCall(
+            flipAt + 0.1f * static_cast<float>(i),
+            [self, i] {
+                if (self) self->FlipCard(i);
+            },
+            true);
+    tweens->DelayedCall(
+        flipAt + 0.1f * 3 + 0.2f,
+        [self] {
+            if (!self || self->completed_) return;
+            if (self->skipButton) self->skipButton->gameObject().SetActive(true);
+            self->TryAutoPlaceCards();
+        },
+        true);
+}
+
+void CardSelect::FlipCard(int index) {
+    if (completed_ || index >= static_cast<int>(CardGameObjects.size())) return;
+    Card* card = CardGameObjects[static_cast<std::size_t>(index)].Get();
+    engine::TweenManager* tweens = Tweens();
+    if (!card || !tweens) return;
+    GameManager::PlaySound("CardFlip");
+    engine::GameObject* content = ContentOf(*card);
+    engine::Handle<Card> handle(card);
+    engine::Handle<CardSelect> self(this);
+    tweens->Scale(*content, engine::Vec3{0.125f, 1.6f, 1}, 0.1f)
+        .SetEase(engine::Ease::OutQuad)
+        .SetUpdate(true)
+        .OnComplete([self, handle, index] {
+            if (!self || !handle) return;
+            if (!self->firstFlipDone_) {
+                self->firstFlipDone_ = true;
+                if (self->psAnims) self->psAnims->Play();
+            }
+            handle->ShowFront();
+            if (index < static_cast<int>(self->cardPopupPS.size()) &&
+                self->cardPopupPS[static_cast<std::size_t>(index)])
+                self->cardPopupPS[static_cast<std::size_t>(index)]->Play();
+            if (engine::TweenManager* t = Tweens())
+                t->Scale(*ContentOf(*handle), engine::Vec3{1, 1, 1}, 0.1f)
+                    .SetEase(engine::Ease::OutBack)
+                    .SetUpdate(true);
+        });
+}
+
+void CardSelect::ShowBackground(bool showBG) {
+    engine::ui::Image* dimmer = blackBG.Get();
+    if (!dimmer) return;
+    engine::TweenManager* tweens = Tweens();
+    if (tweens) tweens->KillTweensOf(dimmer);
+    if (showBG) {
+        dimmer->gameObject().SetActive(true);
+        if (tweens)
+            tweens->Fade(*dimmer, kDimmerAlpha, kDimmerSeconds).SetUpdate(true);
+        else
+            dimmer->SetAlpha(kDimmerAlpha);
+        return;
+    }
+    if (!tweens) {
+        dimmer->SetAlpha(0);
+        dimmer->gameObject().SetActive(false);
+        return;
+    }
+    engine::Handle<engine::ui::Image> handle(dimmer);
+    tweens->Fade(*dimmer, 0, kDimmerSeconds).SetUpdate(true).OnComplete([handle] {
+        if (handle) handle->gameObject().SetActive(false);
+    });
+}
+
+std::vector<CharacterDataPtr> CardSelect::GetEquippedCharacterPool() const {
+    std::vector<CharacterDataPtr> out;
+    const GameData* data = GameData::Existing();
+    if (!data) return out;
+    for (const PlayerCharacterState& state : data->myHeroStates)
+        if (state.status == HeroStatus::Equipped)
+            if (CharacterDataPtr hero = HeroNamed(state.characterName)) out.push_back(hero);
+    return out;
+}
+
+std::vector<RoomDataPtr> CardSelect::GetConnectedRoomPool() const {
+    std::vector<RoomDataPtr> out;
+    const GameData* data = GameData::Existing();
+    if (!data) return out;
+    const std::vector<CharacterDataPtr> heroes = GetEquippedCharacterPool();
+    for (const RoomDataPtr& room : data->allRooms) {
+        if (!room) continue;
+        const bool home = std::any_of(heroes.begin(), heroes.end(),
+                                      [&](const CharacterDataPtr& h) { return h->myRoom == room->roomType; });
+        if (home) out.push_back(room);
+    }
+    return out;
+}
+
+void CardSelect::ClickedPerk(int /*idx*/) {
+    onComplete = nullptr;
+    if (engine::Runtime::Exists()) engine::Runtime::Current().time().SetTimeScale(prevTimeScale);
+    for (const engine::Handle<Card>& card : CardGameObjects)
+        if (card) card->gameObject().SetActive(false);
+}
+
+void CardSelect::TryAutoPlaceCards() {
+    const auto& autoPlayer = GameManager::seams.isAutoPlayer;
+    if (!autoPlayer || !autoPlayer() || completed_) return;
+    const GridManager* grid = GridManager::Existing();
+    if (grid && grid->CheckforEmptyRooms()) {
+        for (const engine::Handle<Card>& card : CardGameObjects)
+            if (card && card->IsCharacter()) {
+                if (card->TryAutoPlace()) return;
+                break;
+            }
+    }
+    for (const engine::Handle<Card>& card : CardGameObjects)
+        if (card && card->IsRoom()) {
+            if (card->TryAutoPlace()) return;
+            break;
+        }
+    engine::Log::Info("Auto-player: no card of the three-card offer could be placed; the offer is skipped");
+    CompleteOffer();
+}
+
+void CardSelect::CompleteOffer() {
+    if (completed_) return;
+    completed_ = true;
+    std::function<void()> done = std::move(onComplete);
+    ClickedPerk(0);
+    if (skipButton) skipButton->gameObject().SetActive(false);
+    if (CameraController* camera = CameraController::Existing())
+        camera->ZoomOutToBattle();
+    else if (GameManager* gm = GameManager::Existing())
+        gm->isPaused = false;
+    if (done) done();
+}
+
+void CardSelect::OnShow() {
+    if (engine::Runtime::Exists()) {
+        engine::Time& time = engine::Runtime::Current().time();
+        prevTimeScale = time.timeScale();
+        time.SetTimeScale(0);
+    }
+    SetTowerTargetCollider(false);
+}
+
+void CardSelect::OnHide() {
+    if (engine::Runtime::Exists()) engine::Runtime::Current().time().SetTimeScale(prevTimeScale);
+    ShowBackground(false);
+    Toggle(GameManager::seams.toggleBottomBar, false);
+    Toggle(GameManager::seams.toggleSpecialAbilities, true);
+    SetTowerTargetCollider(true);
+    // A popup closed from elsewhere still gives the battle back.
+    if (!completed_) CompleteOffer();
+}
+
+void CardSelect::SetTowerTargetCollider(bool on) {
+    const EnemyManager* enemies = EnemyManager::Existing();
+    engine::GameObject* target = enemies ? enemies->towerTarget.Get() : nullptr;
+    if (!target) return;
+    if (auto* collider = target->GetComponent<engine::Collider2D>()) collider->SetEnabled(on);
+}
+
+}  // namespace game

@@ -1,0 +1,94 @@
+#pragma once
+// CardSelect: the three-card offer (popup CardSelect = 12). It deals three room or hero cards
+// (Card) face down into its slots, flips them and waits for the player to drag one onto the
+// tower (card_placement). The offer completes when a card is placed, when the player presses
+// "SKIP" (always shown once the cards are face up, so no tower state can leave the offer stuck),
+// or when the auto-player could place nothing. Completing zooms the camera back to the battle,
+// restores the time scale and runs the completion callback given to Init.
+//
+// While shown the time scale is 0 (the previous one is restored when hidden) and the enemies'
+// tower target takes no hits; every animation runs in real time. The popup is kept across scene
+// loads with the screen canvas, so it reaches the run's managers through their Existing() each
+// time. Game thread only.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cards/card.h"
+#include "engine/core/handle.h"
+#include "tower/room_data.h"
+#include "ui/ui_element_base.h"
+#include "units/character_data.h"
+
+namespace engine::ui {
+class Button;
+class Image;
+class RectTransform;
+}  // namespace engine::ui
+
+namespace game {
+
+// A sparkle burst on the screen canvas: its child images fly out from the centre and fade, in
+// real time. What the offer plays where a card turns face up.
+class CardBurst : public engine::Component {
+public:
+    static constexpr float kSeconds = 0.55f;
+    float distance = 190;  // canvas units the sparks travel
+    void Play();
+};
+
+class CardSelect : public UI_Popup {
+public:
+    static constexpr int kSlots = 3;
+    static constexpr float kDimmerAlpha = 0.85f;
+    static constexpr float kDimmerSeconds = 0.25f;
+
+    // ---- authored ----
+    std::vector<engine::Handle<engine::ui::RectTransform>> cardBase;  // the three slots
+    engine::Handle<engine::ui::RectTransform> bannerObj;
+    float delayBetweenCards = 0.12f;
+    engine::Handle<engine::ui::Image> blackBG;
+    std::vector<engine::Handle<CardBurst>> cardPopupPS;  // one per slot
+    engine::Handle<CardBurst> psAnims;                   // optional, on the banner
+    engine::Handle<engine::ui::Button> skipButton;       // hidden until the cards are face up
+    std::string cardTemplate = "RoomHeroCard";           // Catalog template carrying a Card
+
+    // ---- state ----
+    std::vector<engine::Handle<Card>> CardGameObjects;  // the dealt cards, slot order
+    std::function<void()> onComplete;
+    float prevTimeScale = 1;
+
+    // Zooms in to placement (which pauses the run), stores the callback, deals and animates the
+    // cards, lifts the units above the dimmer and shows the bottom bar.
+    void Init(Card::CardType aType, std::function<void()> aOnComplete);
+    // Destroys the previous cards and deals three new ones of the type (Room when no built room
+    // lacks a hero).
+    void SetupCards(Card::CardType aType);
+    void AnimateCardsWithFlip();
+    void ShowBackground(bool showBG);
+    // The hero data of the equipped roster heroes, in roster order.
+    std::vector<CharacterDataPtr> GetEquippedCharacterPool() const;
+    // The rooms that are the home room of at least one equipped hero, in allRooms order.
+    std::vector<RoomDataPtr> GetConnectedRoomPool() const;
+    // Clears the stored callback, restores the time scale and hides the cards. idx is not used.
+    void ClickedPerk(int idx);
+    // With the auto-player: places a hero card when a room is free, then a room card; completes
+    // the offer either way, so an unattended run never waits here.
+    void TryAutoPlaceCards();
+    // Ends the offer once: zoom back to the battle, time scale restored, the callback run.
+    void CompleteOffer();
+    bool completed() const { return completed_; }
+
+protected:
+    void OnShow() override;
+    void OnHide() override;
+
+private:
+    void SetTowerTargetCollider(bool on);
+    void FlipCard(int index);
+
+    bool completed_ = true;
+    bool firstFlipDone_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,281 @@
+// Placing the cards of the three-card offer by dragging them onto the tower.
+#include "cards/card_placement.h"
+
+#include <gtest/gtest.h>
+
+#include "camera/camera_controller.h"
+#include "card_select_support.h"
+#include "engine/haptics/haptics.h"
+#include "engine/physics/collider_2d.h"
+#include "run/enemy_manager.h"
+#include "tower/room.h"
+#include "units/character.h"
+
+using namespace game;
+using namespace card_select_testing;
+using engine::Vec2;
+
+namespace {
+
+class CardPlacementTest : public CardSelectTest {
+public:
+    using CardSelectTest::ScreenOfCell;
+
+protected:
+    // Every cell whose highlight shows.
+    tower_testing::Cells LitCells() {
+        tower_testing::Cells out;
+        for (int x = 0; x < grid().width; ++x)
+            for (int y = 0; y < grid().height; ++y)
+                if (grid().GetCellAt({x, y})->highlighted()) out.insert({x, y});
+        return out;
+    }
+};
+
+TEST_F(CardPlacementTest, TheDealSparklesOnceThenTurnsEachCardFaceUpInSlotOrder) {
+    std::vector<std::string> sounds;
+    GameManager::seams.playSound = [&](std::string_view name) { sounds.emplace_back(name); };
+    OpenOffer(kCardTypeRoom, &completions);
+    Step();
+    EXPECT_EQ(sounds, (std::vector<std::string>{"CardSparkle"}));
+    for (Card* card : Cards()) EXPECT_TRUE(card->showingBack());
+    // Card i starts turning at T + 0.1 i (T = 3 x 0.12 + 0.45 s) and shows its front 0.1 s later.
+    StepSeconds(0.92);
+    std::vector<bool> backs;
+    for (Card* card : Cards()) backs.push_back(card->showingBack());
+    EXPECT_EQ(backs, (std::vector<bool>{false, true, true}));
+    EXPECT_FALSE(Popup()->skipButton->gameObject().activeSelf());
+    StepSeconds(0.5);
+    for (Card* card : Cards()) EXPECT_FALSE(card->showingBack());
+    EXPECT_EQ(sounds, (std::vector<std::string>{"CardSparkle", "CardFlip", "CardFlip", "CardFlip"}));
+    EXPECT_TRUE(Popup()->skipButton->gameObject().activeSelf());
+}
+
+TEST_F(CardPlacementTest, ARoomCardDroppedOnAValidCellIsBuiltThereAndEndsTheOffer) {
+    gm().SetSpeed(2);
+    Deal(kCardTypeRoom);
+    EXPECT_EQ(rt().time().timeScale(), 0);
+    EXPECT_TRUE(gm().isPaused);
+    Card* card = FirstCard(true);
+    ASSERT_NE(card, nullptr);
+    const RoomDataPtr data = card->roomData;
+    const int energy = gm().CurrentEnergy;
+
+    DragTo(*card, ScreenOfCell(2, 4), false);
+    EXPECT_EQ(LitCells(), (tower_testing::Cells{{2, 4}}));
+    EXPECT_EQ(gm().CurrentPlacingCard.Get(), &card->gameObject());
+    rt().input().InjectPointer(engine::PointerAction::Up, ScreenOfCell(2, 4));
+    Step();
+
+    Room* room = grid().GetRoomAt({2, 4});
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->roomType, data->roomType);
+    EXPECT_EQ(gm().CurrentEnergy, energy - data->energyCost);
+    EXPECT_EQ(rt().haptics().lastPlayed(), engine::HapticPreset::MediumImpact);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(gm().CurrentPlacingCard);
+    EXPECT_FALSE(gm().isPaused);
+    EXPECT_FALSE(CameraController::Existing()->IsZoomedIn);
+    EXPECT_EQ(rt().time().timeScale(), 2);
+    StepSeconds(1);
+    EXPECT_FALSE(PopupShown());
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(LitCells().empty());
+}
+
+TEST_F(CardPlacementTest, ARoomCardThatCannotBeBuiltGoesBackToItsSlot) {
+    struct Case {
+        const char* what;
+        Vec2 (*target)(CardPlacementTest&);
+        int energy;
+    } const cases[] = {
+        {"an invalid cell", [](CardPlacementTest& t) { return t.ScreenOfCell(0, 0); }, 100000},
+        {"the sky",
+         [](CardPlacementTest&) {
+             return Vec2{540, 150};
+         },
+         100000},
+        {"a valid cell without the energy", [](CardPlacementTest& t) { return t.ScreenOfCell(2, 4); }, 5},
+    };
+    for (const Case& c : cases) {
+        gm().CurrentEnergy = c.energy;
+        Deal(kCardTypeRoom);
+        Card* card = FirstCard(true);
+        ASSERT_NE(card, nullptr);
+        const Vec2 slot = card->rectTransform->anchoredPosition();
+        DragTo(*card, c.target(*this));
+        StepSeconds(0.5);
+        EXPECT_EQ(grid().GetRoomAt({2, 4}), nullptr) << c.what;
+        EXPECT_EQ(gm().CurrentEnergy, c.energy) << c.what;
+        EXPECT_EQ(completions, 0) << c.what;
+        EXPECT_TRUE(LitCells().empty()) << c.what;
+        EXPECT_NEAR(card->rectTransform->anchoredPosition().x, slot.x, 0.5f) << c.what;
+        EXPECT_NEAR(card->rectTransform->anchoredPosition().y, slot.y, 0.5f) << c.what;
+        EXPECT_TRUE(card->Title->gameObject().activeSelf()) << c.what;
+        EXPECT_TRUE(card->canvasGroup->blocksRaycasts) << c.what;
+        EXPECT_TRUE(PopupShown()) << c.what;
+        Popup()->CompleteOffer();
+        StepSeconds(0.5);
+        completions = 0;
+    }
+}
+
+TEST_F(CardPlacementTest, AHeroCardMovesItsHeroIntoTheFreeRoomItIsDroppedOn) {
+    int chainChecks = 0;
+    GameManager::seams.checkForChains = [&] { ++chainChecks; };
+    Equip({"Wizard"});
+    Room* bunker = BuildRoom(RoomType::Bunker, 2, 4);
+    Room* magic = BuildRoom(RoomType::Magic, 2, 3);
+    ASSERT_TRUE(bunker && magic);
+    Deal(kCardTypeCharacter);
+    Card* card = FirstCard(false);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->characterData->Name, "Wizard");
+
+    // Held: both free rooms are marked, the hero's home room glows.
+    DragTo(*card, ScreenOfCell(2, 4), false);
+    EXPECT_TRUE(bunker->characterHighlightVisible());
+    EXPECT_TRUE(magic->characterHighlightVisible());
+    EXPECT_TRUE(magic->CharRoomHighlight->shown());
+    EXPECT_FALSE(bunker->CharRoomHighlight->shown());
+    // Any free room takes the hero, not only its home room.
+    rt().input().InjectPointer(engine::PointerAction::Up, ScreenOfCell(2, 4));
+    Step();
+
+    ASSERT_TRUE(bunker->isOccupied);
+    Character* hero = bunker->myCharacter.Get();
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->currentRoom.Get(), bunker);
+    EXPECT_EQ(hero->myData->Name, "Wizard");
+    EXPECT_FALSE(magic->isOccupied);
+    EXPECT_EQ(chainChecks, 1);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(bunker->characterHighlightVisible());
+    EXPECT_FALSE(magic->CharRoomHighlight->shown());
+}
+
+TEST_F(CardPlacementTest, AHeroCardDroppedOnAnOccupiedRoomGoesBack) {
+    Equip({"Wizard"});
+    Room* taken = BuildRoom(RoomType::Magic, 2, 4);
+    ASSERT_NE(BuildRoom(RoomType::Magic, 2, 3), nullptr);
+    Deal(kCardTypeCharacter);
+    ASSERT_TRUE(card_placement::PlaceHero(*FirstCard(false)->characterData, *taken));
+    const std::size_t heroes = gm().CreatedCharacters.size();
+    DragTo(*FirstCard(false), ScreenOfCell(2, 4));
+    EXPECT_EQ(gm().CreatedCharacters.size(), heroes);
+    EXPECT_EQ(completions, 0);
+    EXPECT_TRUE(PopupShown());
+}
+
+TEST_F(CardPlacementTest, TheOfferDealsWhatTheTowerAndTheTutorialAllow) {
+    Equip({"Wizard", "Sir Bramble"});
+    struct Case {
+        const char* what;
+        int requested;
+        bool freeRoom;
+        const char* tutorialStep;
+        bool rooms;  // all cards are rooms (else all heroes)
+    } const cases[] = {
+        {"heroes asked, no free room", kCardTypeCharacter, false, nullptr, true},
+        {"heroes asked, a free room", kCardTypeCharacter, true, nullptr, false},
+        {"rooms while placing the tutorial's room", kCardTypeRoom, false, "PlaceRoom", true},
+        {"heroes while placing the tutorial's hero", kCardTypeCharacter, true, "PlaceCharacter", false},
+    };
+    for (const Case& c : cases) {
+        if (c.freeRoom && !grid().GetRoomAt({2, 4})) {
+            ASSERT_NE(BuildRoom(RoomType::Magic, 2, 4), nullptr);
+        }
+        const std::string step = c.tutorialStep ? c.tutorialStep : "";
+        GameManager::seams.tutorialAtStep = [step](std::string_view s) { return s == step; };
+        Deal(c.requested);
+        ASSERT_EQ(Cards().size(), 3u) << c.what;
+        for (Card* card : Cards()) {
+            EXPECT_EQ(card->IsRoom(), c.rooms) << c.what;
+            EXPECT_EQ(card->IsCharacter(), !c.rooms) << c.what;
+            // Only the equipped heroes and their home rooms are dealt; the tutorial forces its own.
+            if (card->IsRoom()) {
+                const RoomType t = card->roomData->roomType;
+                EXPECT_TRUE(step == "PlaceRoom" ? t == RoomType::Magic
+                                                : t == RoomType::Magic || t == RoomType::Bunker);
+            } else {
+                const std::string& n = card->characterData->Name;
+                EXPECT_TRUE(step == "PlaceCharacter" ? n == "Wizard" : n == "Wizard" || n == "Sir Bramble")
+                    << n;
+            }
+        }
+        Popup()->CompleteOffer();
+        StepSeconds(0.5);
+    }
+}
+
+TEST_F(CardPlacementTest, TheRoomPoolHoldsTheHomeRoomsOfTheEquippedHeroesInAuthoredOrder) {
+    Equip({"Sir Bramble", "Wizard", "Starling"});
+    std::vector<RoomType> types;
+    for (const RoomDataPtr& room : Popup()->GetConnectedRoomPool()) types.push_back(room->roomType);
+    EXPECT_EQ(types, (std::vector<RoomType>{RoomType::Magic, RoomType::Bunker}));
+    std::vector<std::string> names;
+    for (const CharacterDataPtr& hero : Popup()->GetEquippedCharacterPool()) names.push_back(hero->Name);
+    // Roster order, not the order they were equipped in.
+    std::vector<std::string> roster;
+    for (const auto& s : GameData::Existing()->myHeroStates)
+        if (s.status == HeroStatus::Equipped) roster.push_back(s.characterName);
+    EXPECT_EQ(names, roster);
+    EXPECT_EQ(names.size(), 3u);
+}
+
+TEST_F(CardPlacementTest, WithNothingPlaceableTheSkipButtonStillEndsTheOffer) {
+    gm().CurrentEnergy = 0;
+    Deal(kCardTypeRoom);
+    for (Card* card : Cards()) EXPECT_FALSE(card->CanBePlaced());
+    engine::ui::Button* skip = Popup()->skipButton.Get();
+    ASSERT_TRUE(skip && skip->gameObject().activeInHierarchy());
+    const Vec2 at = ToScreen(skip->GetComponent<engine::ui::RectTransform>()->GetWorldRect().center());
+    rt().input().InjectPointer(engine::PointerAction::Down, at);
+    Step();
+    rt().input().InjectPointer(engine::PointerAction::Up, at);
+    Step();
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(gm().isPaused);
+    StepSeconds(1);
+    EXPECT_FALSE(PopupShown());
+    EXPECT_EQ(rt().time().timeScale(), 1);
+}
+
+TEST_F(CardPlacementTest, TheAutoPlayerPlacesAHeroInItsHomeRoomAndNeverWaits) {
+    GameManager::seams.isAutoPlayer = [] { return true; };
+    Equip({"Wizard"});
+    Room* bunker = BuildRoom(RoomType::Bunker, 2, 4);
+    Room* magic = BuildRoom(RoomType::Magic, 2, 3);
+    Deal(kCardTypeCharacter);
+    EXPECT_TRUE(magic->isOccupied);
+    EXPECT_FALSE(bunker->isOccupied);
+    EXPECT_EQ(completions, 1);
+
+    // Every room taken and no energy: the offer ends by itself.
+    ASSERT_TRUE(card_placement::PlaceHero(*Popup()->GetEquippedCharacterPool().at(0), *bunker));
+    gm().CurrentEnergy = 0;
+    StepSeconds(1);
+    CanvasController::Open(CanvasController::Popups::CardSelect);
+    GameManager::seams.startThreeCardOffer(kCardTypeRandom, [this] { ++completions; });
+    StepSeconds(kDealSeconds);
+    EXPECT_EQ(completions, 2);
+    EXPECT_TRUE(log.Contains("no card of the three-card offer could be placed"));
+}
+
+TEST_F(CardPlacementTest, WhileShownTheTowerTargetTakesNoHitsAndAClosedOfferGivesTheBattleBack) {
+    engine::GameObject* target = EnemyManager::Existing()->towerTarget.Get();
+    ASSERT_NE(target, nullptr);
+    // The scene's target has no collider of its own; one that enemies could hit is switched.
+    auto* collider = &target->AddComponent<engine::BoxCollider2D>();
+    Deal(kCardTypeRoom);
+    EXPECT_FALSE(collider->enabled());
+    // Closed from elsewhere (a scene reload, another screen) without a pick.
+    CanvasController::ClosePopup(CanvasController::Popups::CardSelect);
+    StepSeconds(1);
+    EXPECT_TRUE(collider->enabled());
+    EXPECT_EQ(rt().time().timeScale(), 1);
+    EXPECT_FALSE(gm().isPaused);
+    EXPECT_EQ(completions, 1);
+}
+
+}  // namespace
