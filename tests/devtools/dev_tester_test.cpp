@@ -29,6 +29,8 @@ class DevTesterTest : public run_testing::RunTest {
 protected:
     void SetUp() override {
         RunTest::SetUp();
+        // The tester's own timing is checked here; the offers it drives are checked with them.
+        PlayWithoutOffers();
         DevTester::Runs.clear();
         DevTester::echoSummaryToStdout = false;
     }

@@ -73,6 +73,15 @@ protected:
         return n;
     }
 
+    // Disconnects the card offers, so that a run plays on without waiting for a pick (an offer
+    // holds the clock at 0 until the player swipes or places a card).
+    static void PlayWithoutOffers() {
+        auto& s = game::GameManager::seams;
+        s.startSingleOffer = {};
+        s.startDevilOffer = {};
+        s.startThreeCardOffer = {};
+    }
+
     // Loads the main scene and runs the frame in which it is built and woken.
     void LoadMainScene() {
         scene().Load(game::kMainSceneName);

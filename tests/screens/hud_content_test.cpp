@@ -18,8 +18,7 @@ class HudContentTest : public run_testing::RunTest {
 protected:
     void SetUp() override {
         RunTest::SetUp();
-        // The run plays without offers, whatever is connected.
-        GameManager::seams.startSingleOffer = {};
+        PlayWithoutOffers();
         rt().preferences().SetInt("Tutorial1_Completed", 1);
         SetLaunchLevel("level1_waves.json");
     }
