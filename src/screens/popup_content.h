@@ -1,5 +1,10 @@
 #pragma once
-// The popups that interrupt or end a run.
+// The popups that interrupt or end a run: the wave warning, the boss intro, the level intro, the
+// pause menu, the settings and the two end screens, built once into the screen canvas.
+//
+// The boss intro follows the wave warning of a wave that brings a "Boss" group (not under the
+// auto-player). The stored vibration setting is applied to the haptics service with every build of
+// the game scene.
 namespace engine {
 class Runtime;
 }
@@ -8,5 +13,8 @@ namespace game {
 
 // Registers the templates and scene parts, and fills the run seams this part provides.
 void RegisterPopupContent(engine::Runtime& runtime);
+
+// Whether the wave being run holds a "Boss" group.
+bool BossWaveRunning();
 
 }  // namespace game
