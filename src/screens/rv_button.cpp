@@ -91,6 +91,8 @@ RVButton& AddRVButton(engine::GameObject& parent, engine::Vec2 at, int bonusCoin
         if (GameManager::seams.addCoins) GameManager::seams.addCoins(bonusCoins);
         if (self) self->SetClaimed();
     });
+    // The parts exist only now: show the state they start in.
+    rv.SetBtnState(rv.state());
     return rv;
 }
 
