@@ -73,11 +73,9 @@ FightBossPopup& AddFightBossPopup(CanvasController& screens) {
     engine::GameObject& frame = art::Frame(root, "Frame", {0, 40}, {900, 1080}, Color::FromHex(0x5a2340));
     art::Ribbon(frame, "BOSS FIGHT!", {0, 540}, 760, art::kRed, art::kRedDark);
 
-    engine::ui::Image& rays = art::Icon(frame, "Rays", "popup_rays", {0, 130}, 760);
-    rays.SetColor(art::kGold.WithAlpha(0.35f));
-    art::Spin(rays.gameObject(), 14);
+    art::Box(frame, "Glow", {0, 130}, {640, 640}, art::kRed.WithAlpha(0.2f), 320);
     engine::ui::Image& bg = art::Icon(frame, "BossBG", "bg-volcano", {0, 150}, 560);
-    bg.SetColor(Color::White().WithAlpha(0.55f));
+    bg.SetColor(Color::White().WithAlpha(0.4f));
     engine::ui::Image& boss = art::Icon(frame, "BossImage", "enemy_gorilla", {0, 110}, 500);
     art::Pulse(boss.gameObject(), 1.05f, 0.6f);
     art::Icon(frame, "Crown", "enemy_crown", {0, 390}, 150);

@@ -53,21 +53,21 @@ PausePopup& AddPausePopup(CanvasController& screens) {
     engine::Handle<PausePopup> self(&popup);
 
     art::Dim(root);
-    engine::GameObject& frame = art::Frame(root, "Frame", {0, 0}, {860, 900});
-    art::Ribbon(frame, "PAUSED", {0, 450}, 700, art::kBlue, art::kBlueDark);
-    art::Icon(frame, "Hourglass", "upg_ranged_speed", {0, 230}, 200);
+    engine::GameObject& frame = art::Frame(root, "Frame", {0, 0}, {860, 980});
+    art::Ribbon(frame, "PAUSED", {0, 490}, 700, art::kBlue, art::kBlueDark);
+    art::Icon(frame, "Hourglass", "upg_ranged_speed", {0, 250}, 200);
 
-    art::BigButton(frame, "ResumeButton", "RESUME", "popup_play", {0, 20}, {620, 170}, art::kGreen,
+    art::BigButton(frame, "ResumeButton", "RESUME", "popup_play", {0, 50}, {620, 170}, art::kGreen,
                    art::kGreenDark)
         .onClick.AddListener([self] {
             if (self) self->Resume();
         });
-    art::BigButton(frame, "HomeButton", "HOME", "popup_home", {0, -190}, {620, 170}, art::kOrange,
+    art::BigButton(frame, "HomeButton", "HOME", "popup_home", {0, -160}, {620, 170}, art::kOrange,
                    art::kOrangeDark)
         .onClick.AddListener([self] {
             if (self) self->GoHome();
         });
-    engine::ui::Button& sound = art::RoundButton(frame, "SoundButton", "popup_sound_on", {0, -380}, 140,
+    engine::ui::Button& sound = art::RoundButton(frame, "SoundButton", "popup_sound_on", {0, -345}, 140,
                                                  art::kBlue, art::kBlueDark);
     sound.onClick.AddListener([self] {
         if (self) self->MuteSound();

@@ -207,16 +207,6 @@ ui::Button& RoundButton(GameObject& parent, std::string name, std::string icon, 
     return button;
 }
 
-void Spin(GameObject& object, float secondsPerTurn) {
-    if (!engine::Runtime::Exists()) return;
-    engine::Runtime::Current()
-        .tweens()
-        .RotateLocal(object, object.transform().localRotation - 360, secondsPerTurn)
-        .SetEase(engine::Ease::Linear)
-        .SetLoops(-1, engine::LoopType::Restart)
-        .SetUpdate(true);
-}
-
 void Pulse(GameObject& object, float scale, float seconds) {
     if (!engine::Runtime::Exists()) return;
     engine::Runtime::Current()

@@ -95,8 +95,6 @@ engine::ui::Button& BigButton(engine::GameObject& parent, std::string name, std:
 // A round icon button (close, sound).
 engine::ui::Button& RoundButton(engine::GameObject& parent, std::string name, std::string icon, engine::Vec2 at,
                                 float size, engine::Color face, engine::Color base);
-// A slow, endless unscaled spin (a sunburst behind a trophy).
-void Spin(engine::GameObject& object, float secondsPerTurn);
 // A gentle endless unscaled pulse of the scale.
 void Pulse(engine::GameObject& object, float scale, float seconds);
 

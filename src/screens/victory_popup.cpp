@@ -58,20 +58,19 @@ VictoryPopUp& AddVictoryPopUp(CanvasController& screens) {
     engine::Handle<VictoryPopUp> self(&popup);
 
     art::Dim(root, 0.78f);
-    engine::ui::Image& rays = art::Icon(root, "Rays", "popup_rays", {0, 380}, 1250);
-    rays.SetColor(art::kGold.WithAlpha(0.3f));
-    art::Spin(rays.gameObject(), 20);
 
-    engine::GameObject& frame = art::Frame(root, "Frame", {0, -120}, {900, 900});
-    engine::GameObject& ribbon = art::Ribbon(root, "VICTORY!", {0, 760}, 820, art::kOrange, art::kOrangeDark);
-
-    engine::GameObject& trophy = art::Node(root, "Trophy", {0, 430}, {420, 420});
-    art::Icon(trophy, "Laurels", "popup_laurels", {0, -10}, 430).SetColor(art::kGold);
-    art::Icon(trophy, "Cup", "popup_trophy", {0, 10}, 300);
+    engine::GameObject& frame = art::Frame(root, "Frame", {0, -150}, {900, 1000});
+    engine::GameObject& trophy = art::Node(root, "Trophy", {0, 355}, {340, 340});
+    art::Box(trophy, "Glow", {0, 0}, {520, 520}, art::kGold.WithAlpha(0.16f), 260);
+    art::Box(trophy, "Core", {0, 0}, {380, 380}, art::kGold.WithAlpha(0.2f), 190);
+    art::Icon(trophy, "Laurels", "popup_laurels", {0, -8}, 350).SetColor(art::kGold);
+    art::Icon(trophy, "Cup", "popup_trophy", {0, 8}, 240);
+    // Low enough to stay clear of the run's coin counter in the corner.
+    engine::GameObject& ribbon = art::Ribbon(root, "VICTORY!", {0, 620}, 820, art::kOrange, art::kOrangeDark);
 
     std::vector<engine::GameObject*> stars;
     constexpr float kStarX[] = {-240, 0, 240};
-    constexpr float kStarY[] = {150, 190, 150};
+    constexpr float kStarY[] = {190, 230, 190};
     constexpr float kStarSize[] = {170, 210, 170};
     for (int i = 0; i < 3; ++i) {
         engine::ui::Image& star = art::Icon(frame, "Star", "popup_star", {kStarX[i], kStarY[i]}, kStarSize[i]);
@@ -79,11 +78,11 @@ VictoryPopUp& AddVictoryPopUp(CanvasController& screens) {
         stars.push_back(&star.gameObject());
     }
 
-    auto& level = art::Label(frame, "LevelText", "Stage: 0", {0, -10}, {700, 110}, 88, art::kGold);
-    art::Label(frame, "Subtitle", "The tower stands!", {0, -110}, {700, 70}, 48, Color::FromHex(0xe8ddff));
+    auto& level = art::Label(frame, "LevelText", "Stage: 0", {0, 50}, {700, 110}, 88, art::kGold);
+    art::Label(frame, "Subtitle", "The tower stands!", {0, -50}, {700, 70}, 48, Color::FromHex(0xe8ddff));
 
-    RVButton& rv = AddRVButton(frame, {0, -250}, 100);
-    engine::ui::Button& claim = art::BigButton(frame, "ClaimButton", "CLAIM", "coin", {0, -430}, {560, 170},
+    RVButton& rv = AddRVButton(frame, {0, -200}, 100);
+    engine::ui::Button& claim = art::BigButton(frame, "ClaimButton", "CLAIM", "coin", {0, -380}, {560, 160},
                                                art::kGreen, art::kGreenDark, 80);
     claim.onClick.AddListener([self] {
         if (self) self->ClickedClaim();
