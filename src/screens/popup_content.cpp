@@ -27,6 +27,14 @@ bool AutoPlaying() {
     return seams.isAutoPlayer && seams.isAutoPlayer();
 }
 
+// Whether the wave being run holds a "Boss" group.
+bool BossWaveRunning() {
+    const WaveManager* waves = WaveManager::Existing();
+    const WaveConfig* wave = waves ? waves->CurrentWave() : nullptr;
+    return wave && std::any_of(wave->enemyGroups.begin(), wave->enemyGroups.end(),
+                               [](const EnemyGroup& g) { return g.enemyType == "Boss"; });
+}
+
 void BuildPopups(CanvasController& screens) {
     EnemyWarning& warning = AddEnemyWarning(screens);
     warning.onWarningOver = [] {
@@ -41,13 +49,6 @@ void BuildPopups(CanvasController& screens) {
 }
 
 }  // namespace
-
-bool BossWaveRunning() {
-    const WaveManager* waves = WaveManager::Existing();
-    const WaveConfig* wave = waves ? waves->CurrentWave() : nullptr;
-    return wave && std::any_of(wave->enemyGroups.begin(), wave->enemyGroups.end(),
-                               [](const EnemyGroup& g) { return g.enemyType == "Boss"; });
-}
 
 void RegisterPopupContent(engine::Runtime& /*runtime*/) {
     AddMainScenePart("RunPopups", [](MainSceneRefs& refs) {

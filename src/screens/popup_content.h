@@ -11,10 +11,7 @@ class Runtime;
 
 namespace game {
 
-// Registers the templates and scene parts, and fills the run seams this part provides.
+// Adds the scene part that builds the popups, and fills the seam setEnemyWarningText.
 void RegisterPopupContent(engine::Runtime& runtime);
-
-// Whether the wave being run holds a "Boss" group.
-bool BossWaveRunning();
 
 }  // namespace game

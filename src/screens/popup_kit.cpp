@@ -3,9 +3,7 @@
 #include <utility>
 
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
 #include "engine/core/routine.h"
-#include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/runtime.h"
 #include "engine/tween/tween_manager.h"
