@@ -1,9 +1,16 @@
 // The end screens record the run's result: the selected level, the enemy health boost, the
 // auto-play tester's tally; and their claim takes the player back to a fresh game scene.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "engine/analytics/analytics.h"
+#include "game/game.h"
+#include "game/main_scene.h"
 
 #include "meta/player_data.h"
 #include "run/game_data.h"
@@ -152,6 +159,45 @@ TEST_F(EndScreenTest, WithoutTheAutoPlayerTheEndScreenStays) {
     EXPECT_FALSE(recorded);
     EXPECT_FALSE(SceneWasReloaded());
     EXPECT_TRUE(IsShown(PopupOf<VictoryPopUp>()));
+}
+
+// Reports are only kept with a data folder, so this one runs its own runtime with one.
+TEST(EndScreenReportTest, EachRunEndReportsOnceForTheLevelThatWasPlayed) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("garrivon-popup-reports-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const RunSeams saved = GameManager::seams;
+    GameManager::seams = {};
+    SetLaunchLevel({});
+    UIQueue::ClearQueue();
+    {
+        engine::RuntimeOptions options;
+        options.preferencesDir = dir.string();
+        engine::Runtime runtime(options);
+        RegisterContent(runtime);
+        runtime.preferences().SetInt("Tutorial1_Completed", 1);
+        runtime.scene().Load(kMainSceneName);
+        runtime.Step(1.0 / 60);
+        PlayerData::Levels::SelectedLevelIdx.Set(2);
+        WaveManager::Existing()->loadedLevel = "level3_waves.json";
+
+        CanvasController::Open(CanvasPopups::Victory);  // the third level is won
+        runtime.Step(1.0 / 60);
+        CanvasController::Open(CanvasPopups::GameOver);  // and the fourth lost
+        runtime.Step(1.0 / 60);
+        EXPECT_EQ(runtime.analytics().reportsWritten(), 2);
+
+        std::ifstream file(runtime.analytics().filePath());
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(file, line);) lines.push_back(line);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_NE(lines[0].find(R"("won":true,"score":0,"level":3)"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[1].find(R"("won":false,"score":0,"level":4)"), std::string::npos) << lines[1];
+    }
+    UIQueue::ClearQueue();
+    GameManager::seams = saved;
+    fs::remove_all(dir);
 }
 
 }  // namespace
