@@ -1,6 +1,7 @@
-// The pause menu and the two end screens drawn offscreen over the game scene with a level running.
+// The pause menu, the end screens, the wave warning, the boss intro and the settings, drawn
+// offscreen over the game scene with a level running.
 // Set GARRIVON_SCENE_OUT to a folder to keep the pictures ("popup_pause.png", "popup_victory.png",
-// "popup_game_over.png").
+// "popup_game_over.png", "popup_warning.png", "popup_boss.png", "popup_settings.png").
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -94,7 +95,17 @@ TEST_F(PopupRenderTest, VictoryAndDefeatScreensShowTheirArt) {
     EXPECT_GT(red.r, red.g + 80) << red;
 }
 
-TEST_F(PopupRenderTest, BossIntroAndSettingsDrawOverTheBattle) {
+TEST_F(PopupRenderTest, WaveWarningBossIntroAndSettingsDrawOverTheBattle) {
+    GameManager::seams.openPopup("EnemyWarning", {});
+    GameManager::seams.setEnemyWarningText("BOSS INCOMING: BRUTUS!");
+    Step(4, 0.2);
+    engine::SurfacePtr warning = Frame();
+    ASSERT_NE(warning, nullptr);
+    if (const char* out = std::getenv("GARRIVON_SCENE_OUT"))
+        renderer().SavePng(std::string(out) + "/popup_warning.png");
+    const Rgba stripe = render_testing::PixelAt(warning.get(), 60, warning->h / 2 - 330);
+    EXPECT_GT(stripe.r, stripe.g + 60) << stripe;
+
     FightBossPopup::Show();
     Step(4, 0.2);
     engine::SurfacePtr boss = Frame();
