@@ -1,7 +1,66 @@
 #include "screens/popup_content.h"
 
+#include <algorithm>
+#include <string_view>
+
+#include "engine/haptics/haptics.h"
+#include "engine/runtime.h"
+#include "game/main_scene.h"
+#include "meta/player_data.h"
+#include "run/game_manager.h"
+#include "run/wave_manager.h"
+#include "screens/enemy_warning.h"
+#include "screens/fight_boss_popup.h"
+#include "screens/game_over_popup.h"
+#include "screens/level_start_popup.h"
+#include "screens/pause_popup.h"
+#include "screens/settings_popup.h"
+#include "screens/victory_popup.h"
+#include "ui/canvas_controller.h"
+
 namespace game {
 
-void RegisterPopupContent(engine::Runtime& /*runtime*/) {}
+namespace {
+
+bool AutoPlaying() {
+    const RunSeams& seams = GameManager::seams;
+    return seams.isAutoPlayer && seams.isAutoPlayer();
+}
+
+// Whether the wave being run holds a "Boss" group.
+bool BossWaveRunning() {
+    const WaveManager* waves = WaveManager::Existing();
+    const WaveConfig* wave = waves ? waves->CurrentWave() : nullptr;
+    return wave && std::any_of(wave->enemyGroups.begin(), wave->enemyGroups.end(),
+                               [](const EnemyGroup& g) { return g.enemyType == "Boss"; });
+}
+
+void BuildPopups(CanvasController& screens) {
+    EnemyWarning& warning = AddEnemyWarning(screens);
+    warning.onWarningOver = [] {
+        if (BossWaveRunning() && !AutoPlaying()) FightBossPopup::Show();
+    };
+    AddFightBossPopup(screens);
+    AddLevelStartPopup(screens);
+    AddPausePopup(screens);
+    AddSettingsPopup(screens);
+    AddVictoryPopUp(screens);
+    AddGameOverPopup(screens);
+}
+
+}  // namespace
+
+void RegisterPopupContent(engine::Runtime& /*runtime*/) {
+    AddMainScenePart("RunPopups", [](MainSceneRefs& refs) {
+        if (refs.newScreens) BuildPopups(refs.screens);
+        if (engine::Runtime::Exists())
+            engine::Runtime::Current().haptics().SetEnabled(PlayerData::Settings::VibrateEnabled.value());
+    });
+
+    GameManager::seams.setEnemyWarningText = [](std::string_view text) {
+        if (!CanvasController::Existing()) return;
+        if (EnemyWarning* warning = CanvasController::GetPopup<EnemyWarning>()) warning->SetText(text);
+    };
+}
 
 }  // namespace game

@@ -1,0 +1,54 @@
+#include "screens/level_start_popup.h"
+
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "run/game_manager.h"
+#include "screens/popup_kit.h"
+#include "ui/canvas_controller.h"
+
+namespace game {
+
+namespace art = popup_art;
+
+namespace {
+
+// Opens the popup "CardSelect" and starts its offer for a card type; then runs `then` once the
+// player has chosen. Without the offer seam nothing is offered and `then` does not run.
+void OfferThreeCards(int cardType, std::function<void()> then) {
+    const RunSeams& seams = GameManager::seams;
+    if (seams.openPopup) seams.openPopup("CardSelect", {});
+    if (seams.startThreeCardOffer) seams.startThreeCardOffer(cardType, std::move(then));
+}
+
+void CloseCardSelect() {
+    if (GameManager::seams.closePopup) GameManager::seams.closePopup("CardSelect");
+}
+
+}  // namespace
+
+void LevelStartPopup::OnShow() {
+    StartRoutine(CloseAfterTimer());
+}
+
+engine::Routine LevelStartPopup::CloseAfterTimer() {
+    co_await engine::WaitRealSeconds(timer);
+    CanvasController::ClosePopup(CanvasPopups::LevelStart, [] {
+        OfferThreeCards(kCardTypeRoom, [] {
+            CloseCardSelect();
+            OfferThreeCards(kCardTypeCharacter, [] { CloseCardSelect(); });
+        });
+    });
+}
+
+LevelStartPopup& AddLevelStartPopup(CanvasController& screens) {
+    auto& popup = AddScreenElement<LevelStartPopup>(screens, CanvasPopups::LevelStart);
+    popup.animOpenName = "PopOpen";
+    engine::GameObject& root = popup.gameObject();
+    art::Dim(root, 0.5f);
+    art::Ribbon(root, "GET READY!", {0, 120}, 820, art::kBlue, art::kBlueDark);
+    art::Icon(root, "Swords", "crossed-swords", {0, -120}, 260);
+    return popup;
+}
+
+}  // namespace game
