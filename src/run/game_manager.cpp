@@ -55,15 +55,18 @@ void GameManager::OnAwake() {
 
     if (engine::Camera* ui = uiCam(); ui && seams.setupCanvas) seams.setupCanvas(*ui);
 
-    // Every start of the game switches sound and music back on.
-    if (seams.switchSoundAndMusicOn) {
-        seams.switchSoundAndMusicOn();
-    } else {
-        runtime.preferences().SetInt("PlayerData:soundEnabled", 1);
-        runtime.preferences().SetInt("PlayerData:musicEnabled", 1);
+    // Every start of the game switches sound and music back on. Only the game's start: a run
+    // ends by reloading this scene, and that must not undo what the player set in the settings.
+    if (runtime.scene().loadCount() <= 1) {
+        if (seams.switchSoundAndMusicOn) {
+            seams.switchSoundAndMusicOn();
+        } else {
+            runtime.preferences().SetInt("PlayerData:soundEnabled", 1);
+            runtime.preferences().SetInt("PlayerData:musicEnabled", 1);
+        }
+        runtime.audio().SetSoundEnabled(true);
+        runtime.audio().SetMusicEnabled(true);
     }
-    runtime.audio().SetSoundEnabled(true);
-    runtime.audio().SetMusicEnabled(true);
 
     const int tutorialStep = runtime.preferences().GetInt("Tutorial1_Completed", 0);
     if (tutorialStep != 0 || (DevMode_StartInGame && DevMode_SkipTutorial)) {

@@ -123,7 +123,7 @@ TEST_F(MainSceneTest, AHeadlessRunSpawnsOnScheduleAndReachesItsLastWave) {
          "enemyGroups":[{"prefabKey":"Parked","amount":2,"intervalBetweenSpawns":1},
                         {"prefabKey":"Parked","amount":1,"spawnTime":2}]}]})");
     SetLaunchLevel(level);
-    GameManager::seams.startSingleOffer = {};  // the opening offers would wait for a swipe
+    PlayWithoutOffers();
     engine::Random::Seed(21);
     engine::LogCapture log;
     LoadMainScene();

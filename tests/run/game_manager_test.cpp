@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/prefs/preferences.h"
@@ -71,6 +72,13 @@ TEST_F(GameManagerStartTest, StartSwitchesSoundAndMusicBackOn) {
     LoadMainScene();
     EXPECT_EQ(rt().preferences().GetInt("PlayerData:soundEnabled"), 1);
     EXPECT_EQ(rt().preferences().GetInt("PlayerData:musicEnabled"), 1);
+
+    // A run's end reloads the scene: what the player switched off since stays off.
+    rt().preferences().SetInt("PlayerData:soundEnabled", 0);
+    rt().audio().SetSoundEnabled(false);
+    LoadMainScene();
+    EXPECT_EQ(rt().preferences().GetInt("PlayerData:soundEnabled"), 0);
+    EXPECT_FALSE(rt().audio().soundEnabled());
 }
 
 TEST_F(GameManagerStartTest, LaunchLevelStartsItAtOnceEvenBeforeTheTutorial) {

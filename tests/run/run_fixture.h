@@ -19,6 +19,7 @@
 #include "run/game_data.h"
 #include "run/game_manager.h"
 #include "support/runtime_fixture.h"
+#include "support/without_offers.h"
 
 namespace run_testing {
 
@@ -73,14 +74,7 @@ protected:
         return n;
     }
 
-    // Disconnects the card offers, so that a run plays on without waiting for a pick (an offer
-    // holds the clock at 0 until the player swipes or places a card).
-    static void PlayWithoutOffers() {
-        auto& s = game::GameManager::seams;
-        s.startSingleOffer = {};
-        s.startDevilOffer = {};
-        s.startThreeCardOffer = {};
-    }
+    static void PlayWithoutOffers() { testing_support::PlayWithoutOffers(); }
 
     // Loads the main scene and runs the frame in which it is built and woken.
     void LoadMainScene() {

@@ -19,6 +19,7 @@
 #include "run/enemy_manager.h"
 #include "run/game_data.h"
 #include "run/game_manager.h"
+#include "support/without_offers.h"
 #include "run/wave_manager.h"
 #include "screens/combat_status_bar.h"
 #include "screens/ingame_ui.h"
@@ -38,10 +39,7 @@ protected:
         RenderTest::SetUp();
         if (IsSkipped()) return;
         RegisterContent(rt());
-        // The fight plays without the opening offers, whichever offers are connected.
-        GameManager::seams.startSingleOffer = {};
-        GameManager::seams.startDevilOffer = {};
-        GameManager::seams.startThreeCardOffer = {};
+        testing_support::PlayWithoutOffers();
         rt().preferences().SetInt("Tutorial1_Completed", 1);
         SetLaunchLevel("level1_waves.json");
         scene().Load(kMainSceneName);

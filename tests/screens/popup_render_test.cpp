@@ -13,6 +13,7 @@
 #include "game/game.h"
 #include "game/main_scene.h"
 #include "run/game_manager.h"
+#include "support/without_offers.h"
 #include "screens/fight_boss_popup.h"
 #include "ui/canvas_controller.h"
 #include "ui/ui_queue.h"
@@ -31,6 +32,7 @@ protected:
         RenderTest::SetUp();
         if (IsSkipped()) return;
         RegisterContent(rt());
+        testing_support::PlayWithoutOffers();
         rt().preferences().SetInt("Tutorial1_Completed", 1);
         SetLaunchLevel("level1_waves.json");
         scene().Load(kMainSceneName);

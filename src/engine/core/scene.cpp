@@ -234,6 +234,7 @@ void Scene::ExecuteLoad() {
     FlushDestroys();
     delayed_.clear();
     name_ = target;
+    ++loadCount_;
     const std::size_t before = objects_.size();
     ++building_;
     (*builder)(*this);

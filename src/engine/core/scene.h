@@ -62,6 +62,8 @@ public:
     // Replaces every object not kept on load with the named scene, at the end of this frame.
     void Load(std::string sceneName);
     bool loadPending() const { return !pendingLoad_.empty(); }
+    // Scene loads begun in this runtime (1 while the first scene is built and running).
+    int loadCount() const { return loadCount_; }
 
     GameObject* Find(std::string_view objectName) const;  // an active object by name
     std::vector<GameObject*> FindWithTag(std::string_view tag) const;
@@ -108,6 +110,7 @@ private:
     std::vector<Component*> componentDestroyQueue_;
     std::vector<DelayedDestroy> delayed_;
     std::string pendingLoad_;
+    int loadCount_ = 0;
     int building_ = 0;  // > 0 while a template or scene is being built: no Awake yet
     bool needsCompact_ = false;
 };

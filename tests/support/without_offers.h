@@ -1,0 +1,15 @@
+#pragma once
+// Disconnects the card offers, so that a run plays on without waiting for a pick (an offer holds
+// the clock at 0 until the player swipes or places a card). For tests of what runs beside them.
+#include "run/game_manager.h"
+
+namespace testing_support {
+
+inline void PlayWithoutOffers() {
+    auto& s = game::GameManager::seams;
+    s.startSingleOffer = {};
+    s.startDevilOffer = {};
+    s.startThreeCardOffer = {};
+}
+
+}  // namespace testing_support
