@@ -78,11 +78,6 @@ AutoPlayResult PlayAutoRuns(engine::Runtime& runtime, int runs, const AutoPlayLi
             runStart = time.time();
             runFrames = stillFrames = 0;
             framesSinceRecord = -1;
-            if (time.timeScale() == 0) {
-                engine::Log::Warning("Auto-play run {} starts with the clock stopped: time scale set to 1",
-                                     result.runs + 1);
-                ResetClock(time);
-            }
         }
         if (newRecord) continue;
         ++runFrames;

@@ -23,7 +23,7 @@ void GameOverPopup::OnShow() {
         engine::Runtime::Current().analytics().GameFinished(false, 0,
                                                             PlayerData::Levels::SelectedLevelIdx.value() + 1);
     GameData::SetEnemyHealthBoostPerWin(1);
-    AutoPlayerTakesOver(false);
+    AutoPlayerTakesOver(false, *this);
 }
 
 void GameOverPopup::OnHide() {

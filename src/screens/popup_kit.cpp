@@ -51,11 +51,24 @@ void ClaimRunEnd(CanvasPopups popup) {
     ReturnToMainMenu();
 }
 
-bool AutoPlayerTakesOver(bool won) {
+namespace {
+
+// The screens outlive the reload: the end screen goes away the frame after it, so the next run
+// does not start under it with the clock held at 0.
+engine::Routine HideAfterReload(engine::Handle<GameObject> screen) {
+    co_await engine::NextFrame();
+    UIQueue::ClearQueue();
+    if (GameObject* o = screen.Get()) o->SetActive(false);
+}
+
+}  // namespace
+
+bool AutoPlayerTakesOver(bool won, engine::Component& endScreen) {
     const RunSeams& seams = GameManager::seams;
     if (!seams.isAutoPlayer || !seams.isAutoPlayer()) return false;
     if (seams.recordAutoPlayRun) seams.recordAutoPlayRun(won);
     ReloadMainScene();
+    endScreen.StartRoutine(HideAfterReload(&endScreen.gameObject()));
     return true;
 }
 

@@ -37,9 +37,10 @@ void ReturnToMainMenu();
 void ReloadMainScene();
 // The end screens' claim: drop the queued screens, close `popup`, and go back to the main menu.
 void ClaimRunEnd(CanvasPopups popup);
-// Under the auto-play tester: record the run's result and start the next run. False (nothing done)
-// when the game is not playing itself.
-bool AutoPlayerTakesOver(bool won);
+// Under the auto-play tester: record the run's result, start the next run and hide `endScreen`
+// (the end screen calling it) once the next run's scene is in. False (nothing done) when the game
+// is not playing itself.
+bool AutoPlayerTakesOver(bool won, engine::Component& endScreen);
 
 // The end screens' pop-in, in unscaled time, on `owner`: each object in order is set to scale
 // (0.1, 0.1, 1) and tweened to 1 over 0.5 s (ease-out-back), 0.25 s before the next one. With a

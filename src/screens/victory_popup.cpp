@@ -40,7 +40,7 @@ void VictoryPopUp::OnShow() {
     // One report per run, for the level that was played (numbered from 1).
     if (engine::Runtime::Exists()) engine::Runtime::Current().analytics().GameFinished(true, 0, played + 1);
     GameData::SetEnemyHealthBoostPerWin(GameData::EnemyHealthBoostPerWin() + kEnemyHealthBoostPerWin);
-    AutoPlayerTakesOver(true);
+    AutoPlayerTakesOver(true, *this);
 }
 
 void VictoryPopUp::OnHide() {
