@@ -77,7 +77,9 @@ int main(int argc, char** argv) {
     engine::Runtime runtime(options);
     game::RegisterContent(runtime);
     if (!o.level.empty()) game::SetLaunchLevel(o.level);
-    if (o.autoplay) game::SetAutoPlayLaunch(true, o.level);
+    // Nobody can pick a card in a headless level run: the auto-player picks, or the first offer
+    // would hold the clock at 0 for good.
+    if (o.autoplay || (o.headless && !o.level.empty())) game::SetAutoPlayLaunch(true, o.level);
     // A screenshot shows the sample screen of engine pieces unless a scene is named.
     if (!o.screenshot.empty() && o.scene.empty()) o.scene = game::kSampleSceneName;
     game::StartScene(runtime, o.scene);
