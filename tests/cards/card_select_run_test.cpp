@@ -1,8 +1,10 @@
-// The three-card offer in a real run: a room card dragged onto the tower, then a hero card into
-// that room, and the hero then fights the level's first wave.
+// A real run played by hand with injected pointer events: the three opening cards swiped, a room
+// card dragged onto the tower, then a hero card into that room, and the heroes then fight the
+// level's first wave.
 #include <gtest/gtest.h>
 
 #include "card_select_support.h"
+#include "cards/card_select_single.h"
 #include "engine/prefs/preferences.h"
 #include "run/enemy_manager.h"
 #include "run/run_fixture.h"
@@ -37,13 +39,33 @@ bool AnEnemyWasHurt() {
     return false;
 }
 
-TEST_F(CardSelectRunTest, ARoomThenAHeroPlacedFromTheOfferJoinTheFight) {
+TEST_F(CardSelectRunTest, ARunStartedByHandSwipesItsCardsPlacesARoomAndAHeroAndFights) {
     rt().preferences().SetInt("Tutorial1_Completed", 1);
+    SetLaunchLevel("level1_waves.json");
+    int opened = 0;
+    auto start = GameManager::seams.startSingleOffer;
+    GameManager::seams.startSingleOffer = [&opened, start](int type, std::function<void()> onComplete) {
+        ++opened;
+        start(type, std::move(onComplete));
+    };
     LoadMainScene();
     GameManager& gm = *GameManager::Existing();
-    gm.Init("level1_waves.json");
-    StepSeconds(0.5);
-    ASSERT_TRUE(gm.CreatedCharacters.empty());  // no opening offers without their screens
+
+    // The run opens with three single-card offers, each opened when the previous one closed; each
+    // is swiped, alternating sides.
+    CardSelectSingle* single = CanvasController::GetPopup<CardSelectSingle>();
+    ASSERT_NE(single, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(StepUntil([&] { return opened == i + 1; }, 2)) << i;
+        StepSeconds(0.8);  // the intro flip
+        const engine::Vec2 from = ToScreen(single->_card->content()->GetWorldRect().center());
+        Drag(rt(), [this](int n) { Step(n); }, from, from + engine::Vec2{i % 2 ? 400.0f : -400.0f, 0});
+    }
+    ASSERT_TRUE(StepUntil([&] { return !single->gameObject().activeSelf(); }, 2));
+    StepSeconds(1);
+    EXPECT_EQ(opened, 3);
+    EXPECT_EQ(rt().time().timeScale(), 1);
+    const std::size_t fromCards = gm.CreatedCharacters.size();
 
     int completions = 0;
     OpenOffer(kCardTypeRandom, &completions);
@@ -68,7 +90,7 @@ TEST_F(CardSelectRunTest, ARoomThenAHeroPlacedFromTheOfferJoinTheFight) {
     ASSERT_TRUE(room->isOccupied);
     Character* hero = room->myCharacter.Get();
     ASSERT_NE(hero, nullptr);
-    ASSERT_EQ(gm.CreatedCharacters.size(), 1u);
+    ASSERT_EQ(gm.CreatedCharacters.size(), fromCards + 1);
     EXPECT_EQ(rt().time().timeScale(), 1);
     EXPECT_FALSE(gm.isPaused);
 
