@@ -8,7 +8,7 @@
 
 #include "card_select_support.h"
 #include "engine/prefs/preferences.h"
-#include "engine/render/render_fixture.h"
+#include "support/game_scene_render_test.h"
 #include "game/game.h"
 #include "game/main_scene.h"
 #include "run/game_data.h"
@@ -21,27 +21,7 @@ using namespace card_select_testing;
 
 namespace {
 
-class CardSelectRenderTest : public render_testing::RenderTest {
-protected:
-    void SetUp() override {
-        saved_ = GameManager::seams;
-        GameManager::seams = {};
-        SetLaunchLevel({});
-        RenderTest::SetUp();
-        if (IsSkipped()) return;
-        RegisterContent(rt());
-        rt().preferences().SetInt("Tutorial1_Completed", 1);
-        scene().Load(kMainSceneName);
-        Step();
-    }
-    void TearDown() override {
-        RenderTest::TearDown();
-        GameManager::seams = saved_;
-    }
-
-private:
-    RunSeams saved_;
-};
+using CardSelectRenderTest = render_testing::GameSceneRenderTest;
 
 TEST_F(CardSelectRenderTest, RoomCardHeldOverTheLitCells) {
     GameManager& gm = *GameManager::Existing();
@@ -56,8 +36,7 @@ TEST_F(CardSelectRenderTest, RoomCardHeldOverTheLitCells) {
     StepSeconds(0.7);
     engine::SurfacePtr deal = Frame();
     ASSERT_NE(deal, nullptr);
-    if (const char* out = std::getenv("GARRIVON_SCENE_OUT"))
-        renderer().SavePng(std::string(out) + "/card_select_deal.png");
+    Keep("card_select_deal.png");
     for (Card* dealt : Cards()) EXPECT_TRUE(dealt->showingBack());
     StepSeconds(kDealSeconds - 0.7);
     Card* card = FirstCard(true);
@@ -67,8 +46,7 @@ TEST_F(CardSelectRenderTest, RoomCardHeldOverTheLitCells) {
          ScreenOfWorld(grid.GetCellAt({2, 2})->transform().position() + engine::Vec3{0, 0.6f, 0}), false);
     engine::SurfacePtr frame = Frame();
     ASSERT_NE(frame, nullptr);
-    if (const char* out = std::getenv("GARRIVON_SCENE_OUT"))
-        renderer().SavePng(std::string(out) + "/card_select_drag.png");
+    Keep("card_select_drag.png");
     ASSERT_TRUE(card->dragging());
     for (GridPos lit : {GridPos{2, 2}, GridPos{1, 3}, GridPos{3, 3}})
         EXPECT_TRUE(grid.GetCellAt(lit)->highlighted());

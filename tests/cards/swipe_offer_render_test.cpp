@@ -12,7 +12,7 @@
 #include "cards/card_select_single.h"
 #include "cards/upgrade_path.h"
 #include "engine/prefs/preferences.h"
-#include "engine/render/render_fixture.h"
+#include "support/game_scene_render_test.h"
 #include "engine/ui/ui.h"
 #include "game/game.h"
 #include "game/main_scene.h"
@@ -24,26 +24,12 @@ using render_testing::Rgba;
 
 namespace {
 
-class SwipeOfferRenderTest : public render_testing::RenderTest {
+class SwipeOfferRenderTest : public render_testing::GameSceneRenderTest {
 protected:
     void SetUp() override {
-        saved_ = GameManager::seams;
-        GameManager::seams = {};
-        SetLaunchLevel({});
-        RenderTest::SetUp();
+        GameSceneRenderTest::SetUp();
         if (IsSkipped()) return;
-        RegisterContent(rt());
-        rt().preferences().SetInt("Tutorial1_Completed", 1);
-        scene().Load(kMainSceneName);
-        Step();
         engine::ui::EventSystem::Current()->readInput = false;
-    }
-    void TearDown() override {
-        RenderTest::TearDown();
-        GameManager::seams = saved_;
-    }
-    void Keep(const char* file) {
-        if (const char* out = std::getenv("GARRIVON_SCENE_OUT")) renderer().SavePng(std::string(out) + "/" + file);
     }
     void Pointer(engine::PointerAction action, Vec2 canvas) {
         engine::ui::EventSystem::Current()->ProcessPointer(
@@ -60,8 +46,6 @@ protected:
         return library->upgradeCards.front();
     }
 
-private:
-    RunSeams saved_;
 };
 
 TEST_F(SwipeOfferRenderTest, ASingleOfferMidSwipeShowsTheRightUpgradeStrip) {

@@ -9,7 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/preferences.h"
-#include "engine/render/render_fixture.h"
+#include "support/game_scene_render_test.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -19,7 +19,6 @@
 #include "run/enemy_manager.h"
 #include "run/game_data.h"
 #include "run/game_manager.h"
-#include "support/without_offers.h"
 #include "run/wave_manager.h"
 #include "screens/combat_status_bar.h"
 #include "screens/ingame_ui.h"
@@ -31,24 +30,11 @@ using render_testing::Rgba;
 
 namespace {
 
-class HudRenderTest : public render_testing::RenderTest {
+class HudRenderTest : public render_testing::GameSceneRenderTest {
 protected:
-    void SetUp() override {
-        saved_ = GameManager::seams;
-        GameManager::seams = {};
-        RenderTest::SetUp();
-        if (IsSkipped()) return;
-        RegisterContent(rt());
-        testing_support::PlayWithoutOffers();
-        rt().preferences().SetInt("Tutorial1_Completed", 1);
-        SetLaunchLevel("level1_waves.json");
-        scene().Load(kMainSceneName);
-        Step();
-    }
-    void TearDown() override {
-        RenderTest::TearDown();
-        SetLaunchLevel({});
-        GameManager::seams = saved_;
+    HudRenderTest() {
+        launchLevel = "level1_waves.json";
+        withOffers = false;
     }
 
     // Puts the level's starting heroes into play, as the opening offers would.
@@ -58,8 +44,6 @@ protected:
             if (hero && hero->StartingHero) CharacterManager::Existing()->SpawnCharacter(*hero);
     }
 
-private:
-    RunSeams saved_;
 };
 
 TEST_F(HudRenderTest, TheHudFramesAFightWithoutCoveringIt) {
@@ -83,8 +67,7 @@ TEST_F(HudRenderTest, TheHudFramesAFightWithoutCoveringIt) {
 
     engine::SurfacePtr frame = Frame();
     ASSERT_NE(frame, nullptr);
-    if (const char* out = std::getenv("GARRIVON_SCENE_OUT"))
-        renderer().SavePng(std::string(out) + "/hud_fight.png");
+    Keep("hud_fight.png");
 
     // The wave name is the running wave's, and the fight bar is up.
     EXPECT_EQ(hud->levelText->text(),
@@ -101,8 +84,7 @@ TEST_F(HudRenderTest, TheHudFramesAFightWithoutCoveringIt) {
     Step(10, 1.0 / 15);
     engine::SurfacePtr offer = Frame();
     ASSERT_NE(offer, nullptr);
-    if (const char* out = std::getenv("GARRIVON_SCENE_OUT"))
-        renderer().SavePng(std::string(out) + "/hud_offer.png");
+    Keep("hud_offer.png");
     const engine::ui::Rect button = hud->RerollButtonIcon->GetWorldRect();
     const Rgba orange = PixelAt(offer.get(), engine::RoundToInt(button.center().x - 100),
                                 engine::kCanvasHeight - engine::RoundToInt(button.center().y - 58));

@@ -9,11 +9,10 @@
 #include <string>
 
 #include "engine/prefs/preferences.h"
-#include "engine/render/render_fixture.h"
+#include "support/game_scene_render_test.h"
 #include "game/game.h"
 #include "game/main_scene.h"
 #include "run/game_manager.h"
-#include "support/without_offers.h"
 #include "screens/fight_boss_popup.h"
 #include "ui/canvas_controller.h"
 #include "ui/ui_queue.h"
@@ -23,28 +22,22 @@ using render_testing::Rgba;
 
 namespace {
 
-class PopupRenderTest : public render_testing::RenderTest {
+class PopupRenderTest : public render_testing::GameSceneRenderTest {
 protected:
+    PopupRenderTest() {
+        launchLevel = "level1_waves.json";
+        withOffers = false;
+    }
     void SetUp() override {
-        saved_ = GameManager::seams;
-        GameManager::seams = {};
         UIQueue::ClearQueue();
-        RenderTest::SetUp();
+        GameSceneRenderTest::SetUp();
         if (IsSkipped()) return;
-        RegisterContent(rt());
-        testing_support::PlayWithoutOffers();
-        rt().preferences().SetInt("Tutorial1_Completed", 1);
-        SetLaunchLevel("level1_waves.json");
-        scene().Load(kMainSceneName);
-        Step();
         // The first wave marches in (long frames: every frame is drawn).
         Step(30, 0.2);
     }
     void TearDown() override {
-        RenderTest::TearDown();
-        SetLaunchLevel({});
+        GameSceneRenderTest::TearDown();
         UIQueue::ClearQueue();
-        GameManager::seams = saved_;
     }
 
     // Opens the popup, lets its animations finish and returns the frame (kept as `file`).
@@ -52,8 +45,7 @@ protected:
         CanvasController::Open(popup);
         Step(static_cast<int>(settleSeconds / 0.2) + 1, 0.2);
         engine::SurfacePtr frame = Frame();
-        if (const char* out = std::getenv("GARRIVON_SCENE_OUT"))
-            renderer().SavePng(std::string(out) + "/" + file);
+        Keep(file);
         return frame;
     }
 
@@ -69,8 +61,6 @@ protected:
         return static_cast<int>(sum / n);
     }
 
-private:
-    RunSeams saved_;
 };
 
 TEST_F(PopupRenderTest, PauseMenuDimsTheBattleUnderAFramedPanel) {
@@ -103,8 +93,7 @@ TEST_F(PopupRenderTest, WaveWarningBossIntroAndSettingsDrawOverTheBattle) {
     Step(4, 0.2);
     engine::SurfacePtr warning = Frame();
     ASSERT_NE(warning, nullptr);
-    if (const char* out = std::getenv("GARRIVON_SCENE_OUT"))
-        renderer().SavePng(std::string(out) + "/popup_warning.png");
+    Keep("popup_warning.png");
     const Rgba stripe = render_testing::PixelAt(warning.get(), 60, warning->h / 2 - 330);
     EXPECT_GT(stripe.r, stripe.g + 60) << stripe;
 
@@ -112,7 +101,7 @@ TEST_F(PopupRenderTest, WaveWarningBossIntroAndSettingsDrawOverTheBattle) {
     Step(4, 0.2);
     engine::SurfacePtr boss = Frame();
     ASSERT_NE(boss, nullptr);
-    if (const char* out = std::getenv("GARRIVON_SCENE_OUT")) renderer().SavePng(std::string(out) + "/popup_boss.png");
+    Keep("popup_boss.png");
     engine::SurfacePtr settings = Shot(CanvasPopups::Settings, "popup_settings.png", 1);
     ASSERT_NE(settings, nullptr);
     // The settings rows' green switches.

@@ -1,15 +1,21 @@
 #pragma once
 // The game scene drawn offscreen: a fresh runtime with all content registered, the tutorial marked
-// done (so the scene opens without starting a run) and "Main_Garrivon" loaded and stepped once.
-// The run seams are cleared for the test and given back after it, and no launch level is set.
+// done and "Main_Garrivon" loaded and stepped once. Without a launch level the scene opens without
+// starting a run; a fixture that wants a fight sets `launchLevel` (and `withOffers = false` to let
+// it play on without card picks) in its constructor. The run seams are cleared for the test and
+// given back after it.
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
 
 #include "engine/core/math.h"
 #include "engine/render/render_fixture.h"
 #include "game/game.h"
 #include "game/main_scene.h"
 #include "run/game_manager.h"
+#include "support/without_offers.h"
 
 namespace render_testing {
 
@@ -22,18 +28,28 @@ protected:
         RenderTest::SetUp();
         if (IsSkipped()) return;
         game::RegisterContent(rt());
+        if (!withOffers) testing_support::PlayWithoutOffers();
         rt().preferences().SetInt("Tutorial1_Completed", 1);
+        game::SetLaunchLevel(launchLevel);
         scene().Load(game::kMainSceneName);
         Step();
     }
     void TearDown() override {
         RenderTest::TearDown();
+        game::SetLaunchLevel({});
         game::GameManager::seams = saved_;
     }
 
     static Rgba Pixel(const SDL_Surface* s, engine::Vec2 screen) {
         return PixelAt(s, engine::RoundToInt(screen.x), engine::RoundToInt(screen.y));
     }
+    // Saves the last frame as `file` in the folder GARRIVON_SCENE_OUT names, if it is set.
+    void Keep(const std::string& file) {
+        if (const char* out = std::getenv("GARRIVON_SCENE_OUT")) renderer().SavePng(std::string(out) + "/" + file);
+    }
+
+    std::string launchLevel;
+    bool withOffers = true;
 
 private:
     game::RunSeams saved_;
