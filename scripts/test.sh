@@ -15,5 +15,6 @@ trap 'rm -rf "$smoke"' EXIT
 ./build/release/app/garrivon --headless --frames 600 --data-dir "$smoke"
 echo "smoke: headless run of 600 frames passed"
 ./build/release/app/garrivon --headless --autoplay --runs 2 --level level1_waves.json --seed 1 --data-dir "$smoke" \
-  | grep -q "Total Runs: 2"
+  >"$smoke/summary.txt" 2>"$smoke/autoplay.log"
+grep -q "Total Runs: 2" "$smoke/summary.txt"
 echo "smoke: two auto-played runs passed"
