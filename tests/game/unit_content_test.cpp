@@ -322,8 +322,11 @@ TEST_F(AuthoredContent, EveryPlayableRoomTypeHasItsRoomAndCards) {
 TEST_F(AuthoredContent, TheBalanceAssetHoldsTheBuiltInRows) {
     ASSERT_NE(balance_, nullptr);
     const BalanceDatabase fresh;
-    for (float m : {balance_->charactersDamage, balance_->charactersHealth, balance_->charactersMoveSpeed,
-                    balance_->enemiesDamage, balance_->enemiesHealth, balance_->enemiesMoveSpeed})
+    // Heroes are tuned through the two global multipliers only, so every class keeps its shape.
+    EXPECT_FLOAT_EQ(balance_->charactersDamage, 3);
+    EXPECT_FLOAT_EQ(balance_->charactersHealth, 3);
+    for (float m : {balance_->charactersMoveSpeed, balance_->enemiesDamage, balance_->enemiesHealth,
+                    balance_->enemiesMoveSpeed})
         EXPECT_FLOAT_EQ(m, 1);
     ASSERT_EQ(balance_->characterArchetypes.size(), fresh.characterArchetypes.size());
     for (std::size_t i = 0; i < fresh.characterArchetypes.size(); ++i) {
