@@ -63,7 +63,7 @@ void BM_AutoPlayRunLevel3(benchmark::State& state) {
 
 void BM_AutoPlayFiftyRuns(benchmark::State& state) {
     game::AutoPlayLimits limits;
-    limits.maxGameSecondsPerRun = 120;
+    limits.maxGameSecondsPerRun = 900;
     for (auto _ : state) {
         auto runtime = AutoPlayRuntime("level3_waves.json");
         const game::AutoPlayResult result = game::PlayAutoRuns(*runtime, 50, limits, [&](int run) {
