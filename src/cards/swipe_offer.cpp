@@ -155,6 +155,19 @@ void SwipeOffer::ResolveSwipe(bool /*isLeft*/) {
     LiftHeroes(false);
 }
 
+std::optional<SwipeOffer::Callback> SwipeOffer::HandOver() {
+    SwipeableCard* card = _card.Get();
+    if (!card || card->decided()) return std::nullopt;
+    ++offerSerial_;
+    card->gameObject().scene().Destroy(card->gameObject());
+    _card = nullptr;
+    if (CameraFollower* follower = CameraFollower::Existing()) follower->ZoomNormal();
+    LiftHeroes(false);
+    Callback done = std::move(_onComplete);
+    _onComplete = nullptr;
+    return done;
+}
+
 void SwipeOffer::LiftHeroes(bool aboveDimmer) {
     GameManager* gm = GameManager::Existing();
     if (!gm) return;

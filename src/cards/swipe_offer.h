@@ -6,6 +6,7 @@
 //
 // The offer keeps no pointers into the game scene: the run's managers are looked up each time.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,11 @@ public:
     virtual void Init(int requestedType, Callback onComplete) = 0;
     // Ends the offer after the chosen side was applied.
     void ResolveSwipe(bool isLeft);
+    // Gives way to another offer without applying anything: the card goes, the camera and the
+    // heroes are put back, and the completion callback is handed over (the popup is hidden by the
+    // offer that opens next). No value while the offer is deciding or resolving: then it must run
+    // its course.
+    std::optional<Callback> HandOver();
 
     void FadeBG(bool show);
     void AnimateArrows(bool intro);

@@ -214,6 +214,13 @@ void RegisterSwipeOfferContent(engine::Runtime& runtime) {
     seams.startDevilOffer = [](int cardType, std::function<void()> onComplete) {
         StartOffer<CardSelectDevil>("CardSelectDevil", cardType, std::move(onComplete));
     };
+    seams.handOverOpenOffer = []() -> std::optional<std::function<void()>> {
+        if (!CanvasController::Existing()) return std::function<void()>{};
+        for (SwipeOffer* offer : {static_cast<SwipeOffer*>(CanvasController::GetPopup<CardSelectSingle>()),
+                                  static_cast<SwipeOffer*>(CanvasController::GetPopup<CardSelectDevil>())})
+            if (offer && offer->gameObject().activeSelf()) return offer->HandOver();
+        return std::function<void()>{};
+    };
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 // in when it registers its content. An empty hook is skipped (each member says what happens then),
 // so the run goes on with whatever exists.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,11 @@ struct RunSeams {
     // "CardSelect"). Empty: the offer is skipped and onComplete is not called.
     std::function<void(int cardType, std::function<void()> onComplete)> startDevilOffer;
     std::function<void(int cardType, std::function<void()> onComplete)> startThreeCardOffer;
+    // Ends the open swipe offer for another offer to take its place (the HUD's re-roll) and returns
+    // its completion callback, which the new offer runs when it is done: empty when no swipe offer
+    // is open; no value when it cannot give way now (its card is already deciding). Empty hook:
+    // there is never an offer to hand over.
+    std::function<std::optional<std::function<void()>>()> handOverOpenOffer;
     std::function<void()> generateGrid;      // the tower grid of the run. Empty: no grid.
     std::function<void()> resetChainBar;     // the chain ability bar. Empty: skipped.
     std::function<void()> tutorialNextStep;  // advances the tutorial after its run starts.

@@ -237,6 +237,12 @@ void BuildBottomBar(GameObject& root, IngameUI& hud) {
                              {440, 200}, kPanel.WithAlpha(0.9f), kRim.WithAlpha(0.9f), 44);
     GameObject& bar = *face.gameObject().parent();
     hud.BottomBar = bar.GetComponent<ui::RectTransform>();
+    // The bar is up while a card offer is: it draws, and takes the finger, above the offers'
+    // dimmers, so the re-roll can be pressed.
+    auto& barCanvas = bar.AddComponent<ui::Canvas>();
+    barCanvas.overrideSorting = true;
+    barCanvas.SetSortingLayerName("UI");
+    barCanvas.sortingOrder = 1;
 
     // Stars around the button while an offer is up (the bar itself is only up then).
     ui::RectTransform& sparkleArea = Fill(bar, "OfferSparkles");

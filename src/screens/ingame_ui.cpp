@@ -73,13 +73,16 @@ void ClosePopupSeam(std::string_view popup) {
 // Opens `popup` and starts the offer in it; the offer's completion closes the popup. An offer
 // nobody connected is skipped, so no empty popup is left standing over a frozen run.
 bool OpenOffer(const std::function<void(int, std::function<void()>)>& start, const char* popup,
-               int cardType) {
+               int cardType, std::function<void()> then = {}) {
     if (!start) {
         engine::Log::Info("Offer \"{}\" skipped: no card offer is connected", popup);
         return false;
     }
     if (GameManager::seams.openPopup) GameManager::seams.openPopup(popup, {});
-    start(cardType, [popup] { ClosePopupSeam(popup); });
+    start(cardType, [popup, then = std::move(then)] {
+        ClosePopupSeam(popup);
+        if (then) then();
+    });
     return true;
 }
 
@@ -278,7 +281,20 @@ void IngameUI::DoubleSpeed() {
 void IngameUI::ClickReRoll() {
     GameManager::PlaySound("ButtonClick_pop");
     if (hasReRolled) return;
-    if (!OpenOffer(GameManager::seams.startThreeCardOffer, "CardSelect", kCardTypeRandom)) return;
+    const RunSeams& seams = GameManager::seams;
+    if (!seams.startThreeCardOffer) {
+        engine::Log::Info("Offer \"CardSelect\" skipped: no card offer is connected");
+        return;
+    }
+    // A swipe offer that is up gives way to the three cards; whoever was waiting for it (the run
+    // start's next offer) is called once they are done. A card already flying out goes first.
+    std::function<void()> carried;
+    if (seams.handOverOpenOffer) {
+        std::optional<std::function<void()>> handed = seams.handOverOpenOffer();
+        if (!handed) return;
+        carried = std::move(*handed);
+    }
+    OpenOffer(seams.startThreeCardOffer, "CardSelect", kCardTypeRandom, std::move(carried));
     hasReRolled = true;
     if (reRollButton) reRollButton->SetInteractable(false);
 }
