@@ -106,6 +106,25 @@ TEST_F(RoutineTest, DeactivatingTheOwnerStopsItsRoutines) {
     EXPECT_EQ(done, 0);
 }
 
+TEST_F(RoutineTest, DeactivatingStopsTheRoutinesLeftAfterOthersOfTheSameOwnerEnded) {
+    int finished = 0, stopped = 0, kept = 0;
+    Owner& other = scene().CreateObject("other").AddComponent<Owner>();
+    owner.StartRoutine([]() -> Routine { co_return; }());  // ends at once
+    owner.StartRoutine(WaitThenMark(0.05f, false, &finished));
+    RoutineHandle cancelled = owner.StartRoutine(WaitThenMark(0.05f, false, &stopped));
+    rt().routines().Stop(cancelled.id());
+    Step(10);
+    ASSERT_EQ(finished, 1);
+    int left = 0;
+    owner.StartRoutine(WaitThenMark(0.1f, false, &left));
+    other.StartRoutine(WaitThenMark(0.1f, false, &kept));
+    owner.gameObject().SetActive(false);
+    Step(30);
+    EXPECT_EQ(stopped, 0);
+    EXPECT_EQ(left, 0) << "the owner's last routine must stop with it";
+    EXPECT_EQ(kept, 1) << "another component's routine runs on";
+}
+
 TEST_F(RoutineTest, WaitsOnAnotherRoutineAndOnNestedRoutines) {
     std::vector<int> order;
     auto inner = [](std::vector<int>* o) -> Routine {

@@ -62,7 +62,10 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     e->id = nextId_++;
     e->h = h;
     e->owner = owner;
-    if (owner) e->ownerLife = owner->Life();
+    if (owner) {
+        e->ownerLife = owner->Life();
+        ++ownedCounts_[owner];
+    }
     h.promise().scheduler = this;
     h.promise().id = e->id;
     Entry& ref = *e;
@@ -91,6 +94,10 @@ std::size_t RoutineScheduler::Count() const {
 
 void RoutineScheduler::Finish(Entry& e) {
     e.done = true;
+    if (e.ownerLife) {
+        auto it = ownedCounts_.find(e.owner);
+        if (it != ownedCounts_.end() && --it->second == 0) ownedCounts_.erase(it);
+    }
     if (e.h) {
         e.h.destroy();
         e.h = {};
@@ -108,6 +115,7 @@ void RoutineScheduler::Stop(std::uint64_t id) {
 }
 
 void RoutineScheduler::StopAllFor(const Component* owner) {
+    if (!ownedCounts_.contains(owner)) return;
     for (auto& e : entries_)
         if (e->owner == owner && e->ownerLife) Stop(e->id);
 }

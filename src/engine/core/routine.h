@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -181,6 +182,9 @@ private:
 
     const Time& time_;
     std::vector<std::unique_ptr<Entry>> entries_;
+    // Unfinished routines per owning component, so that destroying or deactivating one of the
+    // many components that own none costs no walk over every routine.
+    std::unordered_map<const Component*, std::size_t> ownedCounts_;
     std::uint64_t nextId_ = 1;
     int running_ = 0;  // depth of resumes under way; stops inside them are deferred
     std::shared_ptr<RoutineScheduler*> self_;

@@ -190,11 +190,18 @@ void Scene::FlushDestroys() {
     for (int guard = 0; (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) && guard < 64; ++guard) {
         std::vector<GameObject*> batch;
         batch.swap(destroyQueue_);
+        // A parent that stays loses its destroyed children in one sweep per batch: the container
+        // of a battle holds hundreds of children, and a search per destroyed child adds up.
+        std::vector<GameObject*> keptParents;
         for (GameObject* o : batch) {
             Teardown(*o);
-            if (o->parent_ && !o->parent_->destroyRequested_) std::erase(o->parent_->children_, o);
+            if (o->parent_ && !o->parent_->destroyRequested_) keptParents.push_back(o->parent_);
             any = true;
         }
+        std::sort(keptParents.begin(), keptParents.end());
+        keptParents.erase(std::unique(keptParents.begin(), keptParents.end()), keptParents.end());
+        for (GameObject* p : keptParents)
+            std::erase_if(p->children_, [](const GameObject* c) { return c->destroyRequested_; });
         std::vector<Component*> comps;
         comps.swap(componentDestroyQueue_);
         for (Component* c : comps) {

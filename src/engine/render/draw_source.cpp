@@ -1,18 +1,35 @@
 #include "engine/render/draw_source.h"
 
-#include <algorithm>
-
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 
 namespace engine {
 
-namespace {
-std::vector<DrawSource*>& Registry() {
-    static std::vector<DrawSource*> sources;
-    return sources;
-}
-}  // namespace
+// Registration order is drawing order, so an unregistered source leaves a hole (null) instead of
+// shifting the list: with hundreds of sprites and texts coming and going each frame a shifting
+// erase would cost a walk per destroy. Holes are squeezed out when they outnumber the live entries
+// and whenever the renderer reads the list.
+struct DrawSource::SourceList {
+    std::vector<DrawSource*> slots;
+    std::size_t holes = 0;
+
+    static SourceList& Get() {
+        static SourceList list;
+        return list;
+    }
+
+    void Compact() {
+        if (holes == 0) return;
+        std::size_t kept = 0;
+        for (DrawSource* s : slots)
+            if (s) {
+                s->slot_ = kept;
+                slots[kept++] = s;
+            }
+        slots.resize(kept);
+        holes = 0;
+    }
+};
 
 bool RenderView::Sees(const GameObject& object) const {
     return camera && camera->Sees(object.layer);
@@ -33,19 +50,25 @@ DrawSource::~DrawSource() {
 
 void DrawSource::RegisterDrawSource() {
     if (registered_) return;
-    Registry().push_back(this);
+    SourceList& r = SourceList::Get();
+    if (r.holes > r.slots.size() / 2) r.Compact();
+    slot_ = r.slots.size();
+    r.slots.push_back(this);
     registered_ = true;
 }
 
 void DrawSource::UnregisterDrawSource() {
     if (!registered_) return;
-    auto& r = Registry();
-    r.erase(std::find(r.begin(), r.end(), this));
+    SourceList& r = SourceList::Get();
+    r.slots[slot_] = nullptr;
+    ++r.holes;
     registered_ = false;
 }
 
 const std::vector<DrawSource*>& DrawSource::Registered() {
-    return Registry();
+    SourceList& r = SourceList::Get();
+    r.Compact();
+    return r.slots;
 }
 
 }  // namespace engine

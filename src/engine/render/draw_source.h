@@ -19,6 +19,7 @@
 // destroy, register or unregister anything; it may create textures through view.textures.
 // Headless runtimes have no renderer, so Submit is never called there: simulate in Update and
 // keep Submit to turning state into quads.
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -66,6 +67,8 @@ public:
     static const std::vector<DrawSource*>& Registered();
 
 private:
+    struct SourceList;
+    std::size_t slot_ = 0;  // position in the registry while registered
     bool registered_ = false;
 };
 
