@@ -56,8 +56,11 @@ int RunScreenshot(engine::Runtime& runtime, const std::string& file, int frames)
         return 2;
     }
     engine::OffscreenRenderer* renderer = owned.get();
+    // Drawing has no effect on the simulation, so only the captured frame is drawn: a software
+    // frame costs far more than a step.
+    for (int i = 1; i < frames; ++i) runtime.Step(1.0 / 60.0);
     runtime.SetRenderer(std::move(owned));
-    for (int i = 0; i < std::max(frames, 1); ++i) runtime.Step(1.0 / 60.0);
+    runtime.Step(1.0 / 60.0);
     bool saved = renderer->SavePng(file);
     runtime.SetRenderer(nullptr);
     if (!saved) {
