@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/runtime.h"
+#include "engine/ui/layout_build.h"
 #include "engine/ui/ui.h"
 #include "game/main_scene.h"
 #include "run/game_manager.h"
@@ -33,29 +34,7 @@ Color FaceBack() {
 }
 
 ui::RectTransform& Rect(GameObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size) {
-    GameObject& o = ui::CreateUiObject(parent.scene(), name, &parent);
-    auto& rt = *o.GetComponent<ui::RectTransform>();
-    rt.SetAnchors(anchor, anchor);
-    rt.SetPivot({0.5f, 0.5f});
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(at);
-    return rt;
-}
-
-ui::Image& Box(GameObject& parent, const char* name, Vec2 at, Vec2 size, Color color, float radius,
-               Vec2 anchor = {0.5f, 0.5f}) {
-    auto& image = Rect(parent, name, anchor, at, size).gameObject().AddComponent<ui::Image>();
-    image.SetColor(color);
-    image.cornerRadius = radius;
-    image.raycastTarget = false;
-    return image;
-}
-
-ui::Image& Icon(GameObject& parent, const char* name, Vec2 at, float size, Vec2 anchor = {0.5f, 0.5f}) {
-    auto& image = Rect(parent, name, anchor, at, {size, size}).gameObject().AddComponent<ui::Image>();
-    image.preserveAspect = true;
-    image.raycastTarget = false;
-    return image;
+    return *ui::Node(parent, name, at, size, anchor).GetComponent<ui::RectTransform>();
 }
 
 ui::Text& Label(GameObject& parent, const char* name, Vec2 at, Vec2 size, std::string text, float fontSize,
@@ -80,25 +59,25 @@ void BuildCard(GameObject& root) {
     GameObject& content = Rect(root, "Content", {0.5f, 0.5f}, {0, 0}, kCardSize).gameObject();
 
     auto& card = root.AddComponent<Card>();
-    ui::Image& shadow = Box(content, "Shadow", {0, -12}, kCardSize, Color::Black().WithAlpha(0.35f), 34);
-    ui::Image& frame = Box(content, "Frame", {0, 0}, kCardSize, Color::FromHex(0xfff4dc), 34);
+    ui::Image& shadow = ui::Box(content, "Shadow", {0, -12}, kCardSize, Color::Black().WithAlpha(0.35f), 34);
+    ui::Image& frame = ui::Box(content, "Frame", {0, 0}, kCardSize, Color::FromHex(0xfff4dc), 34);
     // The face takes the pointer, so the hit area moves and tilts with the card.
-    ui::Image& face = Box(content, "Face", {0, 0}, kCardSize - Vec2{20, 20}, Color::FromHex(0x7d879c), 26);
+    ui::Image& face = ui::Box(content, "Face", {0, 0}, kCardSize - Vec2{20, 20}, Color::FromHex(0x7d879c), 26);
     face.raycastTarget = true;
-    ui::Image& shine = Box(content, "Shine", {0, 150}, {256, 70}, Color::White().WithAlpha(0.16f), 24);
-    ui::Image& well = Box(content, "PictureWell", {0, 46}, {216, 216}, Color::Black().WithAlpha(0.22f), 108);
-    card.icon = &Icon(content, "Icon", {0, 46}, 190);
+    ui::Image& shine = ui::Box(content, "Shine", {0, 150}, {256, 70}, Color::White().WithAlpha(0.16f), 24);
+    ui::Image& well = ui::Box(content, "PictureWell", {0, 46}, {216, 216}, Color::Black().WithAlpha(0.22f), 108);
+    card.icon = &ui::Icon(content, "Icon", {}, {0, 46}, 190);
     card.Title = &Label(content, "Title", {0, -104}, {270, 60}, "", 46, 4);
     card.Description = &Label(content, "Description", {0, -156}, {270, 40}, "", 26, 3);
-    ui::Image& typeBadge = Box(content, "TypeBadge", {-104, 164}, {76, 76}, kInk.WithAlpha(0.55f), 38);
-    ui::Image& damageBadge = Box(content, "DamageBadge", {104, 164}, {76, 76}, kInk.WithAlpha(0.55f), 38);
-    card.cardTypeIcon = &Icon(typeBadge.gameObject(), "TypeIcon", {0, 0}, 54);
-    card.damageTypeIcon = &Icon(damageBadge.gameObject(), "DamageIcon", {0, 0}, 54);
+    ui::Image& typeBadge = ui::Box(content, "TypeBadge", {-104, 164}, {76, 76}, kInk.WithAlpha(0.55f), 38);
+    ui::Image& damageBadge = ui::Box(content, "DamageBadge", {104, 164}, {76, 76}, kInk.WithAlpha(0.55f), 38);
+    card.cardTypeIcon = &ui::Icon(typeBadge.gameObject(), "TypeIcon", {}, {0, 0}, 54);
+    card.damageTypeIcon = &ui::Icon(damageBadge.gameObject(), "DamageIcon", {}, {0, 0}, 54);
     card.bg = &face;
     // The back: a navy cover with a gold tower over the whole face.
-    ui::Image& back = Box(content, "Back", {0, 0}, kCardSize - Vec2{20, 20}, FaceBack(), 26);
-    Box(back.gameObject(), "Ring", {0, 0}, {210, 210}, Color::FromHex(0x1c2247), 105);
-    ui::Image& emblem = Icon(back.gameObject(), "Emblem", {0, 0}, 150);
+    ui::Image& back = ui::Box(content, "Back", {0, 0}, kCardSize - Vec2{20, 20}, FaceBack(), 26);
+    ui::Box(back.gameObject(), "Ring", {0, 0}, {210, 210}, Color::FromHex(0x1c2247), 105);
+    ui::Image& emblem = ui::Icon(back.gameObject(), "Emblem", {}, {0, 0}, 150);
     emblem.SetSprite("roomicon_generic");
     emblem.SetColor(Color::FromHex(0xf2c14e));
     back.gameObject().SetActive(false);
@@ -112,7 +91,7 @@ CardBurst& Burst(GameObject& parent, const char* name, Vec2 at, Color color) {
     GameObject& o = Rect(parent, name, {0.5f, 0}, at, {10, 10}).gameObject();
     auto& burst = o.AddComponent<CardBurst>();
     for (int i = 0; i < 12; ++i) {
-        ui::Image& spark = Icon(o, "Spark", {0, 0}, i % 2 ? 34.0f : 48.0f);
+        ui::Image& spark = ui::Icon(o, "Spark", {}, {0, 0}, i % 2 ? 34.0f : 48.0f);
         spark.SetSprite("spark");
         spark.SetColor(color.WithAlpha(0));
     }
@@ -130,13 +109,13 @@ void BuildCardSelect(MainSceneRefs& refs) {
 
     // The dimmer darkens the lower screen behind the cards; the tower above stays in view for
     // placing them.
-    ui::Image& dimmer = Box(root, "BlackBG", {0, 0}, {1080, 780}, Color::Black().WithAlpha(0), 0, {0.5f, 0});
+    ui::Image& dimmer = ui::Box(root, "BlackBG", {0, 0}, {1080, 780}, Color::Black().WithAlpha(0), 0, {0.5f, 0});
     dimmer.rectTransform().SetPivot({0.5f, 0});
     dimmer.SetColor(Color::FromHex(0x0b1020).WithAlpha(0));
     dimmer.gameObject().SetActive(false);
     popup.blackBG = &dimmer;
 
-    ui::Image& banner = Box(root, "Banner", {0, 700}, {760, 116}, Color::FromHex(0xf2a93b), 40, {0.5f, 0});
+    ui::Image& banner = ui::Box(root, "Banner", {0, 700}, {760, 116}, Color::FromHex(0xf2a93b), 40, {0.5f, 0});
     Label(banner.gameObject(), "BannerText", {0, 4}, {720, 100}, "PLACE A CARD", 64, 5);
     popup.bannerObj = &banner.rectTransform();
     popup.psAnims = &Burst(banner.gameObject(), "BannerSparkle", {0, 58}, Color::FromHex(0xfff2a8));
@@ -148,7 +127,7 @@ void BuildCardSelect(MainSceneRefs& refs) {
         popup.cardPopupPS.emplace_back(&Burst(root, "CardPopupPS", {x, 420}, Color::FromHex(0xffe27a)));
     }
 
-    ui::Image& skip = Box(root, "SkipButton", {0, 110}, {300, 96}, Color::FromHex(0x3a4f7d), 40, {0.5f, 0});
+    ui::Image& skip = ui::Box(root, "SkipButton", {0, 110}, {300, 96}, Color::FromHex(0x3a4f7d), 40, {0.5f, 0});
     skip.raycastTarget = true;
     Label(skip.gameObject(), "Label", {0, 2}, {280, 90}, "SKIP", 52, 4);
     auto& button = skip.gameObject().AddComponent<ui::Button>();

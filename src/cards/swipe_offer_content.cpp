@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/runtime.h"
+#include "engine/ui/layout_build.h"
 #include "engine/ui/ui.h"
 #include "game/main_scene.h"
 #include "run/game_manager.h"
@@ -24,33 +25,9 @@ using engine::GameObject;
 using engine::Vec2;
 namespace ui = engine::ui;
 
-// A child rect centred at `at` (relative to the parent's centre).
-GameObject& Box(GameObject& parent, std::string name, Vec2 at, Vec2 size) {
-    GameObject& o = ui::CreateUiObject(parent.scene(), std::move(name), &parent);
-    auto& rt = *o.GetComponent<ui::RectTransform>();
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(at);
-    return o;
-}
-
-ui::Image& Panel(GameObject& parent, std::string name, Vec2 at, Vec2 size, Color color, float radius) {
-    auto& image = Box(parent, std::move(name), at, size).AddComponent<ui::Image>();
-    image.SetColor(color);
-    image.cornerRadius = radius;
-    image.raycastTarget = false;
-    return image;
-}
-
-ui::Image& Icon(GameObject& parent, std::string name, Vec2 at, float size, std::string sprite = {}) {
-    auto& image = Box(parent, std::move(name), at, {size, size}).AddComponent<ui::Image>(std::move(sprite));
-    image.preserveAspect = true;
-    image.raycastTarget = false;
-    return image;
-}
-
 ui::Text& Label(GameObject& parent, std::string name, Vec2 at, Vec2 size, float fontSize, Color color,
                 std::string text = {}) {
-    auto& t = Box(parent, std::move(name), at, size).AddComponent<ui::Text>(std::move(text), fontSize, color);
+    auto& t = ui::Node(parent, std::move(name), at, size).AddComponent<ui::Text>(std::move(text), fontSize, color);
     t.autoSize = true;
     t.minFontSize = 20;
     t.raycastTarget = false;
@@ -76,24 +53,24 @@ void BuildCard(GameObject& root, const CardLook& look) {
     rt.SetSizeDelta(kCardSize);
     root.AddComponent<ui::CanvasGroup>();
 
-    GameObject& content = Box(root, "ContentRoot", {0, 0}, kCardSize);
+    GameObject& content = ui::Node(root, "ContentRoot", {0, 0}, kCardSize);
     // Inside the moving part, so it travels and tilts with the card.
-    Panel(content, "Shadow", {12, -16}, kCardSize, look.shadow, 44);
+    ui::Box(content, "Shadow", {12, -16}, kCardSize, look.shadow, 44);
     // The frame catches the pointer for the whole card.
-    Panel(content, "Frame", {0, 0}, kCardSize, look.frame, 44).raycastTarget = true;
-    ui::Image& face = Panel(content, "BG", {0, 0}, kCardSize - Vec2{28, 28}, look.face, 32);
-    Panel(content, "TitleBand", {0, 262}, {kCardSize.x - 28, 120}, look.band, 30);
+    ui::Box(content, "Frame", {0, 0}, kCardSize, look.frame, 44).raycastTarget = true;
+    ui::Image& face = ui::Box(content, "BG", {0, 0}, kCardSize - Vec2{28, 28}, look.face, 32);
+    ui::Box(content, "TitleBand", {0, 262}, {kCardSize.x - 28, 120}, look.band, 30);
     ui::Text& title = Label(content, "Title", {0, 262}, {430, 100}, 52, look.title);
     title.outlineWidth = 3;
     title.outlineColor = look.band.WithAlpha(1) * Color{0.5f, 0.5f, 0.5f, 1};
-    if (*look.emblem) Icon(content, "Emblem", {0, 175}, 64, look.emblem);
-    Panel(content, "Divider", {0, -65}, {6, 370}, look.frame.WithAlpha(0.6f), 3);
-    ui::Image& leftIcon = Icon(content, "LeftIcon", {-118, 40}, 170);
-    ui::Image& rightIcon = Icon(content, "RightIcon", {118, 40}, 170);
+    if (*look.emblem) ui::Icon(content, "Emblem", look.emblem, {0, 175}, 64);
+    ui::Box(content, "Divider", {0, -65}, {6, 370}, look.frame.WithAlpha(0.6f), 3);
+    ui::Image& leftIcon = ui::Icon(content, "LeftIcon", {}, {-118, 40}, 170);
+    ui::Image& rightIcon = ui::Icon(content, "RightIcon", {}, {118, 40}, 170);
     ui::Text& leftText = Label(content, "LeftText", {-118, -165}, {210, 190}, 38, look.sideText);
     ui::Text& rightText = Label(content, "RightText", {118, -165}, {210, 190}, 38, look.sideText);
-    Icon(content, "LeftMark", {-118, -295}, 44, "swipe_arrow").transform().localRotation = -90;
-    Icon(content, "RightMark", {118, -295}, 44, "swipe_arrow").transform().localRotation = 90;
+    ui::Icon(content, "LeftMark", "swipe_arrow", {-118, -295}, 44).transform().localRotation = -90;
+    ui::Icon(content, "RightMark", "swipe_arrow", {118, -295}, 44).transform().localRotation = 90;
 
     auto& card = root.AddComponent<SwipeableCard>();
     card.titleText = &title;
@@ -113,8 +90,8 @@ constexpr Color kBadgeColor{0.45f, 0.07f, 0.1f, 0.92f};
 
 // A drawback badge; returns its icon (whose parent is the badge).
 ui::Image& Badge(GameObject& parent, std::string name, Vec2 at, ui::Text*& text) {
-    GameObject& badge = Panel(parent, std::move(name), at, {340, 110}, kBadgeColor, 55).gameObject();
-    ui::Image& icon = Icon(badge, "Icon", {-115, 0}, 84);
+    GameObject& badge = ui::Box(parent, std::move(name), at, {340, 110}, kBadgeColor, 55).gameObject();
+    ui::Image& icon = ui::Icon(badge, "Icon", {}, {-115, 0}, 84);
     text = &Label(badge, "Text", {40, 0}, {220, 90}, 40, Color::White());
     text->outlineWidth = 2;
     badge.SetActive(false);
@@ -123,15 +100,15 @@ ui::Image& Badge(GameObject& parent, std::string name, Vec2 at, ui::Text*& text)
 
 void BuildOfferLayout(SwipeOffer& offer) {
     GameObject& root = offer.gameObject();
-    ui::Image& dimmer = Panel(root, "BlackBG", {0, 0}, ui::Canvas::kReferenceSize, Color::Black(), 0);
+    ui::Image& dimmer = ui::Box(root, "BlackBG", {0, 0}, ui::Canvas::kReferenceSize, Color::Black(), 0);
     dimmer.raycastTarget = true;  // the battlefield under the offer takes no touches
     dimmer.gameObject().SetActive(false);
     offer.blackBG = &dimmer;
-    offer.cardAnchor = Box(root, "CardAnchor", kCardAt, kCardSize).GetComponent<ui::RectTransform>();
+    offer.cardAnchor = ui::Node(root, "CardAnchor", kCardAt, kCardSize).GetComponent<ui::RectTransform>();
 
-    ui::Image& left = Icon(root, "Arrow1", {kCardAt.x - 420, kCardAt.y}, 130, "swipe_arrow");
+    ui::Image& left = ui::Icon(root, "Arrow1", "swipe_arrow", {kCardAt.x - 420, kCardAt.y}, 130);
     left.transform().localRotation = -90;
-    ui::Image& right = Icon(root, "Arrow2", {kCardAt.x + 420, kCardAt.y}, 130, "swipe_arrow");
+    ui::Image& right = ui::Icon(root, "Arrow2", "swipe_arrow", {kCardAt.x + 420, kCardAt.y}, 130);
     right.transform().localRotation = 90;
     for (ui::Image* arrow : {&left, &right}) {
         arrow->SetColor(kArrowColor);
@@ -151,7 +128,7 @@ constexpr int kPathNodes = 4;
 constexpr float kNodeSpacing = 210;
 
 ui::CanvasGroup& BuildUpgradeStrip(GameObject& parent, std::string name, Vec2 at) {
-    GameObject& strip = Panel(parent, std::move(name), at, {kPathNodes * kNodeSpacing + 40, 250},
+    GameObject& strip = ui::Box(parent, std::move(name), at, {kPathNodes * kNodeSpacing + 40, 250},
                               Color{0.08f, 0.1f, 0.2f, 0.85f}, 40)
                             .gameObject();
     auto& group = strip.AddComponent<ui::CanvasGroup>();
@@ -159,11 +136,12 @@ ui::CanvasGroup& BuildUpgradeStrip(GameObject& parent, std::string name, Vec2 at
     auto& path = strip.AddComponent<UpgradePath>();
     for (int i = 0; i < kPathNodes; ++i) {
         const float x = (static_cast<float>(i) - (kPathNodes - 1) / 2.0f) * kNodeSpacing;
-        GameObject& node = Box(strip, "Node" + std::to_string(i), {x, 0}, {kNodeSpacing, 240});
-        GameObject& flash = Panel(node, "IconFlash", {0, 30}, {150, 150}, Color{1, 0.85f, 0.3f, 0.45f}, 75).gameObject();
+        GameObject& node = ui::Node(strip, "Node" + std::to_string(i), {x, 0}, {kNodeSpacing, 240});
+        GameObject& flash =
+            ui::Box(node, "IconFlash", {0, 30}, {150, 150}, Color{1, 0.85f, 0.3f, 0.45f}, 75).gameObject();
         flash.AddComponent<PulseHighlight>();
         flash.SetActive(false);
-        Icon(node, "Icon", {0, 30}, 120);
+        ui::Icon(node, "Icon", {}, {0, 30}, 120);
         Label(node, "Text (Zav)", {0, -78}, {200, 60}, 30, Color::White()).outlineWidth = 2;
         path.myNodes.emplace_back(&node);
     }

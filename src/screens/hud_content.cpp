@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/runtime.h"
+#include "engine/ui/layout_build.h"
 #include "engine/ui/ui.h"
 #include "game/main_scene.h"
 #include "run/game_manager.h"
@@ -42,13 +43,7 @@ constexpr Color kTextRim = Color::FromHex(0x141b2e);
 constexpr const char* kNormalWaveIcon = "crossed-swords";
 
 ui::RectTransform& Rect(GameObject& parent, std::string name, Vec2 anchor, Vec2 pivot, Vec2 at, Vec2 size) {
-    GameObject& o = ui::CreateUiObject(parent.scene(), std::move(name), &parent);
-    auto& rt = *o.GetComponent<ui::RectTransform>();
-    rt.SetAnchors(anchor, anchor);
-    rt.SetPivot(pivot);
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(at);
-    return rt;
+    return *ui::Node(parent, std::move(name), at, size, anchor, pivot).GetComponent<ui::RectTransform>();
 }
 
 ui::RectTransform& Fill(GameObject& parent, std::string name, float inset = 0) {
@@ -76,12 +71,7 @@ ui::Image& Framed(GameObject& parent, std::string name, Vec2 anchor, Vec2 pivot,
 }
 
 ui::Image& Icon(GameObject& parent, std::string name, const char* sprite, Vec2 anchor, Vec2 at, float size) {
-    auto& image = Rect(parent, std::move(name), anchor, {0.5f, 0.5f}, at, {size, size})
-                      .gameObject()
-                      .AddComponent<ui::Image>(sprite);
-    image.preserveAspect = true;
-    image.raycastTarget = false;
-    return image;
+    return ui::Icon(parent, std::move(name), sprite, at, size, anchor);
 }
 
 ui::Text& Label(ui::RectTransform& rt, std::string text, float size, Color color, float outline,

@@ -104,31 +104,6 @@ Color Shade(Color c, float k) {
 }
 }  // namespace
 
-GameObject& Node(GameObject& parent, std::string name, Vec2 at, Vec2 size, Vec2 anchor) {
-    GameObject& o = ui::CreateUiObject(parent.scene(), std::move(name), &parent);
-    auto& rt = *o.GetComponent<ui::RectTransform>();
-    rt.SetAnchors(anchor, anchor);
-    rt.SetPivot({0.5f, 0.5f});
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(at);
-    return o;
-}
-
-ui::Image& Box(GameObject& parent, std::string name, Vec2 at, Vec2 size, Color color, float cornerRadius) {
-    auto& image = Node(parent, std::move(name), at, size).AddComponent<ui::Image>();
-    image.SetColor(color);
-    image.cornerRadius = cornerRadius;
-    image.raycastTarget = false;
-    return image;
-}
-
-ui::Image& Icon(GameObject& parent, std::string name, std::string sprite, Vec2 at, float size) {
-    auto& image = Node(parent, std::move(name), at, {size, size}).AddComponent<ui::Image>(std::move(sprite));
-    image.preserveAspect = true;
-    image.raycastTarget = false;
-    return image;
-}
-
 ui::Text& Label(GameObject& parent, std::string name, std::string text, Vec2 at, Vec2 size, float fontSize,
                 Color color) {
     auto& label = Node(parent, std::move(name), at, size).AddComponent<ui::Text>(std::move(text), fontSize, color);

@@ -15,6 +15,7 @@
 #include "engine/core/math.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout_build.h"
 #include "engine/ui/text.h"
 
 namespace engine {
@@ -67,15 +68,10 @@ inline constexpr engine::Color kGold = engine::Color::FromHex(0xffd84a);
 inline constexpr engine::Color kGrey = engine::Color::FromHex(0x8b8aa3);
 inline constexpr engine::Color kGreyDark = engine::Color::FromHex(0x52516a);
 
-// An empty UI object under `parent`, centred on the parent's point `anchor` at `at`, of `size`.
-engine::GameObject& Node(engine::GameObject& parent, std::string name, engine::Vec2 at, engine::Vec2 size,
-                         engine::Vec2 anchor = {0.5f, 0.5f});
-// A rounded box of colour.
-engine::ui::Image& Box(engine::GameObject& parent, std::string name, engine::Vec2 at, engine::Vec2 size,
-                       engine::Color color, float cornerRadius);
-// An icon sprite, aspect kept.
-engine::ui::Image& Icon(engine::GameObject& parent, std::string name, std::string sprite, engine::Vec2 at,
-                        float size);
+// The layout pieces every screen builds from (placed rect, colour box, icon).
+using engine::ui::Box;
+using engine::ui::Icon;
+using engine::ui::Node;
 // A label in the game font with a dark outline and a drop shadow.
 engine::ui::Text& Label(engine::GameObject& parent, std::string name, std::string text, engine::Vec2 at,
                         engine::Vec2 size, float fontSize, engine::Color color = engine::Color::White());

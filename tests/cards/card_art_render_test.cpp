@@ -2,10 +2,8 @@
 // icon, the upgrade path icons) must resolve to art; a missing one logs a warning and draws
 // magenta. Set GARRIVON_CARDS_OUT to a folder to keep the pictures ("card_icons.png",
 // "upgrade_paths.png") for a look.
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,7 +11,6 @@
 #include "cards/upgrade_icons.h"
 #include "engine/core/log.h"
 #include "engine/render/render_fixture.h"
-#include "engine/render/sprite_renderer.h"
 
 using namespace engine;
 using namespace game;
@@ -25,24 +22,9 @@ protected:
     void SetUp() override {
         RenderTest::SetUp();
         if (IsSkipped()) return;
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
-        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
-        IMG_SavePNG(s, (dir() / "tile.png").string().c_str());
-        SDL_FreeSurface(s);
         library = CardLibrary::Instance();
     }
-    void Sprite(const std::string& name, Vec3 at, Vec2 size, int order, Color tint = Color::White()) {
-        GameObject& o = scene().CreateObject(name);
-        o.transform().localPosition = at;
-        auto& s = o.AddComponent<SpriteRenderer>(name, size);
-        s.sortingLayer = SortingLayer::Game;
-        s.sortingOrder = order;
-        s.SetColor(tint);
-    }
-    void Keep(const char* file) {
-        if (const char* out = std::getenv("GARRIVON_CARDS_OUT"))
-            renderer().SavePng(std::string(out) + "/" + file);
-    }
+    void Keep(const char* file) { KeepIfAsked("GARRIVON_CARDS_OUT", file); }
     std::shared_ptr<CardLibrary> library;
 };
 

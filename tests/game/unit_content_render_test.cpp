@@ -1,15 +1,12 @@
 // The authored heroes and rooms drawn as card sheets offscreen: every sprite they name must resolve
 // to art (a missing one logs a warning and draws magenta). Set GARRIVON_ROSTER_OUT to a folder to
 // keep the pictures ("heroes.png", "rooms.png") for a look.
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "engine/core/log.h"
 #include "engine/render/render_fixture.h"
-#include "engine/render/sprite_renderer.h"
 #include "engine/resources/resources.h"
 #include "game/unit_content.h"
 
@@ -25,24 +22,9 @@ protected:
     void SetUp() override {
         RenderTest::SetUp();
         if (IsSkipped()) return;
-        // A plain white tile for card faces, tinted per card.
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
-        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
-        IMG_SavePNG(s, (dir() / "tile.png").string().c_str());
-        SDL_FreeSurface(s);
         content = LoadUnitContent(rt().resources());
     }
 
-    SpriteRenderer& Sprite(const std::string& name, Vec3 at, Vec2 size, int order,
-                           Color tint = Color::White()) {
-        GameObject& o = scene().CreateObject(name);
-        o.transform().localPosition = at;
-        auto& s = o.AddComponent<SpriteRenderer>(name, size);
-        s.sortingLayer = SortingLayer::Game;
-        s.sortingOrder = order;
-        s.SetColor(tint);
-        return s;
-    }
 
     // A card at `c`: face, big picture, the two type icons along the bottom, extras along the top.
     void Card(Vec3 c, Color face, const std::string& picture, const std::string& typeIcon,
@@ -56,10 +38,7 @@ protected:
             Sprite(extras[i], c + Vec3{-0.85f + 0.6f * static_cast<float>(i), 1.35f, 0}, {0.5f, 0.5f}, 4);
     }
 
-    void Keep(const char* file) {
-        if (const char* out = std::getenv("GARRIVON_ROSTER_OUT"))
-            renderer().SavePng(std::string(out) + "/" + file);
-    }
+    void Keep(const char* file) { KeepIfAsked("GARRIVON_ROSTER_OUT", file); }
 
     UnitContent content;
 };

@@ -7,7 +7,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "engine/core/math.h"
@@ -44,9 +43,7 @@ protected:
         return PixelAt(s, engine::RoundToInt(screen.x), engine::RoundToInt(screen.y));
     }
     // Saves the last frame as `file` in the folder GARRIVON_SCENE_OUT names, if it is set.
-    void Keep(const std::string& file) {
-        if (const char* out = std::getenv("GARRIVON_SCENE_OUT")) renderer().SavePng(std::string(out) + "/" + file);
-    }
+    void Keep(const std::string& file) { KeepIfAsked("GARRIVON_SCENE_OUT", file); }
 
     std::string launchLevel;
     bool withOffers = true;

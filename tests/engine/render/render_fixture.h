@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "engine/render/camera.h"
 #include "engine/render/frame_renderer.h"
+#include "engine/render/sprite_renderer.h"
 #include "support/runtime_fixture.h"
 
 namespace render_testing {
@@ -46,6 +48,7 @@ protected:
         std::error_code ec;
         fs::create_directory_symlink(fs::path(GARRIVON_DEFAULT_ASSET_DIR) / "icons", dir_ / "icons", ec);
         WriteHalves();
+        WriteTile();
         SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
         auto r = engine::OffscreenRenderer::Create(dir_.string());
         if (!r) GTEST_SKIP() << "video cannot start here";
@@ -71,6 +74,24 @@ protected:
         return cam;
     }
 
+    // A sprite on the Game layer, e.g. a tinted "tile.png" card face.
+    engine::SpriteRenderer& Sprite(const std::string& name, engine::Vec3 at, engine::Vec2 size, int order,
+                                   engine::Color tint = engine::Color::White()) {
+        engine::GameObject& o = scene().CreateObject(name);
+        o.transform().localPosition = at;
+        auto& s = o.AddComponent<engine::SpriteRenderer>(name, size);
+        s.sortingLayer = engine::SortingLayer::Game;
+        s.sortingOrder = order;
+        s.SetColor(tint);
+        return s;
+    }
+
+    // Saves the last frame as `file` in the folder the environment variable `folderVariable`
+    // names, if it is set, so that a picture can be kept for a look.
+    void KeepIfAsked(const char* folderVariable, const std::string& file) {
+        if (const char* out = std::getenv(folderVariable)) renderer_->SavePng(std::string(out) + "/" + file);
+    }
+
     // Renders one frame and reads it back.
     engine::SurfacePtr Frame() {
         Step();
@@ -92,6 +113,14 @@ private:
                 p[3] = 255;
             }
         IMG_SavePNG(s, (dir_ / "halves.png").string().c_str());
+        SDL_FreeSurface(s);
+    }
+
+    // "tile.png": 8 x 8 plain white, for faces tinted by their sprite's colour.
+    void WriteTile() {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+        IMG_SavePNG(s, (dir_ / "tile.png").string().c_str());
         SDL_FreeSurface(s);
     }
 
