@@ -45,6 +45,7 @@ std::string DataFolder(const Options& o) {
 
 int main(int argc, char** argv) {
     CLI::App cli{"Garrivon: heroes, waves and cards around a tower"};
+    cli.set_version_flag("--version", "garrivon " GARRIVON_VERSION);
     Options o;
     cli.add_flag("--headless", o.headless, "Run without window or sound, as fast as possible");
     cli.add_option("--frames", o.frames, "Stop after this many frames (fixed 1/60 s each)")->check(CLI::NonNegativeNumber);

@@ -10,6 +10,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/prefs/preferences.h"
 #include "engine/resources/resources.h"
+#include "engine/resources/shipped_paths.h"
 #include "engine/tween/tween_manager.h"
 
 namespace engine {
@@ -24,7 +25,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)), routine
         std::abort();
     }
     g_current = this;
-    if (options_.dataDir.empty()) options_.dataDir = GARRIVON_DEFAULT_DATA_DIR;
+    if (options_.dataDir.empty()) options_.dataDir = Shipped().dataDir;
     preferences_ = std::make_unique<Preferences>(options_.preferencesDir);
     resources_ = std::make_unique<Resources>(options_.dataDir);
     physics_ = std::make_unique<PhysicsWorld>();

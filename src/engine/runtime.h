@@ -29,7 +29,7 @@ public:
 };
 
 struct RuntimeOptions {
-    std::string dataDir;          // shipped data (wave files, data/resources); empty: the build's data folder
+    std::string dataDir;          // shipped data (wave files, data/resources); empty: Shipped().dataDir
     std::string preferencesDir;   // where the preferences database lives; empty: in-memory store
     bool headless = true;         // no window, renderer or sound device
 };

@@ -11,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
+#include "engine/resources/shipped_paths.h"
 #include "engine/runtime.h"
 #include "run/balance_database.h"
 
@@ -169,7 +170,7 @@ protected:
     // Names declared in assets/icons.txt ("<set>:<icon> as <name>", or the icon's own name).
     static std::set<std::string> IconNames() {
         std::set<std::string> names;
-        std::ifstream in(fs::path(GARRIVON_DEFAULT_DATA_DIR).parent_path() / "assets" / "icons.txt");
+        std::ifstream in(fs::path(engine::Shipped().dataDir).parent_path() / "assets" / "icons.txt");
         std::string line;
         while (std::getline(in, line)) {
             line = line.substr(0, line.find('#'));

@@ -14,6 +14,7 @@
 
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
+#include "engine/resources/shipped_paths.h"
 #include "run/wave_config.h"
 #include "support/runtime_fixture.h"
 
@@ -237,7 +238,7 @@ TEST_F(ShippedWaveFiles, EveryWaveIconHasASpriteTheArtStepExtracts) {
         ASSERT_TRUE(data);
         ASSERT_TRUE(data->contains("sprite") && (*data)["sprite"].is_string());
         const std::string sprite = (*data)["sprite"].get<std::string>();
-        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(GARRIVON_DEFAULT_ASSET_DIR) / "icons" /
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(engine::Shipped().assetDir) / "icons" /
                                             (sprite + ".svg")))
             << sprite;
     }

@@ -10,6 +10,7 @@
 #include "character_fixture.h"
 #include "engine/animation/animator.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/resources/shipped_paths.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "game/backgrounds.h"
@@ -324,7 +325,7 @@ TEST_F(CharacterTest, AHealerCarriesAPermanentHealingBuff) {
 
 TEST_F(CharacterTest, EveryAuthoredHeroHasItsTemplateItsLookAndItsArt) {
     namespace fs = std::filesystem;
-    const fs::path icons = fs::path(GARRIVON_DEFAULT_ASSET_DIR) / "icons";
+    const fs::path icons = fs::path(engine::Shipped().assetDir) / "icons";
     auto exists = [&](std::string_view sprite) { return fs::exists(icons / (std::string(sprite) + ".svg")); };
     const GameData* data = GameData::Existing();
     ASSERT_NE(data, nullptr);

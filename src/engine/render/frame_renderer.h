@@ -21,6 +21,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/draw_source.h"
 #include "engine/render/texture_cache.h"
+#include "engine/resources/shipped_paths.h"
 #include "engine/runtime.h"
 
 namespace engine {
@@ -90,7 +91,7 @@ private:
 class OffscreenRenderer final : public SdlFrameRenderer {
 public:
     // Null, with an error line, when video cannot start (no offscreen driver, no memory).
-    static std::unique_ptr<OffscreenRenderer> Create(std::string assetDir = GARRIVON_DEFAULT_ASSET_DIR);
+    static std::unique_ptr<OffscreenRenderer> Create(std::string assetDir = Shipped().assetDir);
 
 private:
     using SdlFrameRenderer::SdlFrameRenderer;

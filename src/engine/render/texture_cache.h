@@ -2,7 +2,7 @@
 // Textures on the frame renderer's SDL_Renderer, and the cache that loads sprites by name.
 //
 // Only a frame renderer creates a TextureCache, so a headless runtime never loads an image.
-// Sprites are found in the asset folder (GARRIVON_DEFAULT_ASSET_DIR unless another is given):
+// Sprites are found in the asset folder (Shipped().assetDir unless another is given):
 // "<name>" is looked up as icons/<name>.svg, icons/<name>.png, <name>.svg, then <name>.png; a name
 // with an extension is taken as a path under the asset folder. SVG files are rasterised at the
 // size they are drawn at (rounded up to a size bucket), so they stay crisp at any window size;
@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "engine/core/math.h"
+#include "engine/resources/shipped_paths.h"
 
 namespace engine {
 
@@ -57,7 +58,7 @@ private:
 class TextureCache {
 public:
     // renderer must outlive the cache (the frame renderer owns both and destroys the cache first).
-    explicit TextureCache(SDL_Renderer* renderer, std::string assetDir = GARRIVON_DEFAULT_ASSET_DIR);
+    explicit TextureCache(SDL_Renderer* renderer, std::string assetDir = Shipped().assetDir);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;

@@ -7,6 +7,7 @@
 
 #include "engine/render/frame_renderer.h"
 #include "engine/render/viewport.h"
+#include "engine/resources/shipped_paths.h"
 
 namespace engine {
 
@@ -15,7 +16,7 @@ struct WindowOptions {
     int width = 540, height = 960;  // window coordinates
     bool fullscreen = false;
     bool vsync = true;
-    std::string assetDir = GARRIVON_DEFAULT_ASSET_DIR;
+    std::string assetDir = Shipped().assetDir;
 };
 
 class WindowRenderer final : public SdlFrameRenderer {

@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/math.h"
+#include "engine/resources/shipped_paths.h"
 
 namespace engine::ui {
 
@@ -60,7 +61,7 @@ std::string FirstFontIn(const fs::path& dir, bool preferBold) {
 
 std::string SearchDefault() {
     std::error_code ec;
-    fs::path game = fs::path(GARRIVON_DEFAULT_ASSET_DIR) / "fonts" / "LilitaOne.woff";
+    fs::path game = fs::path(Shipped().assetDir) / "fonts" / "LilitaOne.woff";
     if (fs::is_regular_file(game, ec)) return game.string();
     if (std::string f = FirstFontIn("/usr/share/fonts/truetype/league-spartan", true); !f.empty()) return f;
     if (std::string f = FirstFontIn("/usr/share/fonts/truetype/dejavu", true); !f.empty()) return f;

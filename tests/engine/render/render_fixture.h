@@ -13,6 +13,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/frame_renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/resources/shipped_paths.h"
 #include "support/runtime_fixture.h"
 
 namespace render_testing {
@@ -46,7 +47,7 @@ protected:
                ("garrivon-render-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
         fs::create_directories(dir_);
         std::error_code ec;
-        fs::create_directory_symlink(fs::path(GARRIVON_DEFAULT_ASSET_DIR) / "icons", dir_ / "icons", ec);
+        fs::create_directory_symlink(fs::path(engine::Shipped().assetDir) / "icons", dir_ / "icons", ec);
         WriteHalves();
         WriteTile();
         SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
