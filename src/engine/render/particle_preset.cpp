@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <utility>
@@ -224,11 +223,9 @@ bool KnownField(std::string_view key) {
 }
 
 // Problems already logged for names that could not be found, so a missing preset is one line, not
-// one per effect spawned.
+// one per effect spawned. Game thread only, like Resources.
 bool FirstReport(const std::string& problem) {
-    static std::mutex mutex;
     static std::set<std::string, std::less<>> reported;
-    std::lock_guard lock(mutex);
     return reported.insert(problem).second;
 }
 
