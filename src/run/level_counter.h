@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "game/shared_types.h"
+#include "vocab/shared_types.h"
 
 namespace game {
 
