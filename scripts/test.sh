@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the optimised game and its benchmarks, then
-# every test suite in the debug build under AddressSanitizer and UndefinedBehaviorSanitizer, then
-# the packaged game unpacked outside the checkout, headless.
+# Checks the folder layers, installs what is missing, builds, and runs every test: the optimised
+# game and its benchmarks, then every test suite in the debug build under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the packaged game unpacked outside the checkout, headless.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
+"$here/scripts/check_layers.sh"
 "$here/scripts/setup.sh"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 # The suites run once, in the sanitizer build; `ctest --preset release` runs them optimised by hand.

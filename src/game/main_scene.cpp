@@ -10,7 +10,7 @@
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/render/layers.h"
-#include "engine/render/particle_system.h"
+#include "engine/render/particle_preset.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime.h"
 #include "engine/tween/tween_manager.h"
@@ -18,8 +18,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "feedback/glow_spot.h"
 #include "game/backgrounds.h"
-#include "game/battlefield_layout.h"
 #include "game/game.h"
 #include "game/unit_content.h"
 #include "run/character_manager.h"
@@ -32,6 +32,7 @@
 #include "run/ui_manager.h"
 #include "run/wave_manager.h"
 #include "ui/canvas_controller.h"
+#include "vocab/battlefield_layout.h"
 
 namespace game {
 
@@ -41,16 +42,6 @@ using engine::GameObject;
 using engine::Scene;
 using engine::Vec2;
 using engine::Vec3;
-
-struct NamedPart {
-    std::string name;
-    MainScenePart part;
-};
-
-std::vector<NamedPart>& Parts() {
-    static std::vector<NamedPart> parts;
-    return parts;
-}
 
 std::string& LaunchLevelStorage() {
     static std::string level;
@@ -111,25 +102,8 @@ void BuildPlaceholderEnemy(GameObject& root) {
 }
 
 void BuildHeroPlacementBurst(GameObject& root) {
-    auto& ps = root.AddComponent<engine::ParticleSystem>();
-    ps.SetBurst(24);
-    ps.duration = 0.6f;
-    ps.startSpeed = {1.5f, 3.5f};
-    ps.startLifetime = {0.35f, 0.7f};
-    ps.startSize = {0.15f, 0.35f};
-    ps.startColor = {1, 0.92f, 0.55f, 1};
-    ps.colorOverLifetimeEnabled = true;
-    ps.colorOverLifetime =
-        engine::Gradient::FromTo(engine::Color::White(), engine::Color::White().WithAlpha(0));
-    ps.sizeOverLifetimeEnabled = true;
-    ps.sizeOverLifetimeStart = 1;
-    ps.sizeOverLifetimeEnd = 0.2f;
-    ps.drag = 0.6f;
-    ps.blend = engine::BlendMode::Additive;
-    ps.sortingLayer = engine::SortingLayer::Game;
-    ps.sortingOrder = 1500;
-    ps.useUnscaledTime = true;  // plays while an offer holds the time scale at 0
-    ps.stopAction = engine::StopAction::Destroy;
+    // Unscaled: it plays while an offer holds the time scale at 0.
+    engine::AddParticles(root, "Effects/Scene", "HeroPlacementBurst");
 }
 
 GameObject& Anchor(Scene& scene, GameObject& parent, std::string name, Vec3 at) {
@@ -281,19 +255,6 @@ void ConnectScreenSeams() {
 
 }  // namespace
 
-void AddMainScenePart(std::string name, MainScenePart part) {
-    for (NamedPart& p : Parts())
-        if (p.name == name) {
-            p.part = std::move(part);
-            return;
-        }
-    Parts().push_back({std::move(name), std::move(part)});
-}
-
-void RemoveMainScenePart(const std::string& name) {
-    std::erase_if(Parts(), [&](const NamedPart& p) { return p.name == name; });
-}
-
 void SetLaunchLevel(std::string level) {
     LaunchLevelStorage() = std::move(level);
 }
@@ -388,10 +349,7 @@ void BuildMainScene(Scene& scene) {
 
     MainSceneRefs refs{scene,      camObject,   uiCamObject, container, gridAnchor,
                        canvasRoot, gameManager, screens,     newScreens};
-    // A copy: a part may add parts for later builds.
-    const std::vector<NamedPart> parts = Parts();
-    for (const NamedPart& p : parts)
-        if (p.part) p.part(refs);
+    RunMainSceneParts(refs);
 }
 
 int RunLevelHeadless(engine::Runtime& runtime, double seconds) {

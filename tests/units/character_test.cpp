@@ -13,7 +13,7 @@
 #include "engine/resources/shipped_paths.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "game/backgrounds.h"
+#include "feedback/glow_spot.h"
 #include "run/balance_database.h"
 #include "run/game_data.h"
 #include "units/character_animator.h"
