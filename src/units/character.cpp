@@ -651,7 +651,7 @@ void Character::LevelUp() {
         delayLevelUpEffect = kLevelUpEffectGap;
     }
     MaxHP *= kLevelUpMaxHP;
-    CurrentHP *= kLevelUpCurrentHP;
+    CurrentHP = std::min(CurrentHP * kLevelUpCurrentHP, MaxHP);
     PushHP();
     // After the change, so the bar shows the new ratio.
     UpdateHealthUI(true, kLevelUpBarShowTime);
@@ -678,28 +678,37 @@ void Character::BecomeLegendary() {
 
 void Character::UpgradeToSpecial(int visualLevel, bool playEffect) {
     PullHP();
-    if (visualLevel == currentVisualLevel) return;
-    currentVisualLevel = visualLevel;
-    specialUpgradeStage = visualLevel - 1;
-    if (specialUpgradeStage > 1 || specialUpgradeStage < 0) return;
+    if (visualLevel < 1 || visualLevel > 2) return;
+    // The look only rises; each stage's damage step comes once, whatever order the stages come in
+    // and however often the specials are restored.
+    const int stageBit = 1 << (visualLevel - 1);
+    const bool lookRises = visualLevel > currentVisualLevel;
+    if (!lookRises && (damageSteps_ & stageBit) != 0) return;
+    if (lookRises) {
+        currentVisualLevel = visualLevel;
+        specialUpgradeStage = visualLevel - 1;
+    }
     if (currentSprites.empty()) {
         const engine::GameObject* root = spriteObj ? spriteObj.Get() : &gameObject();
         for (engine::SpriteRenderer* sr : root->GetComponentsInChildren<engine::SpriteRenderer>(true))
             currentSprites.emplace_back(sr);
         if (currentSprites.empty()) return;
     }
-    const std::vector<std::string>& art = specialUpgradeStage == 0 ? level2Sprites : level3Sprites;
+    const std::vector<std::string>& art = visualLevel == 1 ? level2Sprites : level3Sprites;
     if (art.empty()) return;
-    const std::size_t n = std::min(currentSprites.size(), art.size());
-    for (std::size_t i = 0; i < n; ++i)
-        if (engine::SpriteRenderer* sr = currentSprites[i].Get()) sr->SetSprite(art[i]);
-    // The stage-2 look also glows in the hero's colour.
-    if (specialUpgradeStage == 1 && image) image->SetFloat(engine::kGlowProperty, 0.6f);
+    if (lookRises) {
+        const std::size_t n = std::min(currentSprites.size(), art.size());
+        for (std::size_t i = 0; i < n; ++i)
+            if (engine::SpriteRenderer* sr = currentSprites[i].Get()) sr->SetSprite(art[i]);
+        // The stage-2 look also glows in the hero's colour.
+        if (visualLevel == 2 && image) image->SetFloat(engine::kGlowProperty, 0.6f);
+    }
     if (playEffect) {
         PlaySound("LevelUp");
         ShowText2("LVL UP <sprite=13>", kYellow, 1.35f, 6);
         CreateVFX(0);
     }
+    damageSteps_ |= stageBit;
     Damage = StepDamage(Damage);
 }
 

@@ -344,6 +344,7 @@ private:
     int idAttack_ = -1, idAttackUp_ = -1, idAttackDown_ = -1, idAttackSpeed_ = -1, idRunning_ = -1;
     engine::Animator* animIdsFor_ = nullptr;
     bool running_ = false;
+    int damageSteps_ = 0;  // bit per special stage whose damage step the hero has taken
 };
 
 }  // namespace game

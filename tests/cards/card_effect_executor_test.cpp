@@ -453,6 +453,26 @@ TEST_F(CardEffectExecutorTest, UnlockSpecialStoresTheLatestMagnitudeAndAppliesIt
         << "replaced, not added";
 }
 
+TEST_F(CardEffectExecutorTest, EachUnlockedSpecialChangesAHeroInPlayAndALaterHeroOnce) {
+    Character& tank = Hero(ArenaClass::Tank);
+    struct Card {
+        SpecialUnlock special;
+        float value;
+    };
+    for (const Card c : {Card{SpecialUnlock::Tank_DodgeChance, 15},
+                         Card{SpecialUnlock::Tank_MaxHPPercent, 20}, Card{SpecialUnlock::Tank_Special, 1}}) {
+        EffectStep s = MakeStep(EffectType::UnlockSpecial, ArenaClass::Tank);
+        s.specialUnlock = c.special;
+        s.value = static_cast<int>(c.value);
+        CardEffectExecutor::ApplyStep(s);
+    }
+    Character& later = Hero(ArenaClass::Tank, 2);
+    for (Character* hero : {&tank, &later}) {
+        EXPECT_FLOAT_EQ(hero->Evasion, 15);
+        EXPECT_FLOAT_EQ(hero->MaxHP, 120);
+    }
+}
+
 TEST_F(CardEffectExecutorTest, UnlockSpecialForAnyIsStoredForAnyOnly) {
     Character& tank = Hero(ArenaClass::Tank);
     EffectStep s = MakeStep(EffectType::UnlockSpecial, ArenaClass::Any);

@@ -146,19 +146,24 @@ TEST_F(CharacterTest, ALegendaryHeroShowsTheExperienceButKeepsNone) {
     EXPECT_EQ(CountTexts("+XP <sprite=13>"), 1);
 }
 
-TEST_F(CharacterTest, ALevelUpRaisesBothHealthValuesAndTheNextHealClampsThem) {
-    Character& hero = Spawn(ArenaClass::Tank, {0, 26, 0});
-    hero.AddXP(100);
-    EXPECT_FLOAT_EQ(hero.MaxHP, 125);
-    EXPECT_FLOAT_EQ(hero.CurrentHP, 150);
-    EXPECT_FLOAT_EQ(hero.HPRatio(), 1);
-    hero.HealFlat(1);
-    EXPECT_FLOAT_EQ(hero.CurrentHP, 125);
+TEST_F(CharacterTest, ALevelUpRaisesBothHealthValuesButNeverAboveTheMaximum) {
+    struct Case {
+        float before;  // current health of 100 before the level-up
+        float after;   // of 125 after it
+    };
+    for (const Case c : {Case{100, 125}, Case{90, 125}, Case{50, 75}, Case{10, 15}}) {
+        Character& hero = Spawn(ArenaClass::Tank, {0, 26, 0});
+        hero.SetHP(c.before);
+        hero.AddXP(100);
+        EXPECT_FLOAT_EQ(hero.MaxHP, 125) << c.before;
+        EXPECT_FLOAT_EQ(hero.CurrentHP, c.after) << c.before;
+        EXPECT_FLOAT_EQ(hero.GetHeroStats().CurrentHP, c.after) << c.before;
+    }
 }
 
 // ---- specials ----
 
-TEST_F(CharacterTest, AShooterSpawnedWithBothLooksUnlockedStepsItsDamageFourTimes) {
+TEST_F(CharacterTest, AShooterSpawnedWithBothLooksUnlockedStepsItsDamageOncePerLook) {
     unlocks().Unlock(ArenaClass::Ranged, SpecialUnlock::Ranger_AttackSpeed, 20);
     unlocks().Unlock(ArenaClass::Ranged, SpecialUnlock::Ranger_Special, 1);
     CharacterData data = Data(ArenaClass::Ranged, "Wren");
@@ -166,7 +171,7 @@ TEST_F(CharacterTest, AShooterSpawnedWithBothLooksUnlockedStepsItsDamageFourTime
     data.level2Sprites = {"hero_wren", "herofx_bow"};
     data.level3Sprites = {"hero_wren", "herofx_bow", "herofx_bullseye"};
     Character& hero = Spawn(data, {0, 26, 0});
-    EXPECT_EQ(hero.Damage, 19);  // 10 -> 12 -> 14 -> 16 -> 19
+    EXPECT_EQ(hero.Damage, 14);  // 10 -> 12 -> 14, however often the look is restored
     EXPECT_FLOAT_EQ(hero.attackSpeed, 1.2f);
     EXPECT_EQ(hero.currentVisualLevel, 2);
     EXPECT_EQ(hero.specialUpgradeStage, 1);
@@ -195,10 +200,30 @@ TEST_F(CharacterTest, AMaxHealthSpecialUnlockedInPlayReachesTheHeroThatTheRunSee
     EXPECT_FLOAT_EQ(hero.CurrentHP, 100);
     EXPECT_EQ(hero.Damage, 12);  // the stage-1 look's step
     BalanceDatabase::SetSpecialUnlocks(&hero);
-    EXPECT_FLOAT_EQ(hero.MaxHP, 144);
-    EXPECT_EQ(hero.Damage, 12);  // the look is already up
+    EXPECT_FLOAT_EQ(hero.MaxHP, 120) << "applied once";
+    EXPECT_EQ(hero.Damage, 12);
     hero.TakeDamage(44);
-    EXPECT_FLOAT_EQ(hero.HPRatio(), 56.0f / 144.0f);
+    EXPECT_FLOAT_EQ(hero.HPRatio(), 56.0f / 120.0f);
+}
+
+TEST_F(CharacterTest, TheSecondLookBeforeTheFirstKeepsItsArtAndStepsTheDamageOncePerLook) {
+    CharacterData data = Data(ArenaClass::Tank);
+    data.level2Sprites = {"hero_bramble", "herofx_shield"};
+    data.level3Sprites = {"hero_bramble", "herofx_shield", "herofx_bullseye"};
+    Character& hero = Spawn(data, {0, 26, 0});
+    unlocks().Unlock(ArenaClass::Tank, SpecialUnlock::Tank_Special, 1);
+    BalanceDatabase::SetSpecialUnlocks(&hero);
+    EXPECT_EQ(hero.Damage, 12);
+    unlocks().Unlock(ArenaClass::Tank, SpecialUnlock::Tank_DodgeChance, 15);
+    BalanceDatabase::SetSpecialUnlocks(&hero);
+    EXPECT_EQ(hero.Damage, 14);
+    EXPECT_FLOAT_EQ(hero.Evasion, 15);
+    EXPECT_EQ(hero.currentVisualLevel, 2) << "the look does not fall back";
+    ASSERT_GE(hero.currentSprites.size(), 3u);
+    EXPECT_EQ(hero.currentSprites[2]->sprite(), "herofx_bullseye");
+    hero.UpgradeToSpecial(1, false);
+    hero.UpgradeToSpecial(2, false);
+    EXPECT_EQ(hero.Damage, 14);
 }
 
 TEST_F(CharacterTest, TheTankSpecialShowsTheShield) {
@@ -445,7 +470,7 @@ TEST_F(CharacterTest, ARepeatingBuffShowsItselfEveryCooldownOnTheGiverAndEveryHe
     EXPECT_EQ(CountTexts("Fairy Dust <sprite=13>"), 1);
 }
 
-TEST_F(CharacterTest, APassiveDamageBuffReachesEveryHeroAndTheGiverTwice) {
+TEST_F(CharacterTest, APassiveDamageBuffReachesEveryHeroTheGiverIncludedOnce) {
     Character& before = Spawn(ArenaClass::Tank, {4, 26, 0});
     CharacterData data = Data(ArenaClass::Healer, "Doc");
     PassiveBuffData rage;
@@ -459,7 +484,7 @@ TEST_F(CharacterTest, APassiveDamageBuffReachesEveryHeroAndTheGiverTwice) {
     Character& after = Spawn(ArenaClass::Melee, {-4, 26, 0});
     Step();
     EXPECT_FLOAT_EQ(before.attackDamageMultiplier, 1.25f);
-    EXPECT_FLOAT_EQ(giver.attackDamageMultiplier, 1.5625f);
+    EXPECT_FLOAT_EQ(giver.attackDamageMultiplier, 1.25f);
     EXPECT_FLOAT_EQ(after.attackDamageMultiplier, 1.25f);
     EXPECT_FLOAT_EQ(after.GetDamage(), 12.5f);
     EXPECT_TRUE(giver.cooldownBuffs.empty());  // no cooldown: not repeating
