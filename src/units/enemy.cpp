@@ -666,7 +666,7 @@ void Enemy::TakeDamage(Character* owner, int dmg, std::optional<GameData::Projec
     currentHP -= dmg;
     UpdateHealthUI(false, 2.5f);
     // 10. Lifesteal heals the hitter.
-    if (owner && owner->Lifesteal > 0) owner->HealFlat(owner->Lifesteal / 100 * static_cast<float>(dmg));
+    if (owner && owner->stats.Lifesteal > 0) owner->HealFlat(owner->stats.Lifesteal / 100 * static_cast<float>(dmg));
     // 11. Death.
     if (currentHP > 0) return;
     if (owner) owner->AddXP(kKillXP);

@@ -358,7 +358,7 @@ TEST_F(CardEffectExecutorTest, MergeKillsTheTwoWeakestOfTheClassAndSpawnsOneLege
     ASSERT_EQ(listed.size(), 3u);
     Character* merged = listed.back();
     EXPECT_TRUE(merged->IsLegendary);
-    EXPECT_EQ(merged->myData->Name, "Tanky");
+    EXPECT_EQ(merged->stats.myData->Name, "Tanky");
     EXPECT_FLOAT_EQ(merged->CurrentHP, merged->MaxHP);
 }
 
@@ -468,7 +468,7 @@ TEST_F(CardEffectExecutorTest, EachUnlockedSpecialChangesAHeroInPlayAndALaterHer
     }
     Character& later = Hero(ArenaClass::Tank, 2);
     for (Character* hero : {&tank, &later}) {
-        EXPECT_FLOAT_EQ(hero->Evasion, 15);
+        EXPECT_FLOAT_EQ(hero->stats.Evasion, 15);
         EXPECT_FLOAT_EQ(hero->MaxHP, 120);
     }
 }

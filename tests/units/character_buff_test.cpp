@@ -280,8 +280,8 @@ TEST_F(BuffTest, AHealerHeroCarriesOnePermanentHealBuff) {
         if (!h) continue;
         ++heals;
         EXPECT_TRUE(h->IsPermanent());
-        EXPECT_EQ(h->healAmount, healer.healerHealAmount);
-        EXPECT_EQ(h->cooldown, healer.healerHealCooldown);
+        EXPECT_EQ(h->healAmount, healer.stats.healerHealAmount);
+        EXPECT_EQ(h->cooldown, healer.stats.healerHealCooldown);
     }
     EXPECT_EQ(heals, 1);
 }

@@ -245,7 +245,7 @@ TEST_P(HitRoundingTest, MeleeBlowsAndArrowsRoundTheirDamageHalfToEven) {
     Character& archer = Spawn(ArenaClass::Ranged, {6, 30, 0});
     for (Character* h : {&melee, &archer}) {
         h->canMove = false;
-        h->Damage = c.damage;
+        h->stats.Damage = c.damage;
         if (c.multiplier != 1) h->ApplyBuff(std::make_unique<AttackDamageBuff>(c.multiplier, -1.0f));
     }
     Enemy& orc = Dummy({0, 26, 0});
@@ -286,7 +286,7 @@ TEST_F(CombatTest, TheRangerSpecialLoosesASecondHigherArrow) {
 
 TEST_F(CombatTest, AnArcherOpensFireFromAfarWhileItsSlotIsStillAhead) {
     Character& archer = Spawn(ArenaClass::Ranged, {-6, 26, 0});
-    archer.attackDistance = 8;
+    archer.stats.attackDistance = 8;
     Dummy({0, 26, 0});
     Step(2);  // the first frame reserves the slot the cycle needs
     EXPECT_TRUE(archer.isAttacking);

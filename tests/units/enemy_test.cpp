@@ -92,7 +92,7 @@ protected:
         CharacterData data;
         data.Name = "Probe";
         data.myCharacterClass = cls;
-        c.myData = data;
+        c.stats.myData = data;
         c.MaxHP = c.CurrentHP = 100;
         o.AddComponent<engine::BoxCollider2D>();
         if (listed) gm->CreatedCharacters.emplace_back(&c);
@@ -558,7 +558,7 @@ TEST_F(EnemyTest, DeathPaysOutLeavesTheListAndTheObjectGoesTwoSecondsLater) {
 TEST_F(EnemyTest, LifestealHealsTheHitterAndALifestealKillRaisesTheTowerHealth) {
     Character& owner = Hero(ArenaClass::Melee, {-2, 24, 0}, false);
     owner.CurrentHP = 50;
-    owner.Lifesteal = 50;
+    owner.stats.Lifesteal = 50;
     Enemy& orc = Spawn("Orc", {3, 24, 0});
     orc.TakeDamage(&owner, 10, std::nullopt, DamageTypeEnum::FIRE);
     EXPECT_FLOAT_EQ(owner.CurrentHP, 55);

@@ -278,7 +278,7 @@ TEST_P(EnemyShotTest, AnEnemyShotHurtsWhatItTouchesAndEveryTargetInItsArea) {
     switch (tc.touched) {
         case 0:
             hero = &Spawn(ArenaClass::Tank, {0, 25, 0});
-            hero->Evasion = 0;
+            hero->stats.Evasion = 0;
             at = Chest(*hero);
             break;
         case 1:
