@@ -30,7 +30,7 @@ protected:
     // An enemy with health enough for any test.
     Enemy& Dummy(Vec3 position, std::string_view templ = "Orc") {
         Enemy& e = SpawnEnemy(templ, position);
-        e.maxHP = e.currentHP = 1000000;
+        e.stats.maxHP = e.stats.currentHP = 1000000;
         return e;
     }
     static float D2(const engine::Component& a, const engine::Component& b) {
@@ -251,9 +251,9 @@ TEST_P(HitRoundingTest, MeleeBlowsAndArrowsRoundTheirDamageHalfToEven) {
     Enemy& orc = Dummy({0, 26, 0});
     Step();
     ASSERT_EQ(melee.currentTarget.Get(), &orc);
-    const int before = orc.currentHP;
+    const int before = orc.stats.currentHP;
     melee.AnimEvent_AttackHit();
-    const int taken = before - orc.currentHP;
+    const int taken = before - orc.stats.currentHP;
     // The enemy may turn the blow into a critical hit (x1.3, truncated); never anything else.
     EXPECT_TRUE(taken == c.dealt || taken == static_cast<int>(static_cast<float>(c.dealt) * 1.3f)) << taken;
 
@@ -310,8 +310,8 @@ TEST_F(CombatTest, AFrontLinersBlowLandsAtItsAnimationsHitMomentWithTheSwipe) {
     Character& tank = Spawn(ArenaClass::Tank, {-3, 26, 0});
     Enemy& orc = Dummy({0, 26, 0});
     ASSERT_TRUE(UntilAttacking(tank));
-    const int before = orc.currentHP;
-    EXPECT_TRUE(StepUntil([&] { return orc.currentHP < before; }, 1));
+    const int before = orc.stats.currentHP;
+    EXPECT_TRUE(StepUntil([&] { return orc.stats.currentHP < before; }, 1));
     EXPECT_GE(CountObjects("FX_TankSwipe"), 1);
 }
 
