@@ -27,8 +27,8 @@
 #include <optional>
 #include <vector>
 
-#include "game/shared_types.h"
-#include "units/character_data.h"
+#include "vocab/character_data.h"
+#include "vocab/shared_types.h"
 
 namespace game {
 
