@@ -32,6 +32,7 @@
 #include "run/ui_manager.h"
 #include "run/wave_manager.h"
 #include "ui/canvas_controller.h"
+#include "units/enemy_templates.h"
 
 namespace game {
 
@@ -380,6 +381,9 @@ void BuildMainScene(Scene& scene) {
     waves.defaultEnemyTemplate = scene.catalog().FindTemplate(kDefaultEnemyTemplate)
                                      ? kDefaultEnemyTemplate
                                      : kPlaceholderEnemyTemplate;
+    waves.isEnemyTemplate = [](std::string_view name) {
+        return FindEnemyLook(name) != nullptr || name == kDefaultEnemyTemplate || name == kPlaceholderEnemyTemplate;
+    };
 
     GameObject& canvasRoot = BuildCoinCounter(scene, uiCam, ui);
 

@@ -41,9 +41,29 @@ struct WaveWrapper {
     std::vector<WaveConfig> waves;
 };
 
-// Parses a wave file's text. On any fault (not JSON, a field of the wrong type, a negative count)
-// logs one error line naming `fileName` and what is wrong, and yields nothing.
+// What a level can hold. A file beyond any of these is not played: it would stall the frame,
+// exhaust memory or overflow the game's numbers long before it could be fun.
+namespace wave_limits {
+inline constexpr std::size_t kMaxFileBytes = 256 * 1024;
+inline constexpr std::size_t kMaxWaves = 100;
+inline constexpr std::size_t kMaxGroupsPerWave = 50;
+inline constexpr int kMaxGroupAmount = 500;
+inline constexpr long long kMaxEnemiesPerWave = 2000;
+inline constexpr float kMaxSeconds = 3600;    // any wait, delay or spawn interval
+inline constexpr float kMaxMultiplier = 100;  // health, speed and damage scales
+inline constexpr int kMaxReward = 1000000;    // experience and coin rewards
+inline constexpr int kMaxTargetLevel = 1000;
+inline constexpr std::size_t kMaxTextLength = 256;
+}  // namespace wave_limits
+
+// Parses a wave file's text. On any fault (not JSON, a field of the wrong type or outside its range,
+// no waves at all) logs one error line naming `fileName` and the field's path
+// ("waves[2].enemyGroups[0].amount"), and yields nothing.
 std::optional<WaveWrapper> ParseWaveFile(std::string_view text, std::string_view fileName);
+
+// Reads and parses the wave file at `path` (named `fileName` in the log). A missing, unreadable or
+// oversized file is an error line and nothing.
+std::optional<WaveWrapper> LoadWaveFile(const std::string& path, std::string_view fileName);
 
 // 2 + the latest end of a group's spawning: spawnTime + interval x (amount - 1).
 float EstimateWaveDuration(const WaveConfig& wave);
