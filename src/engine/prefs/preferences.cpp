@@ -6,10 +6,12 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <limits>
 #include <set>
 #include <system_error>
+#include <type_traits>
 
 #include "engine/core/log.h"
 
@@ -37,23 +39,32 @@ constexpr const char* kCreateSchema =
 // SQL that brings a store from `version` to version + 1; null when there is no such step.
 const char* MigrationFrom(int version) {
     switch (version) {
-        default: return nullptr;
+        default:
+            return nullptr;
     }
 }
 
 const char* TypeName(size_t variantIndex) {
     switch (variantIndex) {
-        case 0: return "an int";
-        case 1: return "a float";
-        default: return "a string";
+        case 0:
+            return "an int";
+        case 1:
+            return "a float";
+        case 2:
+            return "a string";
+        default:
+            return "an unreadable entry";
     }
 }
 
-int KindOf(size_t variantIndex) {
+int StoredKindOf(size_t variantIndex) {
     switch (variantIndex) {
-        case 0: return kKindInt;
-        case 1: return kKindFloat;
-        default: return kKindString;
+        case 0:
+            return kKindInt;
+        case 1:
+            return kKindFloat;
+        default:
+            return kKindString;
     }
 }
 
@@ -64,8 +75,12 @@ std::string Describe(sqlite3* db, int rc) {
 
 }  // namespace
 
-void Preferences::StatementDeleter::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-void Preferences::DatabaseCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+void Preferences::StatementDeleter::operator()(sqlite3_stmt* s) const {
+    sqlite3_finalize(s);
+}
+void Preferences::DatabaseCloser::operator()(sqlite3* db) const {
+    sqlite3_close_v2(db);
+}
 
 Preferences::Preferences(std::string folder) {
     if (folder.empty()) return;  // in memory by request
@@ -85,7 +100,8 @@ Preferences::Preferences(std::string folder) {
     if (result == OpenResult::Damaged) {
         Log::Error("Preferences file '{}' is damaged: {}", path, error);
         if (!KeepDamagedFile(path)) {
-            Log::Error("Preferences file '{}' is left untouched; preferences stay in memory for this run", path);
+            Log::Error("Preferences file '{}' is left untouched; preferences stay in memory for this run",
+                       path);
             filePath_.clear();
             return;
         }
@@ -93,8 +109,8 @@ Preferences::Preferences(std::string folder) {
         if (result == OpenResult::Ok) Log::Warning("Started a fresh preferences file '{}'", path);
     }
     if (result != OpenResult::Ok) {
-        Log::Error("Preferences file '{}' cannot be opened: {}; preferences stay in memory for this run", path,
-                   error);
+        Log::Error("Preferences file '{}' cannot be opened: {}; preferences stay in memory for this run",
+                   path, error);
         filePath_.clear();
     }
 }
@@ -151,7 +167,7 @@ bool MeansDamaged(int rc) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
         case SQLITE_FORMAT:
-        case SQLITE_ERROR:     // our fixed SQL failing: tables or columns are not ours
+        case SQLITE_ERROR:  // our fixed SQL failing: tables or columns are not ours
         case SQLITE_MISMATCH:
         case SQLITE_CONSTRAINT:
             return true;
@@ -189,7 +205,8 @@ Preferences::OpenResult Preferences::PrepareSchema(std::string& error) {
     {
         sqlite3_stmt* raw = nullptr;
         int rc = sqlite3_prepare_v2(
-            db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+            db,
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
             -1, &raw, nullptr);
         Statement list(raw);
         if (rc != SQLITE_OK) return fail(rc);
@@ -231,7 +248,8 @@ Preferences::OpenResult Preferences::PrepareSchema(std::string& error) {
         const sqlite3_int64 version = sqlite3_column_int64(raw, 0);
         read.reset();
         if (version > kSchemaVersion) {
-            error = fmt::format("schema version {} is newer than this build reads ({})", version, kSchemaVersion);
+            error =
+                fmt::format("schema version {} is newer than this build reads ({})", version, kSchemaVersion);
             return OpenResult::Damaged;
         }
         for (sqlite3_int64 v = version; v < kSchemaVersion; ++v) {
@@ -252,7 +270,8 @@ Preferences::OpenResult Preferences::PrepareSchema(std::string& error) {
     // Each commit then reaches the operating system at once (a crash of the game loses nothing)
     // without an fsync per write, which would stall a frame; Flush() forces the disk.
     char* message = nullptr;
-    int rc = sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", nullptr, nullptr, &message);
+    int rc = sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", nullptr, nullptr,
+                          &message);
     if (message) sqlite3_free(message);
     if (rc != SQLITE_OK) return fail(rc);
 
@@ -296,10 +315,12 @@ Preferences::OpenResult Preferences::LoadAll(std::string& error) {
                 skip("an int entry without an integer value");
                 continue;
             }
-            sqlite3_int64 v = sqlite3_column_int64(raw, 2);
+            const sqlite3_int64 v = sqlite3_column_int64(raw, 2);
             if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min()) {
-                Log::Warning("Preferences entry '{}' holds {}, beyond the int range; it is clamped", key, v);
-                v = std::clamp<sqlite3_int64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+                // Clamped or wrapped, it would be written back as a different number.
+                Log::Warning("Preferences entry '{}' holds {}, beyond the int range; it is not read", key, v);
+                cache_.insert_or_assign(std::move(key), Value(Unreadable{std::to_string(v)}));
+                continue;
             }
             cache_.insert_or_assign(std::move(key), Value(static_cast<int>(v)));
         } else if (kind == kKindFloat) {
@@ -307,7 +328,14 @@ Preferences::OpenResult Preferences::LoadAll(std::string& error) {
             if (type == SQLITE_NULL) {
                 cache_.insert_or_assign(std::move(key), Value(std::numeric_limits<float>::quiet_NaN()));
             } else if (type == SQLITE_FLOAT || type == SQLITE_INTEGER) {
-                cache_.insert_or_assign(std::move(key), Value(static_cast<float>(sqlite3_column_double(raw, 2))));
+                const double d = sqlite3_column_double(raw, 2);
+                if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max()) {
+                    Log::Warning("Preferences entry '{}' holds {}, beyond the float range; it is not read",
+                                 key, d);
+                    cache_.insert_or_assign(std::move(key), Value(Unreadable{fmt::format("{}", d)}));
+                    continue;
+                }
+                cache_.insert_or_assign(std::move(key), Value(static_cast<float>(d)));
             } else {
                 skip("a float entry without a number");
             }
@@ -317,8 +345,9 @@ Preferences::OpenResult Preferences::LoadAll(std::string& error) {
                 continue;
             }
             const auto* bytes = static_cast<const char*>(sqlite3_column_blob(raw, 2));
-            cache_.insert_or_assign(std::move(key),
-                                    Value(std::string(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(raw, 2)))));
+            cache_.insert_or_assign(
+                std::move(key),
+                Value(std::string(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(raw, 2)))));
         } else {
             skip("unknown kind");
         }
@@ -339,7 +368,8 @@ bool Preferences::KeepDamagedFile(const std::string& path) {
     }
     fs::rename(path, backup, ec);
     if (ec) {
-        Log::Error("Damaged preferences file '{}' cannot be kept aside as '{}': {}", path, backup, ec.message());
+        Log::Error("Damaged preferences file '{}' cannot be kept aside as '{}': {}", path, backup,
+                   ec.message());
         return false;
     }
     // SQLite's side files belong to the damaged file: left in place, a fresh store would replay them.
@@ -361,7 +391,8 @@ void Preferences::Close() {
     db_.reset();
 }
 
-const Preferences::Value* Preferences::Find(std::string_view key, int wantedIndex, const char* wantedType) const {
+const Preferences::Value* Preferences::Find(std::string_view key, int wantedIndex,
+                                            const char* wantedType) const {
     const auto it = cache_.find(key);
     if (it == cache_.end()) return nullptr;
     if (static_cast<int>(it->second.index()) != wantedIndex) {
@@ -390,9 +421,15 @@ std::string Preferences::GetString(std::string_view key, std::string_view defaul
     return v ? std::get<std::string>(*v) : std::string(defaultValue);
 }
 
-void Preferences::SetInt(std::string_view key, int value) { Store(key, Value(value)); }
-void Preferences::SetFloat(std::string_view key, float value) { Store(key, Value(value)); }
-void Preferences::SetString(std::string_view key, std::string_view value) { Store(key, Value(std::string(value))); }
+void Preferences::SetInt(std::string_view key, int value) {
+    Store(key, Value(value));
+}
+void Preferences::SetFloat(std::string_view key, float value) {
+    Store(key, Value(value));
+}
+void Preferences::SetString(std::string_view key, std::string_view value) {
+    Store(key, Value(std::string(value)));
+}
 
 void Preferences::Store(std::string_view key, Value value) {
     if (key.empty()) {
@@ -413,7 +450,7 @@ void Preferences::Write(std::string_view key, const Value& value) {
     sqlite3_stmt* s = upsert_.get();
     sqlite3_reset(s);
     sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-    sqlite3_bind_int(s, 2, KindOf(value.index()));
+    sqlite3_bind_int(s, 2, StoredKindOf(value.index()));
     if (const int* i = std::get_if<int>(&value)) {
         sqlite3_bind_int(s, 3, *i);
     } else if (const float* f = std::get_if<float>(&value)) {
@@ -428,7 +465,42 @@ void Preferences::Write(std::string_view key, const Value& value) {
     if (rc != SQLITE_DONE) ReportWriteError(fmt::format("set '{}'", key));
 }
 
-bool Preferences::HasKey(std::string_view key) const { return cache_.find(key) != cache_.end(); }
+bool Preferences::HasKey(std::string_view key) const {
+    return cache_.find(key) != cache_.end();
+}
+
+std::optional<Preferences::Kind> Preferences::KindOf(std::string_view key) const {
+    const auto it = cache_.find(key);
+    if (it == cache_.end()) return std::nullopt;
+    switch (it->second.index()) {
+        case 0:
+            return Kind::Int;
+        case 1:
+            return Kind::Float;
+        case 2:
+            return Kind::String;
+        default:
+            return Kind::Unreadable;
+    }
+}
+
+std::optional<std::string> Preferences::StoredText(std::string_view key) const {
+    const auto it = cache_.find(key);
+    if (it == cache_.end()) return std::nullopt;
+    return std::visit(
+        [](const auto& v) -> std::string {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, int>)
+                return std::to_string(v);
+            else if constexpr (std::is_same_v<V, float>)
+                return fmt::format("{}", v);
+            else if constexpr (std::is_same_v<V, std::string>)
+                return v;
+            else
+                return v.stored;
+        },
+        it->second);
+}
 
 void Preferences::DeleteKey(std::string_view key) {
     const auto it = cache_.find(key);

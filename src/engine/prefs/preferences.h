@@ -16,6 +16,7 @@
 //
 // Single-threaded: call from the game thread only.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -52,6 +53,15 @@ public:
     void SetString(std::string_view key, std::string_view value);
 
     bool HasKey(std::string_view key) const;
+
+    // What a key holds. Unreadable: a row this build cannot take as its kind without changing it
+    // (an int beyond the int range, a float beyond the float range); every typed read of it gives
+    // the default, and it stays in the file until the key is set.
+    enum class Kind { Int, Float, String, Unreadable };
+    std::optional<Kind> KindOf(std::string_view key) const;
+    // The entry as text whatever its kind (a number printed, an unreadable row as it was stored),
+    // so a caller can keep a copy of an entry it cannot use; nullopt when the key is absent.
+    std::optional<std::string> StoredText(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
@@ -61,12 +71,18 @@ public:
     // True when values reach a file; false for the in-memory store (asked for or fallen back to).
     bool persistent() const { return static_cast<bool>(db_); }
     // Unique per store made in this process (an address may be reused), for caches kept beside it.
-    const unsigned long long serial = [] { static unsigned long long last = 0; return ++last; }();
+    const unsigned long long serial = [] {
+        static unsigned long long last = 0;
+        return ++last;
+    }();
     // The database file in use; empty for the in-memory store.
     const std::string& filePath() const { return filePath_; }
 
 private:
-    using Value = std::variant<int, float, std::string>;
+    struct Unreadable {
+        std::string stored;
+    };
+    using Value = std::variant<int, float, std::string, Unreadable>;
     struct KeyHash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
