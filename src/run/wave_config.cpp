@@ -225,6 +225,22 @@ std::optional<WaveWrapper> LoadWaveFile(const std::string& path, std::string_vie
     return ParseWaveFile(text.str(), fileName);
 }
 
+bool CheckEnemyTemplates(const WaveWrapper& file, std::string_view fileName,
+                         const std::function<bool(std::string_view prefabKey)>& notAnEnemy) {
+    for (std::size_t w = 0; w < file.waves.size(); ++w) {
+        const std::vector<EnemyGroup>& groups = file.waves[w].enemyGroups;
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            const std::string& key = groups[g].prefabKey;
+            if (key.empty() || !notAnEnemy(key)) continue;
+            engine::Log::Error(
+                "Wave file {} is malformed: waves[{}].enemyGroups[{}].prefabKey \"{}\" is not an enemy",
+                fileName, w, g, key);
+            return false;
+        }
+    }
+    return true;
+}
+
 float EstimateWaveDuration(const WaveConfig& wave) {
     float longest = 0;
     for (const EnemyGroup& g : wave.enemyGroups)

@@ -1,6 +1,7 @@
 #pragma once
 // The level wave file: an ordered list of waves, each a set of enemy groups on their own timers.
 // Every field is optional and keeps its default when missing; unknown fields are ignored.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,6 +65,11 @@ std::optional<WaveWrapper> ParseWaveFile(std::string_view text, std::string_view
 // Reads and parses the wave file at `path` (named `fileName` in the log). A missing, unreadable or
 // oversized file is an error line and nothing.
 std::optional<WaveWrapper> LoadWaveFile(const std::string& path, std::string_view fileName);
+
+// Whether every group's prefabKey may be spawned as an enemy: false, with an error line naming the
+// file, the wave, the group and the key, for the first key `notAnEnemy` refuses.
+bool CheckEnemyTemplates(const WaveWrapper& file, std::string_view fileName,
+                         const std::function<bool(std::string_view prefabKey)>& notAnEnemy);
 
 // 2 + the latest end of a group's spawning: spawnTime + interval x (amount - 1).
 float EstimateWaveDuration(const WaveConfig& wave);

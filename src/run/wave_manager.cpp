@@ -83,20 +83,11 @@ void WaveManager::Apply(WaveWrapper parsed) {
 bool WaveManager::CheckTemplates(const WaveWrapper& parsed) const {
     if (!isEnemyTemplate) return true;
     const engine::Catalog& catalog = gameObject().scene().catalog();
-    for (std::size_t w = 0; w < parsed.waves.size(); ++w) {
-        const std::vector<EnemyGroup>& groups = parsed.waves[w].enemyGroups;
-        for (std::size_t g = 0; g < groups.size(); ++g) {
-            const std::string& key = groups[g].prefabKey;
-            // An unknown name falls back to the default enemy; a known template that is no enemy
-            // (a card, a hero) would walk onto the battlefield as one.
-            if (key.empty() || !catalog.FindTemplate(key) || isEnemyTemplate(key)) continue;
-            engine::Log::Error(
-                "Wave file {} is malformed: waves[{}].enemyGroups[{}].prefabKey \"{}\" is not an enemy",
-                loadedLevel, w, g, key);
-            return false;
-        }
-    }
-    return true;
+    // An unknown name falls back to the default enemy; a known template that is no enemy (a card,
+    // a hero) would walk onto the battlefield as one.
+    return CheckEnemyTemplates(parsed, loadedLevel, [&](std::string_view key) {
+        return catalog.FindTemplate(key) && !isEnemyTemplate(key);
+    });
 }
 
 void WaveManager::StartRunWaves() {

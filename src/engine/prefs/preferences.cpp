@@ -3,7 +3,10 @@
 #include <SDL_error.h>
 #include <SDL_filesystem.h>
 #include <SDL_stdinc.h>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +15,7 @@
 #include <set>
 #include <system_error>
 #include <type_traits>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -20,6 +24,9 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The longest a write waits for a file another program holds: a frame is 16 ms.
+constexpr int kBusyTimeoutMs = 4;
 
 // The file format. Raise it with a migration in MigrationFrom when the tables change.
 constexpr int kSchemaVersion = 1;
@@ -94,6 +101,7 @@ Preferences::Preferences(std::string folder) {
         return;
     }
     const std::string path = (dir / kFileName).string();
+    if (!TakeFolderLock(folder)) return;
     filePath_ = path;  // named in the lines logged while opening
     std::string error;
     OpenResult result = Open(path, error);
@@ -108,6 +116,13 @@ Preferences::Preferences(std::string folder) {
         result = Open(path, error);
         if (result == OpenResult::Ok) Log::Warning("Started a fresh preferences file '{}'", path);
     }
+    if (result != OpenResult::Ok && OpenReadOnly(path)) {
+        Log::Error(
+            "Preferences file '{}' can be read but not written ({}): progress cannot be saved this run", path,
+            error);
+        filePath_.clear();
+        return;
+    }
     if (result != OpenResult::Ok) {
         Log::Error("Preferences file '{}' cannot be opened: {}; preferences stay in memory for this run",
                    path, error);
@@ -118,6 +133,49 @@ Preferences::Preferences(std::string folder) {
 Preferences::~Preferences() {
     Flush();
     Close();
+    if (lockFd_ >= 0) ::close(lockFd_);  // releases the lock
+}
+
+bool Preferences::TakeFolderLock(const std::string& folder) {
+    const std::string lockPath = (fs::path(folder) / "preferences.lock").string();
+    lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // A folder that takes no new file cannot be written either: the read-only path serves it.
+    if (lockFd_ < 0) return true;
+    if (::flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return true;
+    ::close(lockFd_);
+    lockFd_ = -1;
+    heldElsewhere_ = true;
+    Log::Error("Preferences folder '{}' is in use by another copy of the game; its file is left alone",
+               folder);
+    return false;
+}
+
+bool Preferences::OpenReadOnly(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return false;
+    // A plain read first, so a side log left by a crash is read too; a folder too locked down for
+    // SQLite's shared-memory file is then read as an unchanging file.
+    const std::string immutable = "file:" + path + "?immutable=1";
+    for (const std::string& name : {path, immutable}) {
+        sqlite3* raw = nullptr;
+        const int flags = SQLITE_OPEN_READONLY | (name == path ? 0 : SQLITE_OPEN_URI);
+        const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
+        db_.reset(raw);
+        std::string error;
+        bool loaded = false;
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
+            loaded = LoadAll(error) == OpenResult::Ok;
+        }
+        // Only the values are kept: the file itself is never touched again this run.
+        Close();
+        if (loaded) {
+            readOnly_ = true;
+            return true;
+        }
+        cache_.clear();
+    }
+    return false;
 }
 
 std::string Preferences::DefaultFolder() {
@@ -143,8 +201,8 @@ Preferences::OpenResult Preferences::Open(const std::string& path, std::string& 
     // Until the file proves to be ours, closing must not fold SQLite's side log into it: a damaged
     // file is kept aside exactly as it was found.
     sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    // Another instance of the game may hold the file for a moment.
-    sqlite3_busy_timeout(db_.get(), 2000);
+    // Another program may hold the file for a moment; a frame never waits longer than this.
+    sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
 
     OpenResult result = PrepareSchema(error);
     if (result == OpenResult::Ok) result = LoadAll(error);
@@ -436,6 +494,7 @@ void Preferences::Store(std::string_view key, Value value) {
         Log::Error("Preferences: a value cannot be stored under an empty key");
         return;
     }
+    RetryPending();
     Write(key, value);
     // Kept even when the write failed, so this run still sees what the game set.
     auto it = cache_.find(key);
@@ -462,7 +521,27 @@ void Preferences::Write(std::string_view key, const Value& value) {
     const int rc = sqlite3_step(s);
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
-    if (rc != SQLITE_DONE) ReportWriteError(fmt::format("set '{}'", key));
+    if (rc != SQLITE_DONE) {
+        if (pending_.emplace(key).second)
+            ReportWriteError(fmt::format("set '{}' (kept, retried later)", key));
+        return;
+    }
+    pending_.erase(std::string(key));
+}
+
+void Preferences::RetryPending() {
+    if (!db_ || pending_.empty()) return;
+    const std::vector<std::string> keys(pending_.begin(), pending_.end());
+    for (const std::string& key : keys) {
+        const auto it = cache_.find(key);
+        if (it == cache_.end()) {
+            pending_.erase(key);
+            continue;
+        }
+        Write(key, it->second);
+        if (pending_.contains(key)) return;  // still held: try again later
+        Log::Info("Preferences file '{}': the delayed write of '{}' went through", filePath_, key);
+    }
 }
 
 bool Preferences::HasKey(std::string_view key) const {
@@ -523,6 +602,7 @@ void Preferences::DeleteAll() {
 
 void Preferences::Flush() {
     if (!db_) return;
+    RetryPending();
     int walFrames = 0;
     int checkpointed = 0;
     const int rc =

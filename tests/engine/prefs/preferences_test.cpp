@@ -77,6 +77,21 @@ void RunSql(const fs::path& file, const std::string& sql) {
     ASSERT_EQ(rc, SQLITE_OK) << text;
 }
 
+// The int the file itself holds under `key` (-1 when none), read past the store.
+int IntInFile(const fs::path& file, const std::string& key) {
+    sqlite3* db = nullptr;
+    int value = -1;
+    if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &s, nullptr);
+        sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(s) == SQLITE_ROW) value = sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
 using Stored = std::variant<int, float, std::string>;
 
 struct Entry {
@@ -311,6 +326,42 @@ TEST_F(PreferencesFileTest, UnreadableRowsAreSkippedAndTheRestLoads) {
     EXPECT_TRUE(log.Contains("'huge' holds 9000000000, beyond the int range", LogLevel::Warning));
     EXPECT_FALSE(log.Contains("", LogLevel::Error));
     EXPECT_FALSE(fs::exists(backup(1))) << "a readable file with odd rows is not damaged";
+}
+
+TEST_F(PreferencesFileTest, OneStorePerFolderTheSecondTouchesNothing) {
+    Preferences first(dir.path().string());
+    first.SetInt("coins", 4260);
+    LogCapture log;
+    Preferences second(dir.path().string());
+    EXPECT_TRUE(second.heldElsewhere());
+    EXPECT_FALSE(second.persistent());
+    EXPECT_FALSE(second.HasKey("coins"));
+    second.SetInt("coins", 1);  // stays in that store's memory
+    EXPECT_TRUE(log.Contains("is in use by another copy of the game", LogLevel::Error));
+    EXPECT_FALSE(first.heldElsewhere());
+    first.Flush();
+    EXPECT_EQ(IntInFile(file(), "coins"), 4260);
+}
+
+TEST_F(PreferencesFileTest, AWriteTheFileRefusesForAMomentIsKeptAndRetried) {
+    Preferences p(dir.path().string());
+    p.SetInt("before", 1);
+    // Another program holds the file's write lock.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file().string().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    LogCapture log;
+    p.SetInt("coins", 4260);
+    EXPECT_EQ(p.GetInt("coins"), 4260);
+    EXPECT_EQ(p.pendingWrites(), 1u);
+    EXPECT_TRUE(log.Contains("could not set 'coins' (kept, retried later)", LogLevel::Error));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    p.SetInt("after", 2);  // the held write goes through with the next one
+    EXPECT_EQ(p.pendingWrites(), 0u);
+    p.Flush();
+    EXPECT_EQ(IntInFile(file(), "coins"), 4260);
+    EXPECT_EQ(IntInFile(file(), "after"), 2);
 }
 
 TEST_F(PreferencesFileTest, FolderThatCannotBeCreatedFallsBackToMemory) {
