@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/core/log.h"
+#include "run/level_counter.h"
 #include "run/wave_config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -16,5 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (auto parsed = game::ParseWaveFile(text, "fuzz_waves.json")) {
         for (const game::WaveConfig& wave : parsed->waves) (void)game::EstimateWaveDuration(wave);
     }
+    (void)game::ParseLevelCounter(text, "fuzz_waves.json");
     return 0;
 }
