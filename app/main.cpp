@@ -17,7 +17,6 @@
 #include "engine/runtime.h"
 #include "game/game.h"
 #include "game/main_scene.h"
-#include "game/sample_screen.h"
 #include "windowed.h"
 
 namespace {
