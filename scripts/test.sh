@@ -13,3 +13,5 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 "$here/scripts/build.sh" debug
 ctest --preset debug -j"$(nproc)"
 "$here/scripts/test_package.sh"
+./scripts/crash_test.sh 30
+./scripts/fuzz_ci.sh 60
