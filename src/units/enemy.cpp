@@ -19,6 +19,7 @@
 #include "engine/tween/tween_manager.h"
 #include "feedback/simple_flash.h"
 #include "game/backgrounds.h"
+#include "game/draw_order.h"
 #include "run/balance_database.h"
 #include "run/enemy_manager.h"
 #include "run/game_manager.h"
@@ -131,7 +132,9 @@ void PoisonEffect::ApplyEffect(Enemy& enemy, float deltaTime) {
 
 // ---- set-up ----
 
-void Enemy::Awake() { FindTemplateParts(); }
+void Enemy::Awake() {
+    FindTemplateParts();
+}
 
 void Enemy::FindTemplateParts() {
     engine::GameObject& self = gameObject();
@@ -163,9 +166,11 @@ void Enemy::PlayState(int stateId, bool restart) {
         a->Play(stateId);
 }
 
-void Enemy::Initialize(float hpMultiplier, float speedMultiplier, float damageMultiplier, int xpRewardOverride) {
+void Enemy::Initialize(float hpMultiplier, float speedMultiplier, float damageMultiplier,
+                       int xpRewardOverride) {
     if (initialized_) {
-        engine::Log::Warning("Enemy \"" + gameObject().name + "\" was set up twice; the second set-up is ignored");
+        engine::Log::Warning("Enemy \"" + gameObject().name +
+                             "\" was set up twice; the second set-up is ignored");
         return;
     }
     initialized_ = true;
@@ -256,7 +261,9 @@ void Enemy::AttachTrail() {
     }
 }
 
-bool Enemy::mirrored() const { return transform().localScale.x < 0; }
+bool Enemy::mirrored() const {
+    return transform().localScale.x < 0;
+}
 
 // ---- the enemy grid ----
 
@@ -388,13 +395,15 @@ void Enemy::Update() {
         StartAttack();
 }
 
-void Enemy::LateUpdate() { DepthSort(); }
+void Enemy::LateUpdate() {
+    DepthSort();
+}
 
 void Enemy::DepthSort() {
     const float y = transform().position().y;
     if (!(std::fabs(y - lastY) > 0.01f)) return;
     lastY = y;
-    const int order = 500 - engine::RoundToInt(500 * y);
+    const int order = draw_order::DepthOrder(y);
     int k = 0;
     for (const auto& h : spriteRenderers) {
         engine::SpriteRenderer* r = h.Get();
@@ -565,7 +574,8 @@ void Enemy::KamikazeBlast() {
         }
         receiver->TakeDamage(static_cast<float>(damage) * mult);
     }
-    if (engine::Runtime::Exists()) engine::Runtime::Current().haptics().Play(engine::HapticPreset::MediumImpact);
+    if (engine::Runtime::Exists())
+        engine::Runtime::Current().haptics().Play(engine::HapticPreset::MediumImpact);
     Die();
 }
 
@@ -598,7 +608,8 @@ void Enemy::ShootProjectile(bool arc) {
         }
         return;
     }
-    engine::GameObject* shot = scene().Instantiate(projectilePrefab, from->transform().position(), Container());
+    engine::GameObject* shot =
+        scene().Instantiate(projectilePrefab, from->transform().position(), Container());
     if (!shot) return;
     shot->transform().localRotation = 0;
     const engine::Vec3 aim = t->transform().position();
@@ -609,7 +620,8 @@ void Enemy::ShootProjectile(bool arc) {
 }
 
 void Enemy::PlayVibrate() {
-    if (engine::Runtime::Exists()) engine::Runtime::Current().haptics().Play(engine::HapticPreset::HeavyImpact);
+    if (engine::Runtime::Exists())
+        engine::Runtime::Current().haptics().Play(engine::HapticPreset::HeavyImpact);
 }
 
 // ---- damage ----
@@ -690,7 +702,8 @@ void Enemy::ApplyEffect(std::unique_ptr<EnemyEffect> effect) {
 }
 
 void Enemy::RemoveEffect(const EnemyEffect* effect) {
-    std::erase_if(activeEffects, [effect](const std::unique_ptr<EnemyEffect>& e) { return e.get() == effect; });
+    std::erase_if(activeEffects,
+                  [effect](const std::unique_ptr<EnemyEffect>& e) { return e.get() == effect; });
 }
 
 void Enemy::Die() {
@@ -722,7 +735,8 @@ void Enemy::Die() {
             }
         }
         if (body) {
-            StartRoutine(SpawnBloodAreaLater(gm->BloodAreaEffect, engine::Handle<engine::SpriteRenderer>(body)));
+            StartRoutine(
+                SpawnBloodAreaLater(gm->BloodAreaEffect, engine::Handle<engine::SpriteRenderer>(body)));
         } else {
             SpawnShared(gm->BloodAreaEffect, pos);
         }
@@ -755,7 +769,8 @@ void Enemy::Die() {
     reservedSlotIndices.clear();
 }
 
-engine::Routine Enemy::SpawnBloodAreaLater(std::string templateName, engine::Handle<engine::SpriteRenderer> body) {
+engine::Routine Enemy::SpawnBloodAreaLater(std::string templateName,
+                                           engine::Handle<engine::SpriteRenderer> body) {
     co_await engine::WaitRealSeconds(kBloodAreaDelay);
     if (engine::SpriteRenderer* r = body.Get())
         SpawnShared(templateName, r->transform().position() + engine::Vec3{0, 0, 1});
@@ -787,7 +802,8 @@ void Enemy::FadeOutSprites() {
 
 engine::Vec2 Enemy::GetSlotPosition(int index) const {
     const int n = std::max(AttackSlots, 1);
-    const float phi = attackSlotAngleOffset + static_cast<float>(index) * 2 * engine::kPi / static_cast<float>(n);
+    const float phi =
+        attackSlotAngleOffset + static_cast<float>(index) * 2 * engine::kPi / static_cast<float>(n);
     const float radius = kSlotRingRadius * AttackOffset;
     return transform().position().xy() + engine::Vec2{std::cos(phi), std::sin(phi)} * radius;
 }
@@ -849,7 +865,8 @@ void Enemy::PlayHitShake(engine::Vec3 direction, float /*power*/, float /*durati
     engine::Vec3 offset = direction.Normalized() * kHitShakeDistance;
     if (mirrored()) offset.x = -offset.x;
     shake_ = tw.Sequence();
-    shake_.Append(tw.MoveLocal(*sprites, originalPos + offset, kHitShakeSeconds).SetEase(engine::Ease::OutQuad))
+    shake_
+        .Append(tw.MoveLocal(*sprites, originalPos + offset, kHitShakeSeconds).SetEase(engine::Ease::OutQuad))
         .Append(tw.MoveLocal(*sprites, originalPos, kHitShakeSeconds).SetEase(engine::Ease::InQuad))
         .SetTarget(sprites);
 }
@@ -869,7 +886,8 @@ void Enemy::FaceTarget(engine::Vec3 targetPos) {
     sprites->transform().localScale.x = positive ? baseScaleX_ : -baseScaleX_;
 }
 
-void Enemy::ShowText(const std::string& message, engine::Color color, float duration, float size, bool critical) {
+void Enemy::ShowText(const std::string& message, engine::Color color, float duration, float size,
+                     bool critical) {
     TextOverlayManager* texts = TextOverlayManager::Existing();
     if (!texts) return;
     texts->ShowOverlayText(&transform(), message, color, duration, size, true, critical);

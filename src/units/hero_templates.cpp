@@ -21,6 +21,7 @@
 #include "engine/ui/text.h"
 #include "feedback/simple_flash.h"
 #include "game/backgrounds.h"
+#include "game/draw_order.h"
 #include "units/character.h"
 #include "units/character_animator.h"
 #include "units/character_data.h"
@@ -156,7 +157,7 @@ engine::ParticleSystem& AddBurst(engine::GameObject& o, int count, std::string s
     ps.sprite = std::move(sprite);
     ps.stopAction = engine::StopAction::Destroy;
     ps.sortingLayer = engine::SortingLayer::Game;
-    ps.sortingOrder = 31000;  // over the units, under the health bars
+    ps.sortingOrder = draw_order::kHeroBursts;
     ps.sizeOverLifetimeEnabled = true;
     return ps;
 }
