@@ -41,8 +41,8 @@ public:
     float _prevTimeScale = 1;
     Callback _onComplete;
 
-    // Builds and shows the offer; the requested card type is not used: the card comes from the
-    // card library.
+    // Builds and shows the offer of a card drawn from the card library, which decides its kind;
+    // requestedType stays so that every offer opens through one call.
     void Init(int requestedType, Callback onComplete);
     // Builds and shows the offer of a given card (a card that gave way to the re-roll comes back).
     virtual void Offer(CardDataPtr card, Callback onComplete) = 0;

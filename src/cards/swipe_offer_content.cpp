@@ -12,9 +12,9 @@
 #include "engine/runtime.h"
 #include "engine/ui/layout_build.h"
 #include "engine/ui/ui.h"
-#include "game/draw_order.h"
-#include "game/main_scene.h"
+#include "vocab/draw_order.h"
 #include "run/game_manager.h"
+#include "run/main_scene_parts.h"
 #include "ui/canvas_controller.h"
 
 namespace game {
@@ -186,10 +186,10 @@ void AddOfferScreens(CanvasController& screens) {
 }
 
 template <class Offer>
-void StartOffer(const char* popup, int cardType, std::function<void()> onComplete) {
+void StartOffer(CanvasPopups popup, int cardType, std::function<void()> onComplete) {
     Offer* offer = CanvasController::Existing() ? CanvasController::GetPopup<Offer>() : nullptr;
     if (!offer) {
-        engine::Log::Warning("No {} popup on the screen canvas: the offer is skipped", popup);
+        engine::Log::Warning("No {} popup on the screen canvas: the offer is skipped", ToString(popup));
         if (onComplete) onComplete();
         return;
     }
@@ -214,10 +214,10 @@ void RegisterSwipeOfferContent(engine::Runtime& runtime) {
 
     RunSeams& seams = GameManager::seams;
     seams.startSingleOffer = [](int cardType, std::function<void()> onComplete) {
-        StartOffer<CardSelectSingle>("CardSelectSingle", cardType, std::move(onComplete));
+        StartOffer<CardSelectSingle>(CanvasPopups::CardSelectSingle, cardType, std::move(onComplete));
     };
     seams.startDevilOffer = [](int cardType, std::function<void()> onComplete) {
-        StartOffer<CardSelectDevil>("CardSelectDevil", cardType, std::move(onComplete));
+        StartOffer<CardSelectDevil>(CanvasPopups::CardSelectDevil, cardType, std::move(onComplete));
     };
     seams.handOverOpenOffer = []() -> std::optional<std::function<void()>> {
         if (!CanvasController::Existing()) return std::function<void()>{};

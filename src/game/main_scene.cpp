@@ -10,7 +10,7 @@
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/render/layers.h"
-#include "engine/render/particle_system.h"
+#include "engine/render/particle_preset.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime.h"
 #include "engine/tween/tween_manager.h"
@@ -18,9 +18,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "feedback/glow_spot.h"
 #include "game/backgrounds.h"
-#include "game/battlefield_layout.h"
-#include "game/draw_order.h"
+#include "vocab/draw_order.h"
 #include "game/game.h"
 #include "game/unit_content.h"
 #include "run/character_manager.h"
@@ -33,6 +33,7 @@
 #include "run/ui_manager.h"
 #include "run/wave_manager.h"
 #include "ui/canvas_controller.h"
+#include "vocab/battlefield_layout.h"
 
 namespace game {
 
@@ -42,16 +43,6 @@ using engine::GameObject;
 using engine::Scene;
 using engine::Vec2;
 using engine::Vec3;
-
-struct NamedPart {
-    std::string name;
-    MainScenePart part;
-};
-
-std::vector<NamedPart>& Parts() {
-    static std::vector<NamedPart> parts;
-    return parts;
-}
 
 std::string& LaunchLevelStorage() {
     static std::string level;
@@ -107,25 +98,8 @@ void BuildPlaceholderEnemy(GameObject& root) {
 }
 
 void BuildHeroPlacementBurst(GameObject& root) {
-    auto& ps = root.AddComponent<engine::ParticleSystem>();
-    ps.SetBurst(24);
-    ps.duration = 0.6f;
-    ps.startSpeed = {1.5f, 3.5f};
-    ps.startLifetime = {0.35f, 0.7f};
-    ps.startSize = {0.15f, 0.35f};
-    ps.startColor = {1, 0.92f, 0.55f, 1};
-    ps.colorOverLifetimeEnabled = true;
-    ps.colorOverLifetime =
-        engine::Gradient::FromTo(engine::Color::White(), engine::Color::White().WithAlpha(0));
-    ps.sizeOverLifetimeEnabled = true;
-    ps.sizeOverLifetimeStart = 1;
-    ps.sizeOverLifetimeEnd = 0.2f;
-    ps.drag = 0.6f;
-    ps.blend = engine::BlendMode::Additive;
-    ps.sortingLayer = engine::SortingLayer::Game;
-    ps.sortingOrder = draw_order::kPlacementBurst;
-    ps.useUnscaledTime = true;  // plays while an offer holds the time scale at 0
-    ps.stopAction = engine::StopAction::Destroy;
+    // Unscaled: it plays while an offer holds the time scale at 0.
+    engine::AddParticles(root, "Effects/Scene", "HeroPlacementBurst");
 }
 
 GameObject& Anchor(Scene& scene, GameObject& parent, std::string name, Vec3 at) {
@@ -219,49 +193,38 @@ CanvasController* ScreenController() {
     return CanvasController::Instance();
 }
 
-// The enum value whose name is `name`, among the first `count` values.
-template <class E>
-std::optional<E> ScreenId(std::string_view name, int count) {
-    for (int i = 0; i < count; ++i)
-        if (ToString(static_cast<E>(i)) == name) return static_cast<E>(i);
-    return std::nullopt;
-}
-
-void NoScreen(std::string_view kind, std::string_view name) {
-    engine::Log::Info("{} \"{}\" asked for; no screen controller is in the scene", kind, name);
+template <class Id>
+void NoScreen(std::string_view kind, Id id) {
+    engine::Log::Info("{} \"{}\" asked for; no screen controller is in the scene", kind, ToString(id));
 }
 
 // Fills the screen seams the screens have not filled themselves.
 void ConnectScreenSeams() {
     RunSeams& seams = GameManager::seams;
     if (!seams.openPanel)
-        seams.openPanel = [](std::string_view name) {
-            const auto id = ScreenId<CanvasPanels>(name, 4);
-            if (id && ScreenController())
-                CanvasController::Open(*id);
+        seams.openPanel = [](CanvasPanels id) {
+            if (ScreenController())
+                CanvasController::Open(id);
             else
-                NoScreen("Panel", name);
+                NoScreen("Panel", id);
         };
     if (!seams.openOverlay)
-        seams.openOverlay = [](std::string_view name) {
-            const auto id = ScreenId<CanvasOverlays>(name, 2);
-            if (id && ScreenController())
-                CanvasController::Open(*id);
+        seams.openOverlay = [](CanvasOverlays id) {
+            if (ScreenController())
+                CanvasController::Open(id);
             else
-                NoScreen("Overlay", name);
+                NoScreen("Overlay", id);
         };
     if (!seams.openPopup)
-        seams.openPopup = [](std::string_view name, std::function<void()> onClosed) {
-            const auto id = ScreenId<CanvasPopups>(name, 18);
-            if (id && ScreenController())
-                CanvasController::Open(*id, std::move(onClosed));
+        seams.openPopup = [](CanvasPopups id, std::function<void()> onClosed) {
+            if (ScreenController())
+                CanvasController::Open(id, std::move(onClosed));
             else
-                NoScreen("Popup", name);
+                NoScreen("Popup", id);
         };
     if (!seams.closePopup)
-        seams.closePopup = [](std::string_view name) {
-            const auto id = ScreenId<CanvasPopups>(name, 18);
-            if (id && ScreenController()) CanvasController::ClosePopup(*id);
+        seams.closePopup = [](CanvasPopups id) {
+            if (ScreenController()) CanvasController::ClosePopup(id);
         };
     if (!seams.setupCanvas)
         seams.setupCanvas = [](engine::Camera& uiCamera) {
@@ -277,19 +240,6 @@ void ConnectScreenSeams() {
 }
 
 }  // namespace
-
-void AddMainScenePart(std::string name, MainScenePart part) {
-    for (NamedPart& p : Parts())
-        if (p.name == name) {
-            p.part = std::move(part);
-            return;
-        }
-    Parts().push_back({std::move(name), std::move(part)});
-}
-
-void RemoveMainScenePart(const std::string& name) {
-    std::erase_if(Parts(), [&](const NamedPart& p) { return p.name == name; });
-}
 
 void SetLaunchLevel(std::string level) {
     LaunchLevelStorage() = std::move(level);
@@ -385,10 +335,7 @@ void BuildMainScene(Scene& scene) {
 
     MainSceneRefs refs{scene,      camObject,   uiCamObject, container, gridAnchor,
                        canvasRoot, gameManager, screens,     newScreens};
-    // A copy: a part may add parts for later builds.
-    const std::vector<NamedPart> parts = Parts();
-    for (const NamedPart& p : parts)
-        if (p.part) p.part(refs);
+    RunMainSceneParts(refs);
 }
 
 int RunLevelHeadless(engine::Runtime& runtime, double seconds) {

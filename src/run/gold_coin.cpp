@@ -8,7 +8,7 @@
 #include "engine/runtime.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/rect_transform.h"
-#include "game/draw_order.h"
+#include "vocab/draw_order.h"
 #include "run/game_manager.h"
 #include "run/ui_manager.h"
 

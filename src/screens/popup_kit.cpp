@@ -9,8 +9,8 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
-#include "game/game.h"
 #include "run/game_manager.h"
+#include "run/main_scene_parts.h"
 #include "ui/canvas_controller.h"
 #include "ui/ui_queue.h"
 
@@ -40,8 +40,8 @@ void ReloadMainScene() {
 
 void ReturnToMainMenu() {
     const RunSeams& seams = GameManager::seams;
-    if (seams.openPanel) seams.openPanel("Main");
-    if (seams.openOverlay) seams.openOverlay("BottomBar");
+    if (seams.openPanel) seams.openPanel(CanvasPanels::Main);
+    if (seams.openOverlay) seams.openOverlay(CanvasOverlays::BottomBar);
     ReloadMainScene();
 }
 

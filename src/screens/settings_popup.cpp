@@ -7,7 +7,7 @@
 #include "engine/haptics/haptics.h"
 #include "engine/runtime.h"
 #include "engine/ui/canvas.h"
-#include "game/draw_order.h"
+#include "vocab/draw_order.h"
 #include "meta/player_data.h"
 #include "screens/popup_kit.h"
 #include "ui/canvas_controller.h"

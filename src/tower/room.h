@@ -18,8 +18,8 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
-#include "tower/room_data.h"
-#include "units/unit.h"
+#include "vocab/room_data.h"
+#include "vocab/unit.h"
 
 namespace engine {
 class Animator;
@@ -84,7 +84,7 @@ public:
 
     // ---- IEnemyTarget ----
     bool isDead() const override { return dead_; }
-    // Forwarded to GameManager::TakeDamage, which has no effect.
+    // Forwarded to GameManager::TakeDamage: the tower's health does not decide a run.
     void TakeDamage(float amount) override;
 
     void OnEnable() override;

@@ -18,7 +18,7 @@
 // Projectiles draw on the sorting layer "Game" above the units (order kProjectileOrder), effects
 // above them. Game thread only.
 #include "engine/core/math.h"
-#include "game/draw_order.h"
+#include "vocab/draw_order.h"
 
 namespace engine {
 class Catalog;

@@ -53,7 +53,7 @@ protected:
 };
 
 TEST_F(SwipeOfferRenderTest, ASingleOfferMidSwipeShowsTheRightUpgradeStrip) {
-    GameManager::seams.openPopup("CardSelectSingle", {});
+    GameManager::seams.openPopup(CanvasPopups::CardSelectSingle, {});
     GameManager::seams.startSingleOffer(kCardTypeRandom, {});
     StepSeconds(0.3);
     ASSERT_NE(Frame(), nullptr);
@@ -84,7 +84,7 @@ TEST_F(SwipeOfferRenderTest, ASingleOfferMidSwipeShowsTheRightUpgradeStrip) {
 }
 
 TEST_F(SwipeOfferRenderTest, TheDevilOfferShowsItsDarkCard) {
-    GameManager::seams.openPopup("CardSelectDevil", {});
+    GameManager::seams.openPopup(CanvasPopups::CardSelectDevil, {});
     GameManager::seams.startDevilOffer(kCardTypeRandom, {});
     StepSeconds(1.5);
     engine::SurfacePtr frame = Frame();
@@ -107,7 +107,7 @@ TEST_F(SwipeOfferRenderTest, TheTeamShowsBelowTheCardAndNeverDrawsOverIt) {
     spawn.amount = 3;
     CardEffectExecutor::ApplyStep(spawn);
     StepSeconds(0.5);
-    GameManager::seams.openPopup("CardSelectSingle", {});
+    GameManager::seams.openPopup(CanvasPopups::CardSelectSingle, {});
     GameManager::seams.startSingleOffer(kCardTypeRandom, {});
     StepSeconds(2);  // face up, the framing settled
     ASSERT_NE(Frame(), nullptr);

@@ -12,9 +12,11 @@
 //  tower cells and rooms                      main     Default  0 .. 3000 (room_templates.cpp)
 //  ground shadows, pools, trails              main     Game     kGroundShadows .. kGroundTrails
 //  units, their level labels and health bars  main     Game     DepthOrder(y): lower is in front
-//  coins, placement bursts                    main     Game     kCoins, kPlacementBurst
+//  summon and placement sparkles              main     Game     1300 .. 1500 (effect presets)
+//  coins                                      main     Game     kCoins
 //  projectiles, impacts                       main     Game     kProjectiles, kImpacts
-//  unit bursts (hits, deaths, level-ups)      main     Game     kUnitBursts, kHeroBursts
+//  enemy bursts (hits, deaths)                main     Game     kUnitBursts .. +6
+//  hero bursts (level-ups, heals)             main     Game     31000 (effect presets)
 //  floating texts, then banners               main     MoreUI   kFloatingTexts, kBanners
 //  HUD, panels, overlays, popups, dimmers     UI cam   UI       kScreens (hierarchy order)
 //  coin counter                               UI cam   UI       kCoinCounter
@@ -24,7 +26,8 @@
 //  an open swipe offer's card, arrows, badges overlay  MoreUI   kOfferFront
 //
 // So anything of an open offer draws above every unit, lifted or not, and no unit or effect covers
-// a floating number during battle.
+// a floating number during battle. The particle presets in data/resources/Effects carry their
+// orders as numbers; they keep to the rows above.
 #include "engine/core/math.h"
 
 namespace game::draw_order {
@@ -37,12 +40,10 @@ inline int DepthOrder(float y) {
 inline constexpr int kGroundShadows = -30000;
 inline constexpr int kGroundPools = -29000;
 inline constexpr int kGroundTrails = -28000;
-inline constexpr int kPlacementBurst = 1500;
 inline constexpr int kCoins = 2000;
 inline constexpr int kProjectiles = 3000;
 inline constexpr int kImpacts = 3200;
 inline constexpr int kUnitBursts = 20000;
-inline constexpr int kHeroBursts = 31000;
 inline constexpr int kFloatingTexts = 0;
 inline constexpr int kBanners = 10;
 
