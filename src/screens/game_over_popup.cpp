@@ -20,8 +20,8 @@ void GameOverPopup::OnShow() {
         if (o) o->transform().localScale = {0.1f, 0.1f, 1};
     StartPopIn(*this, objectsToAnim);
     if (engine::Runtime::Exists())
-        engine::Runtime::Current().analytics().GameFinished(false, 0,
-                                                            PlayerData::Levels::SelectedLevelIdx.value() + 1);
+        engine::Runtime::Current().analytics().GameFinished(
+            false, 0, engine::SaturatingAdd(PlayerData::Levels::SelectedLevelIdx.value(), 1));
     GameData::SetEnemyHealthBoostPerWin(1);
     AutoPlayerTakesOver(false, *this);
 }

@@ -34,7 +34,7 @@ namespace game::draw_order {
 
 // Units stand between heights about 10 and 40, which keeps their orders within -19500 .. 0.
 inline int DepthOrder(float y) {
-    return 500 - engine::RoundToInt(500 * y);
+    return engine::SaturatingSub(500, engine::RoundToInt(500 * y));
 }
 
 inline constexpr int kGroundShadows = -30000;
