@@ -71,7 +71,7 @@ CardDrawState CardDrawState::FromScene() {
             seen.push_back(hero);
             std::array<int, 7>& tally = hero->IsDead ? state.fallen : state.living;
             ++tally[ClassIndex(ArenaClass::Any)];
-            if (hero->myData) ++tally[ClassIndex(hero->myData->myCharacterClass)];
+            if (hero->stats.myData) ++tally[ClassIndex(hero->stats.myData->myCharacterClass)];
         };
         for (const auto& h : gm->CreatedCharacters) count(dynamic_cast<const Character*>(h.Get()));
         // The fallen are kept under the container once they have left the list.
