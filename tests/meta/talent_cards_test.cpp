@@ -45,8 +45,9 @@ protected:
         MetaTest::SetUp();
         engine::Random::Seed(11);
     }
-    void UseCatalogue(const nlohmann::json& cards, const std::vector<std::string>& order = {}) {
-        rt().resources().RegisterJson("TalentCards", {{"talentCards", cards}, {"unlockingOrder", order}});
+    void UseCatalogue(const std::vector<nlohmann::json>& cards, const std::vector<std::string>& order = {}) {
+        rt().resources().RegisterJson("TalentCards",
+                                      {{"talentCards", nlohmann::json(cards)}, {"unlockingOrder", order}});
     }
     static TalentCards& catalogue() { return *TalentCards::Instance(); }
     static void Rich() { PlayerData::Currency::SetCurrencyAmount(game::CurrencyType::Coins, 1000000); }
