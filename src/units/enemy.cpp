@@ -35,7 +35,7 @@ namespace {
 constexpr float kFlashSeconds = 0.125f;
 constexpr float kCritChance = 0.2f;
 constexpr float kCritFactor = 1.3f;
-constexpr int kTalentCritFactor = 2;  // a talent card's critical hit
+constexpr float kTalentCritFactor = 2;  // a talent card's critical hit
 constexpr float kSlotRingRadius = 2.8f;
 constexpr float kFlyingLift = 10;
 constexpr float kSpawnScale = 1.3f;
@@ -133,7 +133,9 @@ void PoisonEffect::ApplyEffect(Enemy& enemy, float deltaTime) {
 
 // ---- set-up ----
 
-void Enemy::Awake() { FindTemplateParts(); }
+void Enemy::Awake() {
+    FindTemplateParts();
+}
 
 void Enemy::FindTemplateParts() {
     engine::GameObject& self = gameObject();
@@ -165,9 +167,11 @@ void Enemy::PlayState(int stateId, bool restart) {
         a->Play(stateId);
 }
 
-void Enemy::Initialize(float hpMultiplier, float speedMultiplier, float damageMultiplier, int xpRewardOverride) {
+void Enemy::Initialize(float hpMultiplier, float speedMultiplier, float damageMultiplier,
+                       int xpRewardOverride) {
     if (initialized_) {
-        engine::Log::Warning("Enemy \"" + gameObject().name + "\" was set up twice; the second set-up is ignored");
+        engine::Log::Warning("Enemy \"" + gameObject().name +
+                             "\" was set up twice; the second set-up is ignored");
         return;
     }
     initialized_ = true;
@@ -179,10 +183,10 @@ void Enemy::Initialize(float hpMultiplier, float speedMultiplier, float damageMu
     const std::shared_ptr<BalanceDatabase> db = BalanceDatabase::Instance();
 
     // 1. The group's multipliers on the template's stats.
-    maxHP = engine::RoundToInt(static_cast<float>(maxHP) * hpMultiplier);
-    currentHP = maxHP;
-    moveSpeed *= speedMultiplier;
-    damage = engine::RoundToInt(static_cast<float>(damage) * damageMultiplier);
+    stats.maxHP = engine::RoundToInt(static_cast<float>(stats.maxHP) * hpMultiplier);
+    stats.currentHP = stats.maxHP;
+    stats.moveSpeed *= speedMultiplier;
+    stats.damage = engine::RoundToInt(static_cast<float>(stats.damage) * damageMultiplier);
     // 2. Experience.
     rewardXP = xpRewardOverride >= 1 ? xpRewardOverride : baseXP;
     // 3. The slot ring's rotation.
@@ -205,8 +209,9 @@ void Enemy::Initialize(float hpMultiplier, float speedMultiplier, float damageMu
     // multipliers and step 4.6's reach jitter.
     if (db) db->ApplyToEnemy(this);
     // 8. Health with the group's multiplier and the win-streak boost.
-    maxHP = engine::RoundToInt(static_cast<float>(maxHP) * hpMultiplier * GameData::EnemyHealthBoostPerWin());
-    currentHP = maxHP;
+    stats.maxHP = engine::RoundToInt(static_cast<float>(stats.maxHP) * hpMultiplier *
+                                     GameData::EnemyHealthBoostPerWin());
+    stats.currentHP = stats.maxHP;
     // 9. Grown to battle size; the spawn puff.
     gameObject().transform().localScale *= kSpawnScale;
     if (const GameManager* gm = GameManager::Existing()) SpawnShared(gm->SpawnEffect, transform().position());
@@ -226,7 +231,7 @@ void Enemy::Initialize(float hpMultiplier, float speedMultiplier, float damageMu
 void Enemy::Init(engine::GameObject* targetTransform) {
     // 1. Aim, full health, walking.
     SetTarget(targetTransform);
-    currentHP = maxHP;
+    stats.currentHP = stats.maxHP;
     PlayState(stateWalk_, false);
     // 2. Height jitter; a flying enemy starts high above.
     engine::Transform& t = transform();
@@ -245,7 +250,7 @@ void Enemy::Init(engine::GameObject* targetTransform) {
     // 5. The balance row.
     if (const std::shared_ptr<BalanceDatabase> db = BalanceDatabase::Existing()) db->ApplyToEnemy(this);
     // 6. Reach jitter.
-    attackDistance += static_cast<float>(engine::Random::Range(0, 100)) / 100.0f * 0.75f;
+    stats.attackDistance += static_cast<float>(engine::Random::Range(0, 100)) / 100.0f * 0.75f;
 }
 
 void Enemy::AttachTrail() {
@@ -258,7 +263,9 @@ void Enemy::AttachTrail() {
     }
 }
 
-bool Enemy::mirrored() const { return transform().localScale.x < 0; }
+bool Enemy::mirrored() const {
+    return transform().localScale.x < 0;
+}
 
 // ---- the enemy grid ----
 
@@ -365,20 +372,20 @@ void Enemy::Update() {
         const std::optional<float> roomY = highestRoomY ? highestRoomY() : HighestCreatedRoomY();
         if (!roomY) return;  // nothing to fly at
         const engine::Vec3 goal{targetPos.x, *roomY, targetPos.z};
-        const engine::Vec3 next = engine::Vec3::MoveTowards(pos, goal, moveSpeed * dt);
+        const engine::Vec3 next = engine::Vec3::MoveTowards(pos, goal, stats.moveSpeed * dt);
         self.SetPosition(next);
         FaceTarget(goal);
-        inReach = engine::Vec3::Distance(next, goal) < attackDistance;
+        inReach = engine::Vec3::Distance(next, goal) < stats.attackDistance;
     } else {
         const float dx = std::fabs(pos.x - targetPos.x);
         const float dy = std::fabs(pos.y - targetPos.y);
         engine::Vec3 goal = targetPos;
-        if (dx < 0.9f * attackDistance) goal.x = pos.x;
+        if (dx < 0.9f * stats.attackDistance) goal.x = pos.x;
         if (dy < 0.15f) goal.y = pos.y;
         goal += GetSeparationOffset();
-        self.SetPosition(engine::Vec3::MoveTowards(pos, goal, moveSpeed * dt));
+        self.SetPosition(engine::Vec3::MoveTowards(pos, goal, stats.moveSpeed * dt));
         FaceTarget(goal);
-        inReach = dx < attackDistance && dy < attackDistance;
+        inReach = dx < stats.attackDistance && dy < stats.attackDistance;
     }
     MoveInGrid();
 
@@ -390,19 +397,22 @@ void Enemy::Update() {
         StartAttack();
 }
 
-void Enemy::LateUpdate() { DepthSort(); }
+void Enemy::LateUpdate() {
+    DepthSort();
+}
 
 void Enemy::DepthSort() {
     const float y = transform().position().y;
     if (!(std::fabs(y - lastY) > 0.01f)) return;
     lastY = y;
-    const int order = 500 - engine::RoundToInt(500 * y);
+    // Held to the int range: an enemy thrown far off must not wrap to the front.
+    const int order = engine::SaturatingSub(500, engine::RoundToInt(500 * y));
     int k = 0;
     for (const auto& h : spriteRenderers) {
         engine::SpriteRenderer* r = h.Get();
         if (!r) continue;
         if (isAttacking && r->sortingOrder == kRetainedOrder) continue;
-        r->sortingOrder = order + k;
+        r->sortingOrder = engine::SaturatingAdd(order, k);
         ++k;
     }
 }
@@ -509,7 +519,7 @@ engine::Vec3 Enemy::GetSeparationOffset() const {
 engine::Vec3 Enemy::GetVelocity() const {
     const engine::GameObject* t = target.Get();
     if (!t || isAttacking) return {};
-    return (t->transform().position() - transform().position()).Normalized() * moveSpeed;
+    return (t->transform().position() - transform().position()).Normalized() * stats.moveSpeed;
 }
 
 bool Enemy::HoldsWave() const {
@@ -545,14 +555,14 @@ engine::Routine Enemy::AttackRoutine() {
                 ShootProjectile(true);
                 break;
             case AttackTypeEnum::Melee:
-                receiver->TakeDamage(static_cast<float>(damage));
+                receiver->TakeDamage(static_cast<float>(stats.damage));
                 if (myType == EnemyKind::Boss) DoAoeOnHeroes();
                 break;
             case AttackTypeEnum::Kamikaze:
                 break;
         }
         if (!targetAlive()) break;
-        co_await engine::WaitSeconds(attackCooldown);
+        co_await engine::WaitSeconds(stats.attackCooldown);
     }
     isAttacking = false;
 }
@@ -565,9 +575,10 @@ void Enemy::KamikazeBlast() {
             const ArenaClass c = hero->characterClass();
             if (c == ArenaClass::Tank || c == ArenaClass::Melee) mult = 5;
         }
-        receiver->TakeDamage(static_cast<float>(damage) * mult);
+        receiver->TakeDamage(static_cast<float>(stats.damage) * mult);
     }
-    if (engine::Runtime::Exists()) engine::Runtime::Current().haptics().Play(engine::HapticPreset::MediumImpact);
+    if (engine::Runtime::Exists())
+        engine::Runtime::Current().haptics().Play(engine::HapticPreset::MediumImpact);
     Die();
 }
 
@@ -575,7 +586,7 @@ void Enemy::DoAoeOnHeroes() {
     engine::PhysicsWorld* world = engine::CurrentPhysicsWorld();
     if (!world) return;
     world->OverlapCircleNonAlloc(transform().position().xy(), kAoeRadius, aoeHits_);
-    const float amount = static_cast<float>(damage) * kAoeShare;
+    const float amount = static_cast<float>(stats.damage) * kAoeShare;
     for (engine::Collider2D* c : aoeHits_) {
         if (!c) continue;
         // The target on the collider's object, or on the object of the body it is a shape of.
@@ -600,18 +611,20 @@ void Enemy::ShootProjectile(bool arc) {
         }
         return;
     }
-    engine::GameObject* shot = scene().Instantiate(projectilePrefab, from->transform().position(), Container());
+    engine::GameObject* shot =
+        scene().Instantiate(projectilePrefab, from->transform().position(), Container());
     if (!shot) return;
     shot->transform().localRotation = 0;
     const engine::Vec3 aim = t->transform().position();
     if (arc)
-        LaunchEnemyShot(*shot, true, aim, damage, 0);
+        LaunchEnemyShot(*shot, true, aim, stats.damage, 0);
     else
-        LaunchEnemyShot(*shot, false, aim + engine::Vec3{0, 1, 0}, damage, 1.5f);
+        LaunchEnemyShot(*shot, false, aim + engine::Vec3{0, 1, 0}, stats.damage, 1.5f);
 }
 
 void Enemy::PlayVibrate() {
-    if (engine::Runtime::Exists()) engine::Runtime::Current().haptics().Play(engine::HapticPreset::HeavyImpact);
+    if (engine::Runtime::Exists())
+        engine::Runtime::Current().haptics().Play(engine::HapticPreset::HeavyImpact);
 }
 
 // ---- damage ----
@@ -620,8 +633,8 @@ void Enemy::TakeDamage(Character* owner, int dmg, std::optional<GameData::Projec
                        DamageTypeEnum aDamageType, Projectile* /*theProjectile*/) {
     const std::optional<ArenaClass> ownerClass = ClassOf(owner);
     // 1. Class bonuses.
-    if (ownerClass == ArenaClass::Summoner && myType == EnemyKind::Mage) dmg *= 3;
-    if (ownerClass == ArenaClass::Mage && myType == EnemyKind::Minion) dmg *= 4;
+    if (ownerClass == ArenaClass::Summoner && myType == EnemyKind::Mage) dmg = engine::SaturatingMul(dmg, 3);
+    if (ownerClass == ArenaClass::Mage && myType == EnemyKind::Minion) dmg = engine::SaturatingMul(dmg, 4);
     // 2. Where the hit shows.
     const engine::Vec3 hitPoint = HitPoint ? HitPoint->transform().position() : transform().position();
     // 3. Shaken away from the hitter.
@@ -643,7 +656,7 @@ void Enemy::TakeDamage(Character* owner, int dmg, std::optional<GameData::Projec
     if (isDead) return;
     // 7. Evasion; melee heroes never miss.
     const float v = engine::Random::Value();
-    if (v < Evasion / 100 && ownerClass != ArenaClass::Melee) {
+    if (v < stats.Evasion / 100 && ownerClass != ArenaClass::Melee) {
         ShowText("MISS", kTextRed, 1, 7, false);
         return;
     }
@@ -657,26 +670,27 @@ void Enemy::TakeDamage(Character* owner, int dmg, std::optional<GameData::Projec
             break;
         case DamageTypeEnum::NORMAL:
             if (owner && owner->talentCritChance > 0 && engine::Random::Value() < owner->talentCritChance) {
-                dmg *= kTalentCritFactor;
+                dmg = engine::SaturateToInt(static_cast<float>(dmg) * kTalentCritFactor);
                 ShowText(std::to_string(dmg) + "!!", kTextTalentCrit, 1.35f, 9, true);
             } else if (engine::Random::Value() < kCritChance) {
-                dmg = static_cast<int>(static_cast<float>(dmg) * kCritFactor);
+                dmg = engine::SaturateToInt(static_cast<float>(dmg) * kCritFactor);
                 ShowText(std::to_string(dmg) + "!", kTextYellow, 1.25f, 8, true);
             } else {
                 ShowText(std::to_string(dmg), kTextRed, 1, 7, false);
             }
             break;
     }
-    // 9. Health.
-    currentHP -= dmg;
+    // 9. Health; held at the int range, so a huge blow cannot wrap into a healthy enemy.
+    stats.currentHP = engine::SaturatingSub(stats.currentHP, dmg);
     UpdateHealthUI(false, 2.5f);
     // 10. Lifesteal heals the hitter.
-    if (owner && owner->Lifesteal > 0) owner->HealFlat(owner->Lifesteal / 100 * static_cast<float>(dmg));
+    if (owner && owner->stats.Lifesteal > 0) owner->HealFlat(owner->stats.Lifesteal / 100 * static_cast<float>(dmg));
     // 11. Death.
-    if (currentHP > 0) return;
+    if (stats.currentHP > 0) return;
     if (owner) owner->AddXP(kKillXP);
     if (aEffect && aEffect->myType == ProjectileEffectEnum::Lifesteal)
-        GameData::SetCurrentHealth(GameData::CurrentHealth() + aEffect->myValue * static_cast<float>(maxHP));
+        GameData::SetCurrentHealth(GameData::CurrentHealth() +
+                                   aEffect->myValue * static_cast<float>(stats.maxHP));
     Die();
 }
 
@@ -695,7 +709,8 @@ void Enemy::ApplyEffect(std::unique_ptr<EnemyEffect> effect) {
 }
 
 void Enemy::RemoveEffect(const EnemyEffect* effect) {
-    std::erase_if(activeEffects, [effect](const std::unique_ptr<EnemyEffect>& e) { return e.get() == effect; });
+    std::erase_if(activeEffects,
+                  [effect](const std::unique_ptr<EnemyEffect>& e) { return e.get() == effect; });
 }
 
 void Enemy::Die() {
@@ -727,7 +742,8 @@ void Enemy::Die() {
             }
         }
         if (body) {
-            StartRoutine(SpawnBloodAreaLater(gm->BloodAreaEffect, engine::Handle<engine::SpriteRenderer>(body)));
+            StartRoutine(
+                SpawnBloodAreaLater(gm->BloodAreaEffect, engine::Handle<engine::SpriteRenderer>(body)));
         } else {
             SpawnShared(gm->BloodAreaEffect, pos);
         }
@@ -760,7 +776,8 @@ void Enemy::Die() {
     reservedSlotIndices.clear();
 }
 
-engine::Routine Enemy::SpawnBloodAreaLater(std::string templateName, engine::Handle<engine::SpriteRenderer> body) {
+engine::Routine Enemy::SpawnBloodAreaLater(std::string templateName,
+                                           engine::Handle<engine::SpriteRenderer> body) {
     co_await engine::WaitRealSeconds(kBloodAreaDelay);
     if (engine::SpriteRenderer* r = body.Get())
         SpawnShared(templateName, r->transform().position() + engine::Vec3{0, 0, 1});
@@ -792,7 +809,8 @@ void Enemy::FadeOutSprites() {
 
 engine::Vec2 Enemy::GetSlotPosition(int index) const {
     const int n = std::max(AttackSlots, 1);
-    const float phi = attackSlotAngleOffset + static_cast<float>(index) * 2 * engine::kPi / static_cast<float>(n);
+    const float phi =
+        attackSlotAngleOffset + static_cast<float>(index) * 2 * engine::kPi / static_cast<float>(n);
     const float radius = kSlotRingRadius * AttackOffset;
     return transform().position().xy() + engine::Vec2{std::cos(phi), std::sin(phi)} * radius;
 }
@@ -854,7 +872,8 @@ void Enemy::PlayHitShake(engine::Vec3 direction, float /*power*/, float /*durati
     engine::Vec3 offset = direction.Normalized() * kHitShakeDistance;
     if (mirrored()) offset.x = -offset.x;
     shake_ = tw.Sequence();
-    shake_.Append(tw.MoveLocal(*sprites, originalPos + offset, kHitShakeSeconds).SetEase(engine::Ease::OutQuad))
+    shake_
+        .Append(tw.MoveLocal(*sprites, originalPos + offset, kHitShakeSeconds).SetEase(engine::Ease::OutQuad))
         .Append(tw.MoveLocal(*sprites, originalPos, kHitShakeSeconds).SetEase(engine::Ease::InQuad))
         .SetTarget(sprites);
 }
@@ -862,7 +881,8 @@ void Enemy::PlayHitShake(engine::Vec3 direction, float /*power*/, float /*durati
 void Enemy::UpdateHealthUI(bool /*forceShow*/, float aFadeOutTime) {
     HealthBar* bar = healthBar.Get();
     if (!bar) return;
-    bar->SetFill(maxHP > 0 ? static_cast<float>(currentHP) / static_cast<float>(maxHP) : 0.0f);
+    bar->SetFill(stats.maxHP > 0 ? static_cast<float>(stats.currentHP) / static_cast<float>(stats.maxHP)
+                                 : 0.0f);
     bar->Show(aFadeOutTime);
 }
 
@@ -874,7 +894,8 @@ void Enemy::FaceTarget(engine::Vec3 targetPos) {
     sprites->transform().localScale.x = positive ? baseScaleX_ : -baseScaleX_;
 }
 
-void Enemy::ShowText(const std::string& message, engine::Color color, float duration, float size, bool critical) {
+void Enemy::ShowText(const std::string& message, engine::Color color, float duration, float size,
+                     bool critical) {
     TextOverlayManager* texts = TextOverlayManager::Existing();
     if (!texts) return;
     texts->ShowOverlayText(&transform(), message, color, duration, size, true, critical);
