@@ -248,10 +248,16 @@ void ConnectScreenSeams() {
     if (!seams.openOverlay)
         seams.openOverlay = [](std::string_view name) {
             const auto id = ScreenId<CanvasOverlays>(name, 2);
-            if (id && ScreenController())
-                CanvasController::Open(*id);
-            else
+            CanvasController* controller = ScreenController();
+            if (!id || !controller) {
                 NoScreen("Overlay", name);
+                return;
+            }
+            // A run's end opens the menu's overlay before the reload, and the new scene's start-up
+            // asks for it again: once shown is enough.
+            for (const auto& overlay : controller->overlays)
+                if (overlay && overlay->name == ToString(*id) && overlay->activeSelf()) return;
+            CanvasController::Open(*id);
         };
     if (!seams.openPopup)
         seams.openPopup = [](std::string_view name, std::function<void()> onClosed) {
@@ -320,6 +326,11 @@ void BuildMainScene(Scene& scene) {
     uiCam.clear = engine::CameraClear::Nothing;
     uiCam.depth = 1;
 
+    // The screen canvas next: its controller's creation work (no screen animation counted yet)
+    // must come before the GameManager's start-up opens the first screens.
+    const bool newScreens = CanvasController::Existing() == nullptr;
+    CanvasController& screens = CreateScreenCanvas(scene);
+
     // The battlefield.
     GameObject& backgrounds = scene.CreateObject("LevelBackgrounds");
     const std::vector<GameObject*> levels = BuildLevelBackgrounds(scene, &backgrounds);
@@ -382,9 +393,6 @@ void BuildMainScene(Scene& scene) {
                                      : kPlaceholderEnemyTemplate;
 
     GameObject& canvasRoot = BuildCoinCounter(scene, uiCam, ui);
-
-    const bool newScreens = CanvasController::Existing() == nullptr;
-    CanvasController& screens = CreateScreenCanvas(scene);
 
     MainSceneRefs refs{scene,      camObject,   uiCamObject, container, gridAnchor,
                        canvasRoot, gameManager, screens,     newScreens};

@@ -39,9 +39,10 @@ void ReloadMainScene() {
 }
 
 void ReturnToMainMenu() {
-    const RunSeams& seams = GameManager::seams;
-    if (seams.openPanel) seams.openPanel("Main");
-    if (seams.openOverlay) seams.openOverlay("BottomBar");
+    if (CanvasController::Existing()) {
+        CanvasController::Open(CanvasPanels::Main);
+        CanvasController::Open(CanvasOverlays::BottomBar);
+    }
     ReloadMainScene();
 }
 

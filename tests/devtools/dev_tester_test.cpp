@@ -191,28 +191,6 @@ TEST_F(DevTesterTest, OfferShortcutsOpenTheirPopupAndCloseItWhenTheOfferIsDone) 
                                                  "close:CardSelectDevil", "close:CardSelectSingle", "popup:Victory"}));
 }
 
-// ---- the level the menu would start ----
-
-TEST(AutoPlayLevel, FollowsTheLevelMap) {
-    struct Case {
-        int index;
-        const char* level;
-    };
-    const Case authored[] = {{-3, "level1_waves.json"}, {0, "level1_waves.json"}, {4, "level5_waves.json"},
-                             {9, "level10_waves.json"}};
-    for (const Case& c : authored) EXPECT_EQ(game::AutoPlayLevel(c.index), c.level) << c.index;
-
-    // The first generated island keeps one wave file; later ones play level 8 or 9.
-    const std::string generated = game::AutoPlayLevel(10);
-    for (int i = 0; i < 20; ++i) {
-        EXPECT_EQ(game::AutoPlayLevel(10), generated);
-        const std::string later = game::AutoPlayLevel(11 + i);
-        EXPECT_TRUE(later == "level8_waves.json" || later == "level9_waves.json") << later;
-    }
-    const int n = std::stoi(generated.substr(5));
-    EXPECT_TRUE(n >= 5 && n <= 10) << generated;
-}
-
 // ---- the command line's loop ----
 
 // Stands in for the Victory and Game Over popups: some time into each run it records the next

@@ -19,6 +19,8 @@
 #include "screens/pause_popup.h"
 #include "screens/popup_fixture.h"
 #include "screens/victory_popup.h"
+#include "menu/bottom_bar_ui.h"
+#include "menu/main_ui.h"
 
 using namespace game;
 
@@ -122,9 +124,10 @@ TEST_F(EndScreenTest, ClaimClearsTheQueueAndReloadsTheSceneKeepingPersistentValu
 
     PopupOf<VictoryPopUp>().ClickedClaim();
     EXPECT_FALSE(UIQueue::HasQueue());
-    EXPECT_EQ(CountScreen("panel:Main"), 1);
-    EXPECT_EQ(CountScreen("overlay:BottomBar"), 1);
     Step(2);
+    ASSERT_NE(CanvasController::GetPanel<MainUI>(), nullptr);
+    EXPECT_TRUE(IsShown(*CanvasController::GetPanel<MainUI>()));
+    EXPECT_TRUE(IsShown(*CanvasController::GetOverlay<BottomBarUI>()));
 
     EXPECT_TRUE(SceneWasReloaded());
     EXPECT_FALSE(IsShown(PopupOf<VictoryPopUp>()));

@@ -1,0 +1,61 @@
+#pragma once
+// TutorialManager: the scripted steps of the tutorial run. Each step has an overlay (one scene
+// object per step, by the step's number); NextStep hides every overlay, moves on one step, shows
+// the new step's overlay and writes the step's number to "Tutorial1_Completed". The first card
+// swipe completes PlaceRoom, which moves to PlaceCharacter and writes 1 without showing anything:
+// from then on the next start of the game opens the menu. A scene singleton: the step is lost when
+// the scene reloads, only the stored number persists.
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/handle.h"
+#include "framework/singleton.h"
+
+namespace game {
+
+enum class TutorialStepsEnum {
+    PlaceRoom = 0,
+    PlaceCharacter = 1,
+    PlaceBuff = 2,
+    PlaceDefeat = 3,
+    Place3XCharacter = 4,
+    PlaceAbilities = 5,
+    ClickArmory = 6,
+    ClickToDrawHero = 7,
+    ClickToOpenEquip = 8,
+    ClickToEquip = 9,
+    Done = 10,
+    Default = 999,  // not started
+};
+
+// The member's name ("PlaceRoom"); empty for a value outside the enum.
+std::string_view ToString(TutorialStepsEnum step);
+std::optional<TutorialStepsEnum> ParseTutorialStep(std::string_view name);
+
+// The preferences key that holds the last step shown (0 until the first card swipe).
+inline constexpr std::string_view kTutorialCompletedKey = "Tutorial1_Completed";
+
+class TutorialManager : public framework::Singleton<TutorialManager> {
+public:
+    TutorialStepsEnum tutorialStep = TutorialStepsEnum::Default;
+    // One overlay per step, indexed by the step's number (PlaceRoom ... ClickToEquip); a missing
+    // or empty entry shows nothing for that step.
+    std::vector<engine::Handle<engine::GameObject>> tutorialSteps;
+
+    // Advances by one step (see the header comment). Does nothing at Done.
+    void NextStep();
+    // Reports that `aStep` is done: the current step moves on; a report of any other step is
+    // ignored, so repeated swipes cannot skip steps. ClickToEquip only hides the overlays.
+    void OnStepCompleted(TutorialStepsEnum aStep);
+    // Jumps to `aStep` (for the overlays' own controls).
+    void RunStep(TutorialStepsEnum aStep);
+    TutorialStepsEnum GetStep() const { return tutorialStep; }
+
+private:
+    void HideAllOverlays();
+    void ShowOverlay(TutorialStepsEnum step);
+};
+
+}  // namespace game
