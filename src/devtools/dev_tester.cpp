@@ -20,8 +20,8 @@
 #include "run/game_manager.h"
 #include "run/run_unlocks.h"
 #include "run/wave_manager.h"
-#include "units/unit.h"
 #include "ui/canvas_controller.h"
+#include "units/unit.h"
 #include "units/unit_stats.h"
 
 namespace game {
@@ -150,9 +150,10 @@ void DevTester::Start() {
     if (!isAutoPlayer) return;
     SetAutoPlaySpeedAfterDelay();
     if (startFromMenu)
-        framework::VorrinHelper::RunAfterDelay(*this, kMenuStartDelay, [self = engine::Handle<DevTester>(this)] {
-            if (self) self->PressMenuStart();
-        });
+        framework::VorrinHelper::RunAfterDelay(*this, kMenuStartDelay,
+                                               [self = engine::Handle<DevTester>(this)] {
+                                                   if (self) self->PressMenuStart();
+                                               });
 }
 
 void DevTester::PressMenuStart() {
@@ -190,7 +191,8 @@ void DevTester::Update() {
         level.Set(level.value() + 1);
         engine::Log::Info("[DevTester] Selected level index {}", level.value());
     }
-    if (input.GetKeyDown(SDLK_u)) OpenSelfClosingOffer("CardSelectSingle", GameManager::seams.startSingleOffer);
+    if (input.GetKeyDown(SDLK_u))
+        OpenSelfClosingOffer("CardSelectSingle", GameManager::seams.startSingleOffer);
     if (input.GetKeyDown(SDLK_i)) OpenSelfClosingOffer("CardSelectDevil", GameManager::seams.startDevilOffer);
     if (input.GetKeyDown(SDLK_t)) UnlockAllClassSpecials();
     if (input.GetKeyDown(SDLK_r)) DealAreaDamage();

@@ -13,8 +13,8 @@
 namespace game {
 
 struct TestInfo {
-    std::string level;  // the loaded wave file name
-    int wave = 0;       // WaveManager::currentWaveIndex at the run's end
+    std::string level;    // the loaded wave file name
+    int wave = 0;         // WaveManager::currentWaveIndex at the run's end
     bool result = false;  // true for a win
 };
 

@@ -21,7 +21,8 @@ void AddEmptyPanel(CanvasController& screens, CanvasPanels id, std::string title
     auto& panel = AddScreenElement<EmptyPanel>(screens, id);
     panel.animOpenName = std::string(screen_states::kFadeOpen);
     engine::GameObject& root = panel.gameObject();
-    art::Box(root, "Backdrop", {0, 0}, {1120, 1960}, engine::Color::FromHex(0x2b1d47), 0).raycastTarget = true;
+    art::Box(root, "Backdrop", {0, 0}, {1120, 1960}, engine::Color::FromHex(0x2b1d47), 0).raycastTarget =
+        true;
     art::Ribbon(root, std::move(title), {0, 640}, 700, art::kOrange, art::kOrangeDark);
 }
 

@@ -20,7 +20,8 @@ constexpr const char* kTriggers[] = {"Selected", "Normal", "Disabled"};
 constexpr float kBubbleMargin = 16;
 
 void LightImpact() {
-    if (engine::Runtime::Exists()) engine::Runtime::Current().haptics().Play(engine::HapticPreset::LightImpact);
+    if (engine::Runtime::Exists())
+        engine::Runtime::Current().haptics().Play(engine::HapticPreset::LightImpact);
 }
 
 bool IsUnlocked(BottomBarButtons b) {
@@ -72,11 +73,16 @@ void BottomBarUI::SetBadgeQuery(Buttons b, BadgeQuery query) {
 
 int BottomBarUI::GetUnlockLevel(Buttons b) {
     switch (b) {
-        case Buttons::ArmoryMenu: return 7;
-        case Buttons::Skills: return 2;
-        case Buttons::Upgrades: return 3;
-        case Buttons::TrophyRoad: return 5;
-        default: return 0;
+        case Buttons::ArmoryMenu:
+            return 7;
+        case Buttons::Skills:
+            return 2;
+        case Buttons::Upgrades:
+            return 3;
+        case Buttons::TrophyRoad:
+            return 5;
+        default:
+            return 0;
     }
 }
 
@@ -181,10 +187,12 @@ void BottomBarUI::ShowUnlockBubble(Buttons b) {
     bubble->transform().localPosition = at;
     // The bubble's tail stays over the button; its body slides inwards to stay on the bar.
     if (engine::GameObject* body = bubble->FindChild("Body")) {
-        const auto* bar = bubble->parent() ? bubble->parent()->GetComponent<engine::ui::RectTransform>() : nullptr;
+        const auto* bar =
+            bubble->parent() ? bubble->parent()->GetComponent<engine::ui::RectTransform>() : nullptr;
         const auto* box = body->GetComponent<engine::ui::RectTransform>();
         if (bar && box) {
-            const float room = std::max(0.0f, (bar->rect().width() - box->rect().width()) * 0.5f - kBubbleMargin);
+            const float room =
+                std::max(0.0f, (bar->rect().width() - box->rect().width()) * 0.5f - kBubbleMargin);
             body->transform().localPosition.x = std::clamp(at.x, -room, room) - at.x;
         }
     }

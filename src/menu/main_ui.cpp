@@ -62,13 +62,21 @@ int MainUI::IslandCountFor(int selectedLevel) {
 void MainUI::OnShow() {
     const int s = SelectedLevel();
     GrowMap(s);
-    if (SnapToIsland* strip = snap.Get()) strip->SnapTo(s);
+    SnapQuietly(s);
     UpdateLevels();
     // Once more after the strip's layout has taken the new islands in.
     StartRoutine([](engine::Handle<MainUI> self, int level) -> engine::Routine {
         co_await engine::NextFrame();
-        if (self && self->snap) self->snap->SnapTo(level);
+        if (self) self->SnapQuietly(level);
     }(this, s));
+}
+
+void MainUI::SnapQuietly(int index) {
+    SnapToIsland* strip = snap.Get();
+    if (!strip) return;
+    quietFocus_ = true;
+    strip->SnapTo(index);
+    quietFocus_ = false;
 }
 
 void MainUI::GrowMap(int selectedLevel) {
@@ -77,7 +85,8 @@ void MainUI::GrowMap(int selectedLevel) {
         const MainLevelElement* model =
             static_cast<int>(levels.size()) > kGeneratedModel ? levels[kGeneratedModel].Get() : nullptr;
         if (!model || !cloneIsland) {
-            engine::Log::Warning("The map cannot grow past {} islands: it has no island to copy", levels.size());
+            engine::Log::Warning("The map cannot grow past {} islands: it has no island to copy",
+                                 levels.size());
             return;
         }
         MainLevelElement* island = cloneIsland(*model);
@@ -85,11 +94,13 @@ void MainUI::GrowMap(int selectedLevel) {
         if (engine::GameObject* art = island->unlocked.Get())
             if (engine::GameObject* bg = art->FindChild("bg"))
                 if (auto* image = bg->GetComponent<engine::ui::Image>(); image && bgSprite.size() > 1)
-                    image->SetSprite(bgSprite[engine::Random::Range(0, static_cast<int>(bgSprite.size()) - 1)]);
+                    image->SetSprite(
+                        bgSprite[engine::Random::Range(0, static_cast<int>(bgSprite.size()) - 1)]);
         const int k = static_cast<int>(levels.size()) + 1;
         const std::string zone =
-            k >= 11 ? std::string(kZoneNames[engine::Random::Range(0, static_cast<int>(std::size(kZoneNames)))])
-                    : "Zone " + std::to_string(k);
+            k >= 11
+                ? std::string(kZoneNames[engine::Random::Range(0, static_cast<int>(std::size(kZoneNames)))])
+                : "Zone " + std::to_string(k);
         if (engine::ui::Text* text = island->title.Get()) text->SetText(std::to_string(k) + ". " + zone);
         island->jsonLevelData = LevelFile(engine::Random::Range(5, 11));
         if (engine::GameObject* art = island->unlocked.Get()) {
@@ -111,7 +122,7 @@ void MainUI::OnSnapChanged(int index) {
     const bool onIsland = index >= 0 && index < static_cast<int>(levels.size()) && levels[index];
     if (onIsland) {
         if (start) start->SetInteractable(levels[index]->myIndex == SelectedLevel());
-        Haptic(engine::HapticPreset::Selection);
+        if (!quietFocus_) Haptic(engine::HapticPreset::Selection);
     } else if (start) {
         start->SetInteractable(false);
     }
@@ -121,7 +132,8 @@ MainUI::LevelStart MainUI::ChooseLevelStart(int selectedLevel, int backgroundCou
     LevelStart start;
     if (selectedLevel > kLastIslandWithOwnWaves) {
         start.waveFile = LevelFile(engine::Random::Range(0, 100) >= 50 ? 8 : 9);
-        start.background = static_cast<BackgroundEnum>(engine::Random::Range(0, std::max(backgroundCount - 1, 1)));
+        start.background =
+            static_cast<BackgroundEnum>(engine::Random::Range(0, std::max(backgroundCount - 1, 1)));
         return start;
     }
     if (selectedLevel < 0 || selectedLevel >= static_cast<int>(levels.size()) || !levels[selectedLevel]) {
@@ -138,7 +150,8 @@ void MainUI::ClickedStartLevel() {
     // The blocker stays up through the first half of the fade, so nothing is pressed twice.
     CanvasController::SetAnimationCount(CanvasController::AnimationCount() + 1);
     framework::RoutineHelper::DelayedCall(
-        kStartBlockSeconds, [] { CanvasController::SetAnimationCount(CanvasController::AnimationCount() - 1); },
+        kStartBlockSeconds,
+        [] { CanvasController::SetAnimationCount(CanvasController::AnimationCount() - 1); },
         /*unscaledTime=*/true);
     Haptic(engine::HapticPreset::Selection);
     CanvasController::FadeInOut([self = engine::Handle<MainUI>(this)] {
@@ -167,7 +180,8 @@ void MainUI::StartRunUnderFade() {
 
 void MainUI::ClickedTalentCards() {
     Haptic(engine::HapticPreset::Selection);
-    CanvasController::ClosePanel(CanvasPanels::Main, [] { CanvasController::Open(CanvasPanels::TalentCards); });
+    CanvasController::ClosePanel(CanvasPanels::Main,
+                                 [] { CanvasController::Open(CanvasPanels::TalentCards); });
 }
 
 void MainUI::OpenSettings() {

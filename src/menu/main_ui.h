@@ -38,7 +38,7 @@ public:
     engine::Handle<engine::ui::Text> title, progress;
     // Shown one or the other: the island's own art, or its locked look.
     engine::Handle<engine::GameObject> locked, unlocked;
-    std::string jsonLevelData;  // the wave file this island starts
+    std::string jsonLevelData;                           // the wave file this island starts
     BackgroundEnum background = BackgroundEnum::Forest;  // the battle background of its run
     int myIndex = 0;
 
@@ -61,7 +61,8 @@ public:
     // Builds a new island under the strip like `model` (the tenth island); the scene layout fills it.
     std::function<MainLevelElement*(const MainLevelElement& model)> cloneIsland;
 
-    // The island in focus changed: the start button is usable exactly on the selected island.
+    // The island in focus changed: the start button is usable exactly on the selected island, and
+    // a selection haptic plays (not for the snap the panel makes itself when it opens).
     void OnSnapChanged(int index);
     // Starts the selected island's run (fade, panel swap, music, background, wave file).
     void ClickedStartLevel();
@@ -88,7 +89,10 @@ protected:
 
 private:
     void GrowMap(int selectedLevel);
+    void SnapQuietly(int index);
     void StartRunUnderFade();
+
+    bool quietFocus_ = false;
 };
 
 }  // namespace game

@@ -2,11 +2,10 @@
 
 #include <array>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
@@ -95,23 +94,63 @@ struct IslandPlan {
 const std::array<IslandPlan, 10>& AuthoredIslands() {
     using B = BackgroundEnum;
     static const std::array<IslandPlan, 10> plans{{
-        {"Greenwood", B::Forest, "bg-deciduous-tree", {"bg-evergreen-tree", "bg-mushroom", "bg-tulip"}, {"enemy_orc", nullptr}},
-        {"Mossy Hollow", B::Forest, "island_hut", {"bg-evergreen-tree", "bg-deciduous-tree", "bg-herb"}, {"enemy_bomb", nullptr}},
-        {"Willow Ford", B::Forest, "bg-evergreen-tree", {"bg-deciduous-tree", "bg-rock", "bg-sunflower"}, {"enemy_skull", nullptr}},
-        {"Sunscorch Dunes", B::Desset, "bg-cactus", {"bg-palm-tree", "bg-rock", "bg-bone"}, {"enemy_ghost", nullptr}},
-        {"Cactus Pass", B::Desset, "bg-palm-tree", {"bg-cactus", "bg-rock", "bg-skull"}, {"enemy_mage", nullptr}},
-        {"Mirage Flats", B::Desset, "bg-mountain", {"bg-cactus", "bg-palm-tree", "bg-rock"}, {"enemy_ogre", nullptr}},
-        {"Starfall Rift", B::Void, "island_crystal", {"bg-glowing-star", "bg-gem", "bg-star"}, {"enemy_ghost", "enemy_bomb"}},
-        {"Hollow Moon", B::Void, "bg-planet", {"bg-gem", "bg-comet", "bg-brown-mushroom"}, {"enemy_mage", "enemy_skull"}},
-        {"Ember Peaks", B::Volcano, "bg-volcano", {"bg-fire", "bg-rock", "bg-fire"}, {"enemy_ogre", "enemy_orc"}},
-        {"Molten Crown", B::Volcano, "island_dragon", {"bg-fire", "bg-rock", "bg-volcano"}, {"enemy_ogre", "enemy_mage"}},
+        {"Greenwood",
+         B::Forest,
+         "bg-deciduous-tree",
+         {"bg-evergreen-tree", "bg-mushroom", "bg-tulip"},
+         {"enemy_orc", nullptr}},
+        {"Mossy Hollow",
+         B::Forest,
+         "island_hut",
+         {"bg-evergreen-tree", "bg-deciduous-tree", "bg-herb"},
+         {"enemy_bomb", nullptr}},
+        {"Willow Ford",
+         B::Forest,
+         "bg-evergreen-tree",
+         {"bg-deciduous-tree", "bg-rock", "bg-sunflower"},
+         {"enemy_skull", nullptr}},
+        {"Sunscorch Dunes",
+         B::Desset,
+         "bg-cactus",
+         {"bg-palm-tree", "bg-rock", "bg-bone"},
+         {"enemy_ghost", nullptr}},
+        {"Cactus Pass",
+         B::Desset,
+         "bg-palm-tree",
+         {"bg-cactus", "bg-rock", "bg-skull"},
+         {"enemy_mage", nullptr}},
+        {"Mirage Flats",
+         B::Desset,
+         "bg-mountain",
+         {"bg-cactus", "bg-palm-tree", "bg-rock"},
+         {"enemy_ogre", nullptr}},
+        {"Starfall Rift",
+         B::Void,
+         "island_crystal",
+         {"bg-glowing-star", "bg-gem", "bg-star"},
+         {"enemy_ghost", "enemy_bomb"}},
+        {"Hollow Moon",
+         B::Void,
+         "bg-planet",
+         {"bg-gem", "bg-comet", "bg-brown-mushroom"},
+         {"enemy_mage", "enemy_skull"}},
+        {"Ember Peaks",
+         B::Volcano,
+         "bg-volcano",
+         {"bg-fire", "bg-rock", "bg-fire"},
+         {"enemy_ogre", "enemy_orc"}},
+        {"Molten Crown",
+         B::Volcano,
+         "island_dragon",
+         {"bg-fire", "bg-rock", "bg-volcano"},
+         {"enemy_ogre", "enemy_mage"}},
     }};
     return plans;
 }
 
 // The art a generated island may show; the last is never drawn.
 const std::vector<std::string> kGeneratedIslandArt{"island_snow_mountain", "bg-volcano", "bg-mountain",
-                                                   "island_crystal", "bg-planet", "island_dragon"};
+                                                   "island_crystal",       "bg-planet",  "island_dragon"};
 // The mixed crowd a generated island shows.
 constexpr std::array<const char*, 4> kAllEnemies{"enemy_orc", "enemy_ghost", "enemy_ogre", "enemy_mage"};
 
@@ -123,8 +162,8 @@ void Gradient(GameObject& parent, std::string name, Vec2 at, Vec2 size, Color to
     const float h = size.y / static_cast<float>(bands);
     for (int i = 0; i < bands; ++i) {
         const float t = bands > 1 ? static_cast<float>(i) / static_cast<float>(bands - 1) : 0;
-        const Color c{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t, top.b + (bottom.b - top.b) * t,
-                      1};
+        const Color c{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t,
+                      top.b + (bottom.b - top.b) * t, 1};
         ui::Box(root, "Band", {0, size.y * 0.5f - h * (static_cast<float>(i) + 0.5f)}, {size.x, h + 1}, c, 0);
     }
 }
@@ -174,7 +213,8 @@ GameObject& EnemyRow(GameObject& parent, std::string name, const std::vector<con
     const float step = sprites.size() > 2 ? 62 : 84;
     const float first = -step * static_cast<float>(sprites.size() - 1) * 0.5f;
     for (std::size_t i = 0; i < sprites.size(); ++i)
-        ui::Icon(row, "Enemy", sprites[i], {first + step * static_cast<float>(i), 0}, sprites.size() > 2 ? 86 : 100);
+        ui::Icon(row, "Enemy", sprites[i], {first + step * static_cast<float>(i), 0},
+                 sprites.size() > 2 ? 86 : 100);
     return row;
 }
 
@@ -244,7 +284,8 @@ void Backdrop(GameObject& root) {
     for (int i = 0; i < 5; ++i) {
         const float y = -600 - 70 * static_cast<float>(i);
         const float x = (i % 2 == 0 ? -180.0f : 220.0f) + 40 * static_cast<float>(i);
-        ui::Box(root, "Glint", {x, y}, {260 - 30 * static_cast<float>(i), 14}, Color::White().WithAlpha(0.35f), 7);
+        ui::Box(root, "Glint", {x, y}, {260 - 30 * static_cast<float>(i), 14},
+                Color::White().WithAlpha(0.35f), 7);
     }
     GameObject& sun = ui::Node(root, "Sun", {-300, 640}, {300, 300});
     ui::Box(sun, "Halo", {0, 0}, {420, 420}, Color::FromHex(0xfff3b0).WithAlpha(0.35f), 210);
@@ -305,16 +346,19 @@ MainUI& BuildMainMenu(CanvasController& screens) {
     engine::Handle<MainUI> self(&main);
 
     Backdrop(root);
-    Clouds(root, "CloudsBack", {{-380, 420, 200, 160, 14}, {360, 250, 170, 90, 11}, {120, 720, 150, 140, 17}});
+    Clouds(root, "CloudsBack",
+           {{-380, 420, 200, 160, 14}, {360, 250, 170, 90, 11}, {120, 720, 150, 140, 17}});
     GameObject& strip = IslandStrip(root, main);
     Clouds(root, "CloudsFront", {{420, -330, 260, 180, 16}, {-420, -250, 220, 100, 12}});
 
     const auto& plans = AuthoredIslands();
     for (std::size_t i = 0; i < plans.size(); ++i)
         main.levels.emplace_back(&BuildIsland(strip, LookOf(plans[i], static_cast<int>(i) + 1)));
-    if (SnapToIsland* snap = main.snap.Get()) snap->sampleItem = main.levels.front()->GetComponent<ui::RectTransform>();
+    if (SnapToIsland* snap = main.snap.Get())
+        snap->sampleItem = main.levels.front()->GetComponent<ui::RectTransform>();
     main.bgSprite = kGeneratedIslandArt;
-    main.cloneIsland = [strip = engine::Handle<GameObject>(&strip)](const MainLevelElement& model) -> MainLevelElement* {
+    main.cloneIsland =
+        [strip = engine::Handle<GameObject>(&strip)](const MainLevelElement& model) -> MainLevelElement* {
         if (!strip) return nullptr;
         const IslandPlan& plan = AuthoredIslands().back();
         IslandLook look = LookOf(plan, 10);
@@ -326,19 +370,20 @@ MainUI& BuildMainMenu(CanvasController& screens) {
     auto& title = Label(root, "GameTitle", "GARRIVON", {0, 858}, {560, 130}, 112, kTitle);
     title.outlineWidth = 8;
 
-    ui::Button& settings = art::RoundButton(root, "SettingsButton", "menu_gear", {-440, 846}, 130, art::kBlue,
-                                            art::kBlueDark);
+    ui::Button& settings =
+        art::RoundButton(root, "SettingsButton", "menu_gear", {-440, 846}, 130, art::kBlue, art::kBlueDark);
     settings.onClick.AddListener([self] {
         if (self) self->OpenSettings();
     });
-    ui::Button& gold = art::RoundButton(root, "DevGoldButton", "coin", {180, 764}, 84, art::kGreen, art::kGreenDark);
+    ui::Button& gold =
+        art::RoundButton(root, "DevGoldButton", "coin", {180, 764}, 84, art::kGreen, art::kGreenDark);
     Label(gold.gameObject(), "Plus", "+", {30, -26}, {50, 50}, 48);
     gold.onClick.AddListener([self] {
         if (self) self->AddGoldDebug();
     });
 
-    ui::Button& start = art::BigButton(root, "StartButton", "PLAY", "popup_play", {0, -590}, {600, 180}, art::kGreen,
-                                       art::kGreenDark, 96);
+    ui::Button& start = art::BigButton(root, "StartButton", "PLAY", "popup_play", {0, -590}, {600, 180},
+                                       art::kGreen, art::kGreenDark, 96);
     start.onClick.AddListener([self] {
         if (self) self->ClickedStartLevel();
     });
@@ -375,7 +420,8 @@ BottomBarButton& BarButton(GameObject& bar, const BarButtonPlan& plan, float x) 
     button.disabledDesaturate = 0;
 
     ui::Image& face = ui::Box(root, "Face", {0, 0}, {kButtonWidth - 30, 150}, Color::FromHex(0x3f5a92), 38);
-    ui::Box(face.gameObject(), "Shine", {0, 44}, {kButtonWidth - 60, 40}, Color::White().WithAlpha(0.14f), 20);
+    ui::Box(face.gameObject(), "Shine", {0, 44}, {kButtonWidth - 60, 40}, Color::White().WithAlpha(0.14f),
+            20);
     ui::Icon(face.gameObject(), "Icon", plan.icon, {0, 4}, 110);
     ui::Icon(face.gameObject(), "Lock", "menu_lock", {50, -40}, 70).SetAlpha(0);
     Label(root, "Label", plan.label, {0, -78}, {kButtonWidth - 10, 54}, 42);
@@ -404,7 +450,8 @@ void UnlockBubble(GameObject& bar, BottomBarUI& bottomBar) {
     ui::Box(body, "Face", {0, 0}, {364, 104}, Color::FromHex(0x2a3c66), 34);
     ui::Icon(body, "Lock", "menu_lock", {-140, 2}, 70);
     auto& text = Label(body, "Text", "Unlocks lvl ", {34, 2}, {270, 90}, 52, kTitle);
-    if (engine::Animator* anim = AnimateWith(bubble, "Animations/UnlockBubble")) anim->keepStateOnDisable = false;
+    if (engine::Animator* anim = AnimateWith(bubble, "Animations/UnlockBubble"))
+        anim->keepStateOnDisable = false;
     bubble.SetActive(false);
     bottomBar.unlockAtLevelNotification = &bubble;
     bottomBar.unlockAtLevelNotificationText = &text;
@@ -432,11 +479,21 @@ BottomBarUI& BuildBottomBar(CanvasController& screens) {
         clicks->onClick.AddListener([self, id] {
             if (!self) return;
             switch (id) {
-                case BottomBarButtons::Level: self->ClickedLevel(); break;
-                case BottomBarButtons::ArmoryMenu: self->ClickedArmoryMenu(); break;
-                case BottomBarButtons::Skills: self->ClickedSkills(); break;
-                case BottomBarButtons::Upgrades: self->ClickedUpgrades(); break;
-                case BottomBarButtons::TrophyRoad: self->ClickedTrophyRoad(); break;
+                case BottomBarButtons::Level:
+                    self->ClickedLevel();
+                    break;
+                case BottomBarButtons::ArmoryMenu:
+                    self->ClickedArmoryMenu();
+                    break;
+                case BottomBarButtons::Skills:
+                    self->ClickedSkills();
+                    break;
+                case BottomBarButtons::Upgrades:
+                    self->ClickedUpgrades();
+                    break;
+                case BottomBarButtons::TrophyRoad:
+                    self->ClickedTrophyRoad();
+                    break;
             }
         });
     }

@@ -30,8 +30,8 @@ public:
     engine::Handle<engine::ui::RectTransform> sampleItem;
     engine::Handle<engine::ui::HorizontalLayoutGroup> layoutGroup;
 
-    float snapForce = 200;      // growth of the pull, strip units per frame per second
-    float snapThreshold = 200;  // scroll speed (canvas units per second) below which the pull starts
+    float snapForce = 200;       // growth of the pull, strip units per frame per second
+    float snapThreshold = 200;   // scroll speed (canvas units per second) below which the pull starts
     float snapTolerance = 0.1f;  // distance at which the strip is put exactly on its island
     float snapSpeed = 0;
     bool isSnapped = false;

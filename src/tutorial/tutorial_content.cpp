@@ -29,8 +29,8 @@ GameObject& BuildPlaceRoomOverlay(GameObject& canvasRoot) {
     GameObject& bubble = ui::Node(overlay, "Hint", {0, 700}, {900, 190});
     ui::Box(bubble, "Rim", {0, 0}, {900, 190}, Color::FromHex(0x0b1120).WithAlpha(0.9f), 48);
     ui::Box(bubble, "Face", {0, 0}, {884, 174}, Color::FromHex(0x2a3c66), 42);
-    auto& text = ui::Node(bubble, "Text", {70, 0}, {700, 150}).AddComponent<ui::Text>(
-        "Swipe the card left or right to pick a side!", 50);
+    auto& text = ui::Node(bubble, "Text", {70, 0}, {700, 150})
+                     .AddComponent<ui::Text>("Swipe the card left or right to pick a side!", 50);
     text.outlineWidth = 4;
     text.outlineColor = Color::FromHex(0x141b2e);
     text.autoSize = true;
@@ -40,7 +40,8 @@ GameObject& BuildPlaceRoomOverlay(GameObject& canvasRoot) {
     // The hand sways the way the card goes.
     engine::Runtime::Current()
         .tweens()
-        .MoveLocal(hand.gameObject(), hand.gameObject().transform().localPosition + engine::Vec3{40, 0, 0}, 0.6f)
+        .MoveLocal(hand.gameObject(), hand.gameObject().transform().localPosition + engine::Vec3{40, 0, 0},
+                   0.6f)
         .SetEase(engine::Ease::InOutSine)
         .SetLoops(-1, engine::LoopType::Yoyo)
         .SetUpdate(true);

@@ -13,8 +13,9 @@ namespace game {
 namespace {
 
 constexpr std::array<std::string_view, 11> kStepNames{
-    "PlaceRoom",       "PlaceCharacter",   "PlaceBuff",    "PlaceDefeat", "Place3XCharacter", "PlaceAbilities",
-    "ClickArmory",     "ClickToDrawHero",  "ClickToOpenEquip", "ClickToEquip", "Done"};
+    "PlaceRoom",        "PlaceCharacter", "PlaceBuff",   "PlaceDefeat",
+    "Place3XCharacter", "PlaceAbilities", "ClickArmory", "ClickToDrawHero",
+    "ClickToOpenEquip", "ClickToEquip",   "Done"};
 
 constexpr float kGrowSeconds = 0.6f;
 
@@ -47,7 +48,8 @@ void TutorialManager::ShowOverlay(TutorialStepsEnum step) {
     engine::GameObject* overlay = i < tutorialSteps.size() ? tutorialSteps[i].Get() : nullptr;
     if (!overlay) return;
     overlay->SetActive(true);
-    if (auto* anim = overlay->GetComponent<engine::Animator>(); anim && anim->HasState("place")) anim->Play("place");
+    if (auto* anim = overlay->GetComponent<engine::Animator>(); anim && anim->HasState("place"))
+        anim->Play("place");
     engine::TweenManager& tweens = engine::Runtime::Current().tweens();
     for (engine::GameObject* child : overlay->children()) {
         if (child->name == "Fade") continue;

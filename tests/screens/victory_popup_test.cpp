@@ -1,5 +1,7 @@
 // The end screens record the run's result: the selected level, the enemy health boost, the
 // auto-play tester's tally; and their claim takes the player back to a fresh game scene.
+#include "screens/victory_popup.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,16 +13,14 @@
 #include "engine/analytics/analytics.h"
 #include "game/game.h"
 #include "game/main_scene.h"
-
+#include "menu/bottom_bar_ui.h"
+#include "menu/main_ui.h"
 #include "meta/player_data.h"
 #include "run/game_data.h"
 #include "run/wave_manager.h"
 #include "screens/game_over_popup.h"
 #include "screens/pause_popup.h"
 #include "screens/popup_fixture.h"
-#include "screens/victory_popup.h"
-#include "menu/bottom_bar_ui.h"
-#include "menu/main_ui.h"
 
 using namespace game;
 
@@ -96,7 +96,8 @@ TEST_F(EndScreenTest, ThreeWinsRaiseTheBoostStepByStepAndADefeatResetsItKeepingT
 
     const std::vector<float> expected{1, 1.22f, 1.44f, 1.66f, 1};
     ASSERT_EQ(boosts.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(boosts[i], expected[i], 1e-5f) << "step " << i;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(boosts[i], expected[i], 1e-5f) << "step " << i;
     EXPECT_EQ(levelBeforeDefeat, 3);
     EXPECT_EQ(PlayerData::Levels::SelectedLevelIdx.value(), 3);
 }
