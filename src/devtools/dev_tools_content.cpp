@@ -6,8 +6,8 @@
 #include "devtools/dev_tester.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "game/main_scene.h"
 #include "run/game_manager.h"
+#include "run/main_scene_parts.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/layout_build.h"
-#include "game/main_scene.h"
+#include "run/main_scene_parts.h"
 #include "screens/popup_kit.h"
 #include "ui/canvas_controller.h"
 #include "ui/screen_animations.h"

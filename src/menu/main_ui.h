@@ -17,7 +17,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "game/shared_types.h"
+#include "vocab/shared_types.h"
 #include "ui/ui_element_base.h"
 
 namespace engine {

@@ -22,11 +22,11 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
-#include "game/main_scene.h"
 #include "menu/bottom_bar_ui.h"
 #include "menu/cloud_looper.h"
 #include "menu/main_ui.h"
 #include "menu/snap_to_island.h"
+#include "run/main_scene_parts.h"
 #include "screens/popup_kit.h"
 #include "ui/canvas_controller.h"
 #include "ui/screen_animations.h"
@@ -440,7 +440,7 @@ BottomBarButton& BarButton(GameObject& bar, const BarButtonPlan& plan, float x) 
 }
 
 void UnlockBubble(GameObject& bar, BottomBarUI& bottomBar) {
-    GameObject& bubble = ui::Node(bar, "UnlockBubble", {0, 250}, {380, 130});
+    GameObject& bubble = ui::Node(bar, "UnlockBubble", {0, 190}, {380, 130});
     bubble.AddComponent<ui::CanvasGroup>().blocksRaycasts = false;
     bubble.AddComponent<CanvasGroupFader>();
     ui::Image& tail = ui::Box(bubble, "Tail", {0, -54}, {48, 48}, Color::FromHex(0x141b2e), 6);

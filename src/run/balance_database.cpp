@@ -6,7 +6,7 @@
 
 #include "engine/core/math.h"
 #include "run/run_unlocks.h"
-#include "units/asset_fields.h"
+#include "vocab/asset_fields.h"
 
 namespace game {
 

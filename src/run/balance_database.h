@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "framework/singleton_asset.h"
-#include "game/shared_types.h"
-#include "units/unit_stats.h"
+#include "run/unit_stats.h"
+#include "vocab/shared_types.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout_build.h"
 #include "engine/ui/text.h"
-#include "game/main_scene.h"
+#include "run/main_scene_parts.h"
 #include "run/game_manager.h"
 #include "tutorial/tutorial_manager.h"
 
