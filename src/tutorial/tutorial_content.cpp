@@ -26,7 +26,7 @@ constexpr int kTutorialCanvasOrder = 20;
 // The hint of the first step: the opening offer is up, and the player learns to swipe it.
 GameObject& BuildPlaceRoomOverlay(GameObject& canvasRoot) {
     GameObject& overlay = ui::Node(canvasRoot, "PlaceRoom", {0, 0}, {1080, 1920});
-    GameObject& bubble = ui::Node(overlay, "Hint", {0, 700}, {900, 190});
+    GameObject& bubble = ui::Node(overlay, "Hint", {0, 420}, {900, 190});
     ui::Box(bubble, "Rim", {0, 0}, {900, 190}, Color::FromHex(0x0b1120).WithAlpha(0.9f), 48);
     ui::Box(bubble, "Face", {0, 0}, {884, 174}, Color::FromHex(0x2a3c66), 42);
     auto& text = ui::Node(bubble, "Text", {70, 0}, {700, 150})
