@@ -59,6 +59,13 @@ TEST_F(MenuRenderTest, IslandsShowTheirStateAndALockedButtonItsBubble) {
     engine::SurfacePtr away = Frame();
     ASSERT_NE(away, nullptr);
     EXPECT_TRUE(Grey(PixelAt(away.get(), 270, 1600))) << PixelAt(away.get(), 270, 1600);
+    // A completed island in focus is in its colours too.
+    CanvasController::GetPanel<MainUI>()->snap->SnapTo(2);
+    for (int i = 0; i < 10; ++i) Step();
+    engine::SurfacePtr completed = Frame();
+    ASSERT_NE(completed, nullptr);
+    Keep("menu_completed_island.png");
+    EXPECT_TRUE(Coloured(PixelAt(completed.get(), 700, 960))) << PixelAt(completed.get(), 700, 960);
     CanvasController::GetPanel<MainUI>()->snap->SnapTo(3);
 
     // A tap on the locked "Upgrades" button brings up its bubble above it.
