@@ -8,7 +8,6 @@
 #include "engine/runtime.h"
 #include "game/main_scene.h"
 #include "game/pending_panels.h"
-#include "game/sample_screen.h"
 #include "menu/menu_content.h"
 #include "meta/meta_content.h"
 #include "run/text_overlay_manager.h"
@@ -31,7 +30,6 @@ void RegisterContent(engine::Runtime& runtime) {
     RegisterProjectileTemplates(runtime.catalog());
     RegisterSummonTemplates(runtime.catalog());
     RegisterMetaContent(runtime);
-    RegisterSampleScreen(runtime.catalog());
     RegisterTowerContent(runtime.catalog());
     RegisterCameraContent();
     RegisterSwipeOfferContent(runtime);

@@ -2,15 +2,14 @@
 
 #include <string>
 
-#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/runtime.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout_build.h"
 #include "engine/ui/text.h"
-#include "run/main_scene_parts.h"
 #include "run/game_manager.h"
+#include "run/main_scene_parts.h"
 #include "tutorial/tutorial_manager.h"
 
 namespace game {
@@ -71,19 +70,12 @@ void RegisterTutorialContent(engine::Runtime& /*runtime*/) {
     seams.tutorialNextStep = [] {
         if (TutorialManager* tutorial = Manager()) tutorial->NextStep();
     };
-    seams.tutorialAtStep = [](std::string_view step) {
+    seams.tutorialAtStep = [](TutorialStepsEnum step) {
         const TutorialManager* tutorial = Manager();
-        const auto id = ParseTutorialStep(step);
-        return tutorial && id && tutorial->GetStep() == *id;
+        return tutorial && tutorial->GetStep() == step;
     };
-    seams.tutorialStepCompleted = [](std::string_view step) {
-        TutorialManager* tutorial = Manager();
-        const auto id = ParseTutorialStep(step);
-        if (!id) {
-            engine::Log::Warning("No tutorial step named \"{}\"", step);
-            return;
-        }
-        if (tutorial) tutorial->OnStepCompleted(*id);
+    seams.tutorialStepCompleted = [](TutorialStepsEnum step) {
+        if (TutorialManager* tutorial = Manager()) tutorial->OnStepCompleted(step);
     };
 }
 

@@ -31,13 +31,6 @@ std::string_view ToString(TutorialStepsEnum step) {
     return i < kStepNames.size() ? kStepNames[i] : std::string_view{};
 }
 
-std::optional<TutorialStepsEnum> ParseTutorialStep(std::string_view name) {
-    for (std::size_t i = 0; i < kStepNames.size(); ++i)
-        if (kStepNames[i] == name) return static_cast<TutorialStepsEnum>(i);
-    if (name == "Default") return TutorialStepsEnum::Default;
-    return std::nullopt;
-}
-
 void TutorialManager::HideAllOverlays() {
     for (const auto& overlay : tutorialSteps)
         if (overlay) overlay->SetActive(false);

@@ -5,34 +5,18 @@
 // swipe completes PlaceRoom, which moves to PlaceCharacter and writes 1 without showing anything:
 // from then on the next start of the game opens the menu. A scene singleton: the step is lost when
 // the scene reloads, only the stored number persists.
-#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "framework/singleton.h"
+#include "vocab/tutorial_steps.h"
 
 namespace game {
 
-enum class TutorialStepsEnum {
-    PlaceRoom = 0,
-    PlaceCharacter = 1,
-    PlaceBuff = 2,
-    PlaceDefeat = 3,
-    Place3XCharacter = 4,
-    PlaceAbilities = 5,
-    ClickArmory = 6,
-    ClickToDrawHero = 7,
-    ClickToOpenEquip = 8,
-    ClickToEquip = 9,
-    Done = 10,
-    Default = 999,  // not started
-};
-
 // The member's name ("PlaceRoom"); empty for a value outside the enum.
 std::string_view ToString(TutorialStepsEnum step);
-std::optional<TutorialStepsEnum> ParseTutorialStep(std::string_view name);
 
 // The preferences key that holds the last step shown (0 until the first card swipe).
 inline constexpr std::string_view kTutorialCompletedKey = "Tutorial1_Completed";

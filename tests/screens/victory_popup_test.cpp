@@ -1,7 +1,5 @@
 // The end screens record the run's result: the selected level, the enemy health boost, the
 // auto-play tester's tally; and their claim takes the player back to a fresh game scene.
-#include "screens/victory_popup.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,14 +11,14 @@
 #include "engine/analytics/analytics.h"
 #include "game/game.h"
 #include "game/main_scene.h"
-#include "menu/bottom_bar_ui.h"
-#include "menu/main_ui.h"
+
 #include "meta/player_data.h"
 #include "run/game_data.h"
 #include "run/wave_manager.h"
 #include "screens/game_over_popup.h"
 #include "screens/pause_popup.h"
 #include "screens/popup_fixture.h"
+#include "screens/victory_popup.h"
 
 using namespace game;
 
@@ -31,8 +29,10 @@ protected:
     void SetUp() override {
         PopupTest::SetUp();
         auto& seams = GameManager::seams;
-        seams.openPanel = [this](std::string_view p) { screens.push_back("panel:" + std::string(p)); };
-        seams.openOverlay = [this](std::string_view p) { screens.push_back("overlay:" + std::string(p)); };
+        seams.openPanel = [this](CanvasPanels p) { screens.push_back("panel:" + std::string(ToString(p))); };
+        seams.openOverlay = [this](CanvasOverlays p) {
+            screens.push_back("overlay:" + std::string(ToString(p)));
+        };
     }
     void Played(const std::string& level) { WaveManager::Existing()->loadedLevel = level; }
     void Win() {
@@ -96,8 +96,7 @@ TEST_F(EndScreenTest, ThreeWinsRaiseTheBoostStepByStepAndADefeatResetsItKeepingT
 
     const std::vector<float> expected{1, 1.22f, 1.44f, 1.66f, 1};
     ASSERT_EQ(boosts.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_NEAR(boosts[i], expected[i], 1e-5f) << "step " << i;
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(boosts[i], expected[i], 1e-5f) << "step " << i;
     EXPECT_EQ(levelBeforeDefeat, 3);
     EXPECT_EQ(PlayerData::Levels::SelectedLevelIdx.value(), 3);
 }
@@ -125,10 +124,9 @@ TEST_F(EndScreenTest, ClaimClearsTheQueueAndReloadsTheSceneKeepingPersistentValu
 
     PopupOf<VictoryPopUp>().ClickedClaim();
     EXPECT_FALSE(UIQueue::HasQueue());
+    EXPECT_EQ(CountScreen("panel:Main"), 1);
+    EXPECT_EQ(CountScreen("overlay:BottomBar"), 1);
     Step(2);
-    ASSERT_NE(CanvasController::GetPanel<MainUI>(), nullptr);
-    EXPECT_TRUE(IsShown(*CanvasController::GetPanel<MainUI>()));
-    EXPECT_TRUE(IsShown(*CanvasController::GetOverlay<BottomBarUI>()));
 
     EXPECT_TRUE(SceneWasReloaded());
     EXPECT_FALSE(IsShown(PopupOf<VictoryPopUp>()));

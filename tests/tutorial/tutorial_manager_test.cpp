@@ -91,12 +91,4 @@ TEST_F(TutorialManagerTest, TheLastStepsEndQuietly) {
     EXPECT_TRUE(ShownOverlays().empty());
 }
 
-TEST(TutorialSteps, NamesReadBackAsTheirSteps) {
-    for (int i = 0; i <= static_cast<int>(Step::Done); ++i) {
-        const auto step = static_cast<Step>(i);
-        EXPECT_EQ(ParseTutorialStep(ToString(step)), step) << i;
-    }
-    EXPECT_EQ(ParseTutorialStep("NoSuchStep"), std::nullopt);
-}
-
 }  // namespace
