@@ -13,6 +13,7 @@
 #include "run/text_overlay_manager.h"
 #include "screens/hud_content.h"
 #include "screens/popup_content.h"
+#include "screens/talent_cards_ui.h"
 #include "tower/room_templates.h"
 #include "tutorial/tutorial_content.h"
 #include "units/enemy_templates.h"
@@ -39,6 +40,7 @@ void RegisterContent(engine::Runtime& runtime) {
     RegisterMenuContent(runtime);
     RegisterPendingPanels(runtime);
     RegisterTutorialContent(runtime);
+    RegisterTalentCardsContent(runtime);
     RegisterDevTools(runtime);
 }
 
