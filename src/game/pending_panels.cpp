@@ -32,15 +32,10 @@ void AddArmoryPanel(CanvasController& screens) {
     AddEmptyPanel(screens, CanvasPanels::ArmoryMenu, "ARMORY");
 }
 
-void AddTalentCardsPanel(CanvasController& screens) {
-    AddEmptyPanel(screens, CanvasPanels::TalentCards, "SKILLS");
-}
-
 void RegisterPendingPanels(engine::Runtime& /*runtime*/) {
     AddMainScenePart("PendingPanels", [](MainSceneRefs& refs) {
         if (!refs.newScreens) return;
         AddArmoryPanel(refs.screens);
-        AddTalentCardsPanel(refs.screens);
     });
 }
 
