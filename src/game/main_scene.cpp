@@ -22,6 +22,7 @@
 #include "engine/ui/text.h"
 #include "feedback/glow_spot.h"
 #include "game/backgrounds.h"
+#include "vocab/draw_order.h"
 #include "game/game.h"
 #include "game/unit_content.h"
 #include "run/character_manager.h"
@@ -57,11 +58,6 @@ std::string& LaunchLevelStorage() {
     return level;
 }
 
-// The drawing order of a unit at height y: lower units are drawn in front.
-int DepthOrder(float y) {
-    return 500 - engine::RoundToInt(500 * y);
-}
-
 // The enemy spawned while the enemy content provides no default enemy: it takes its place in the
 // run's lists and looks like an enemy, and does nothing else.
 class PlaceholderEnemy : public EnemyBase {
@@ -78,7 +74,7 @@ public:
         self.transform().localScale = self.transform().localScale * 1.3f;
         if (GameObject* sprites = self.FindChild("Sprites")) {
             for (auto* r : sprites->GetComponentsInChildren<engine::SpriteRenderer>(true))
-                r->sortingOrder = DepthOrder(transform().position().y);
+                r->sortingOrder = draw_order::DepthOrder(transform().position().y);
             // A little idle bob, out of step between enemies.
             engine::Runtime::Current()
                 .tweens()
@@ -104,7 +100,7 @@ void BuildPlaceholderEnemy(GameObject& root) {
     glow.color = {0, 0, 0, 0.35f};
     glow.blend = engine::BlendMode::Alpha;
     glow.sortingLayer = engine::SortingLayer::Game;
-    glow.sortingOrder = -30000;  // under every unit
+    glow.sortingOrder = draw_order::kGroundShadows;
     GameObject& sprites = scene.CreateObject("Sprites", &root);
     auto& body = sprites.AddComponent<engine::SpriteRenderer>("enemy-placeholder", Vec2{1.3f, 1.3f});
     body.sortingLayer = engine::SortingLayer::Game;
@@ -151,7 +147,8 @@ void BuildCastle(Scene& scene) {
 
 // The run's coin counter, top right, rendered by the UI camera.
 GameObject& BuildCoinCounter(Scene& scene, engine::Camera& uiCamera, UIManager& ui) {
-    engine::ui::Canvas& canvas = engine::ui::CreateCanvas(scene, "CoinCounterCanvas", 5);
+    engine::ui::Canvas& canvas =
+        engine::ui::CreateCanvas(scene, "CoinCounterCanvas", draw_order::kCoinCounter);
     canvas.worldCamera = &uiCamera;
     canvas.SetSortingLayerName("UI");
     GameObject& root = canvas.gameObject();
@@ -222,10 +219,16 @@ void ConnectScreenSeams() {
         };
     if (!seams.openOverlay)
         seams.openOverlay = [](CanvasOverlays id) {
-            if (ScreenController())
-                CanvasController::Open(id);
-            else
+            CanvasController* controller = ScreenController();
+            if (!controller) {
                 NoScreen("Overlay", id);
+                return;
+            }
+            // A run's end opens the menu's overlay before the reload, and the new scene's start-up
+            // asks for it again: once shown is enough.
+            for (const auto& overlay : controller->overlays)
+                if (overlay && overlay->name == ToString(id) && overlay->activeSelf()) return;
+            CanvasController::Open(id);
         };
     if (!seams.openPopup)
         seams.openPopup = [](CanvasPopups id, std::function<void()> onClosed) {
@@ -247,7 +250,7 @@ void ConnectScreenSeams() {
             if (!canvas) return;
             canvas->worldCamera = &uiCamera;
             canvas->SetSortingLayerName("UI");
-            canvas->sortingOrder = 0;
+            canvas->sortingOrder = draw_order::kScreens;
         };
 }
 
@@ -278,6 +281,11 @@ void BuildMainScene(Scene& scene) {
     uiCam.cullingMask = engine::LayerBit(engine::Layers::UI);
     uiCam.clear = engine::CameraClear::Nothing;
     uiCam.depth = 1;
+
+    // The screen canvas next: its controller's creation work (no screen animation counted yet)
+    // must come before the GameManager's start-up opens the first screens.
+    const bool newScreens = CanvasController::Existing() == nullptr;
+    CanvasController& screens = CreateScreenCanvas(scene);
 
     // The battlefield.
     GameObject& backgrounds = scene.CreateObject("LevelBackgrounds");
@@ -342,9 +350,6 @@ void BuildMainScene(Scene& scene) {
     waves.isEnemyTemplate = IsEnemyTemplate;
 
     GameObject& canvasRoot = BuildCoinCounter(scene, uiCam, ui);
-
-    const bool newScreens = CanvasController::Existing() == nullptr;
-    CanvasController& screens = CreateScreenCanvas(scene);
 
     MainSceneRefs refs{scene,      camObject,   uiCamObject, container, gridAnchor,
                        canvasRoot, gameManager, screens,     newScreens};

@@ -19,6 +19,7 @@
 #include "engine/core/handle.h"
 #include "engine/render/camera.h"
 #include "framework/singleton.h"
+#include "run/hero_talents.h"
 #include "vocab/screen_ids.h"
 #include "vocab/shared_types.h"
 #include "vocab/tutorial_steps.h"
@@ -84,6 +85,8 @@ struct RunSeams {
     std::function<void(bool won)> recordAutoPlayRun;
     // Display names of the talent cards the player has unlocked. Empty: none.
     std::function<std::vector<std::string>()> unlockedTalentCardNames;
+    // What the talent cards give every hero of the run. Empty: nothing.
+    std::function<HeroTalentBonus()> heroTalentBonus;
 
     // ---- persistent player data ----
     // The selected level index. Empty: read from the store ("PlayerData:selectedLevelIdx").
@@ -110,8 +113,8 @@ public:
     // ---- authored ----
     // Developer switch: when the tutorial is completed, skip the menu and start levelToAutostart.
     bool DevMode_StartInGame = false;
-    // Developer switch used with DevMode_StartInGame by command-line runs: start the level even
-    // while the tutorial has not been completed (the tutorial check is skipped).
+    // Developer switch of command-line runs: treat the tutorial as completed (the menu opens, or
+    // with DevMode_StartInGame the level starts, even on a fresh store).
     bool DevMode_SkipTutorial = false;
     std::string levelToAutostart = "level1_waves.json";
     // The level background shown by developer and tutorial starts (the menu picks its own).
@@ -155,6 +158,11 @@ public:
     // The defeat test, called by a hero when it is killed: with no hero in play, or every hero
     // dead, opens the popup GameOver and sets isPaused.
     void CheckForLost();
+    // While held (holds nest), CheckForLost only notes that a test is due; the last release runs
+    // it. A card's effect bundle holds it, so that a merge's kills cannot end the run before its
+    // spawn brings the merged hero in.
+    void HoldDefeatCheck();
+    void ReleaseDefeatCheck();
     // Global time scale, and the fixed step 0.02 s x the new scale.
     void SetSpeed(float speed);
     // Drops a flying coin at the object's position under Container. Every coin is worth 10: aValue,
@@ -190,6 +198,8 @@ private:
     engine::Handle<engine::Camera> cam_;
     engine::Handle<engine::Camera> uiCam_;
     bool installedPauseQuery_ = false;
+    int defeatCheckHolds_ = 0;
+    bool defeatCheckDue_ = false;
 };
 
 }  // namespace game

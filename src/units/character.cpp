@@ -19,6 +19,7 @@
 #include "engine/ui/text.h"
 #include "feedback/glow_spot.h"
 #include "feedback/simple_flash.h"
+#include "vocab/draw_order.h"
 #include "run/balance_database.h"
 #include "run/character_manager.h"
 #include "run/enemy_manager.h"
@@ -231,6 +232,8 @@ void Character::Init(const CharacterData& aData) {
         db->ApplyToCharacter(this);
         PullHP();
     }
+    // The talent cards, once, on top of the table.
+    if (GameManager::seams.heroTalentBonus) ApplyTalents(GameManager::seams.heroTalentBonus());
     // 9.
     CurrentHP = MaxHP > 0 ? MaxHP : 0;
     PushHP();
@@ -320,6 +323,7 @@ void Character::Update() {
     const float dt = engine::Runtime::Current().time().deltaTime();
 
     UpdateBuffs(dt);
+    RegenerateHealth(dt);
     UpdateAbility(dt);
     HandleSummoning(dt);
     ReapplyPassiveBuff(dt);
@@ -357,7 +361,7 @@ void Character::LateUpdate() {
 
 void Character::DepthSort() {
     const float y = transform().position().y;
-    const int order = 500 - engine::RoundToInt(500 * y);
+    const int order = draw_order::DepthOrder(y);
     if (std::fabs(y - _lastY) > 0.01f) {
         _lastY = y;
         for (std::size_t i = 0; i < spriteRenderers.size(); ++i)
@@ -636,6 +640,22 @@ void Character::AddXP(int amount) {
         currentXP -= xpToNextLevel;
         LevelUp();
     }
+}
+
+void Character::ApplyTalents(const HeroTalentBonus& bonus) {
+    MaxHP *= bonus.healthMultiplier;
+    stats.Damage = engine::RoundToInt(static_cast<float>(stats.Damage) * bonus.damageMultiplier);
+    if (bonus.attackSpeedMultiplier > 0) stats.attackCooldown /= bonus.attackSpeedMultiplier;
+    stats.moveSpeed *= bonus.moveSpeedMultiplier;
+    talentCritChance = bonus.critChance;
+    talentRegenPerSecond = bonus.regenPerSecond;
+    PushHP();
+}
+
+void Character::RegenerateHealth(float deltaTime) {
+    if (talentRegenPerSecond <= 0 || CurrentHP >= MaxHP) return;
+    CurrentHP = std::min(MaxHP, CurrentHP + talentRegenPerSecond * deltaTime);
+    PushHP();
 }
 
 void Character::LevelUp() {

@@ -8,8 +8,8 @@
 // has moved dragThreshold canvas pixels from the press; a click is sent when the pointer goes up
 // over the same click handler and no drag began.
 //
-// One EventSystem is current at a time (the last one enabled). Game code that works outside the
-// UI (dragging in the world) reads pointer() and the raycast results from it.
+// One EventSystem is current at a time (the last one enabled), and only it reads input. Game code
+// that works outside the UI (dragging in the world) reads pointer() and the raycast results from it.
 #include <cstdint>
 
 #include "engine/core/component.h"
@@ -39,7 +39,8 @@ class EventSystem : public Component {
 public:
     // The enabled event system, or null.
     static EventSystem* Current();
-    // The current one, or a new scene object "EventSystem" holding one.
+    // The current one, else one already in `scene` (enabled or not, as during a scene build), else
+    // a new scene object "EventSystem" holding one.
     static EventSystem& EnsureExists(Scene& scene);
 
     float dragThreshold = 10;  // canvas pixels
