@@ -18,6 +18,7 @@
 #include "run/game_manager.h"
 #include "run/run_unlocks.h"
 #include "run/wave_manager.h"
+#include "ui/canvas_controller.h"
 #include "units/unit.h"
 #include "units/unit_stats.h"
 
@@ -165,11 +166,13 @@ void DevTester::Update() {
         level.Set(level.value() + 1);
         engine::Log::Info("[DevTester] Selected level index {}", level.value());
     }
-    if (input.GetKeyDown(SDLK_u)) OpenSelfClosingOffer("CardSelectSingle", GameManager::seams.startSingleOffer);
+    if (input.GetKeyDown(SDLK_u))
+        OpenSelfClosingOffer("CardSelectSingle", GameManager::seams.startSingleOffer);
     if (input.GetKeyDown(SDLK_i)) OpenSelfClosingOffer("CardSelectDevil", GameManager::seams.startDevilOffer);
     if (input.GetKeyDown(SDLK_t)) UnlockAllClassSpecials();
     if (input.GetKeyDown(SDLK_r)) DealAreaDamage();
     if (input.GetKeyDown(SDLK_c)) OpenPopup("Victory");
+    if (input.GetKeyDown(SDLK_h)) CanvasController::Open(CanvasPanels::ArmoryMenu);
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "game/sample_screen.h"
 #include "meta/meta_content.h"
 #include "run/text_overlay_manager.h"
+#include "screens/armory/armory_content.h"
 #include "screens/hud_content.h"
 #include "screens/popup_content.h"
 #include "tower/room_templates.h"
@@ -35,6 +36,7 @@ void RegisterContent(engine::Runtime& runtime) {
     RegisterCardSelectContent(runtime);
     RegisterHudContent(runtime);
     RegisterPopupContent(runtime);
+    RegisterArmoryContent(runtime);
     RegisterDevTools(runtime);
 }
 

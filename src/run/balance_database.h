@@ -88,9 +88,14 @@ public:
     bool ApplyArchetype(HeroStats& stats) const;
 
     // The hero's balance set-up, called by the hero after it took its stats from its data:
-    // ApplyArchetype, then SetSpecialUnlocks. Nothing when `ch` is null, has no data or its class
-    // has no row.
+    // ApplyArchetype, then the hero's upgrade level from the roster of the scene's GameData
+    // (ApplyUpgradeLevel), then SetSpecialUnlocks. Nothing when `ch` is null, has no data or its
+    // class has no row.
     void ApplyToCharacter(IBalanceHero* ch) const;
+
+    // What the upgrade level bought in the armory does when a hero enters a run: MaxHP and Damage
+    // times UpgradeStatFactor(level) (each rounded to a whole number), CurrentHP in proportion.
+    static void ApplyUpgradeLevel(HeroStats& stats, int level);
 
     // Applies every special the run has unlocked for the hero's class (RunUnlocks of the current
     // scene), in the class's fixed order, on top of the current values, and raises the hero's look
