@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/input/input.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "meta/hero_roster.h"
 #include "meta/hero_roster_store.h"
 #include "meta/player_data.h"
@@ -245,6 +248,46 @@ TEST_F(ArmoryMenuTest, AnUnequippedHeroWaitsOnTheBenchAndComesBackFromIt) {
     EXPECT_TRUE(Bench(menu).empty());
     EXPECT_TRUE(menu.benchHint->activeSelf());
     EXPECT_EQ(menu.cardCount->text(), "3/12");
+}
+
+}  // namespace
+
+namespace {
+
+// Canvas point (y up) of an object's centre, as pointer pixels (y down).
+engine::Vec2 ScreenOf(const engine::GameObject& o) {
+    const engine::Vec2 c = o.GetComponent<engine::ui::RectTransform>()->GetWorldRect().center();
+    return {c.x, engine::ui::Canvas::kReferenceSize.y - c.y};
+}
+
+TEST_F(ArmoryMenuTest, AFingerDrawsAHeroAndOpensAPortraitsButtons) {
+    SetCoins(100000);
+    ArmoryMenuUI& menu = OpenArmory();
+    const auto tap = [&](engine::Vec2 at) {
+        rt().input().InjectPointer(engine::PointerAction::Down, at);
+        Step();
+        rt().input().InjectPointer(engine::PointerAction::Up, at);
+        Step();
+    };
+    tap(ScreenOf(menu.pullButton->gameObject()));
+    EXPECT_EQ(GameData::currentUnlockIndex(), 1);
+    StepSeconds(ArmoryMenuUI::kPullSeconds + ArmoryMenuUI::kPullOutSeconds + 0.2);
+    ASSERT_FALSE(menu.PullShown());
+
+    UI_HeroPortrait_Smal* wren = PortraitOf(menu, "Wren");
+    ASSERT_NE(wren, nullptr);
+    tap(ScreenOf(wren->art.backgroundImage->gameObject()));
+    StepSeconds(0.4);
+    ASSERT_TRUE(wren->InfoShown());
+    tap(ScreenOf(*wren->EquipButton));
+    StepSeconds(0.4);
+    EXPECT_EQ(State("Wren").status, HeroStatus::Unlocked);
+    ASSERT_EQ(menu.big.size(), 1u);
+    menu.myScrollRect->SetVerticalNormalizedPosition(0);  // the bench is below the team
+    Step();
+    tap(ScreenOf(menu.big[0]->EquipButton->GetComponentInChildren<engine::ui::Button>()->gameObject()));
+    Step();
+    EXPECT_EQ(State("Wren").status, HeroStatus::Equipped);
 }
 
 }  // namespace
