@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the optimised build, then the debug build
-# under AddressSanitizer and UndefinedBehaviorSanitizer, then a short headless run of the game.
+# Checks the folder layers, installs what is missing, builds, and runs every test: the optimised
+# build, then the debug build under AddressSanitizer and UndefinedBehaviorSanitizer, then a short
+# headless run of the game.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
+"$here/scripts/check_layers.sh"
 "$here/scripts/setup.sh"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 for preset in release debug; do

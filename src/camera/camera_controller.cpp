@@ -13,12 +13,12 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_math.h"
-#include "game/battlefield_layout.h"
-#include "game/main_scene.h"
 #include "run/game_manager.h"
+#include "run/main_scene_parts.h"
 #include "tower/grid_manager.h"
 #include "tower/room.h"
 #include "units/character.h"
+#include "vocab/battlefield_layout.h"
 
 namespace game {
 

@@ -20,8 +20,8 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/ui/pointer_events.h"
-#include "tower/room_data.h"
-#include "units/character_data.h"
+#include "vocab/character_data.h"
+#include "vocab/room_data.h"
 
 namespace engine::ui {
 class CanvasGroup;

@@ -7,7 +7,7 @@
 
 #include "cards/card_library.h"
 #include "run/game_data.h"
-#include "units/asset_fields.h"
+#include "vocab/asset_fields.h"
 
 namespace game {
 

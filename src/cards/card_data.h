@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "game/shared_types.h"
+#include "vocab/shared_types.h"
 
 namespace game {
 

@@ -13,9 +13,9 @@
 #include "run/game_manager.h"
 #include "run/run_unlocks.h"
 #include "run/wave_manager.h"
-#include "units/asset_fields.h"
 #include "units/character.h"
 #include "units/enemy.h"
+#include "vocab/asset_fields.h"
 
 namespace game {
 

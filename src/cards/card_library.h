@@ -32,8 +32,8 @@
 #include "cards/upgrade_icons.h"
 #include "engine/core/random.h"
 #include "framework/singleton_asset.h"
-#include "game/shared_types.h"
-#include "units/character_data.h"
+#include "vocab/character_data.h"
+#include "vocab/shared_types.h"
 
 namespace engine {
 class Resources;

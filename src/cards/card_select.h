@@ -16,9 +16,9 @@
 
 #include "cards/card.h"
 #include "engine/core/handle.h"
-#include "tower/room_data.h"
 #include "ui/ui_element_base.h"
-#include "units/character_data.h"
+#include "vocab/character_data.h"
+#include "vocab/room_data.h"
 
 namespace engine::ui {
 class Button;

@@ -12,8 +12,8 @@
 #include "engine/runtime.h"
 #include "engine/ui/layout_build.h"
 #include "engine/ui/ui.h"
-#include "game/main_scene.h"
 #include "run/game_manager.h"
+#include "run/main_scene_parts.h"
 #include "ui/canvas_controller.h"
 
 namespace game {

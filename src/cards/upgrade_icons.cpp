@@ -1,6 +1,6 @@
 #include "cards/upgrade_icons.h"
 
-#include "units/asset_fields.h"
+#include "vocab/asset_fields.h"
 
 namespace game {
 

@@ -15,7 +15,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/tween/tween.h"
-#include "game/shared_types.h"
+#include "vocab/shared_types.h"
 
 namespace engine {
 class GameObject;

@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/runtime.h"
-#include "game/game.h"
+#include "run/main_scene_parts.h"
 #include "run/wave_manager.h"
 
 namespace game {

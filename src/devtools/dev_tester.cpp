@@ -17,10 +17,10 @@
 #include "run/balance_database.h"
 #include "run/game_manager.h"
 #include "run/run_unlocks.h"
+#include "run/unit_stats.h"
 #include "run/wave_manager.h"
 #include "ui/canvas_controller.h"
-#include "units/unit.h"
-#include "units/unit_stats.h"
+#include "vocab/unit.h"
 
 namespace game {
 

@@ -7,8 +7,8 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
-#include "game/main_scene.h"
 #include "run/game_manager.h"
+#include "run/main_scene_parts.h"
 
 namespace game {
 

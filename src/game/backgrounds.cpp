@@ -11,7 +11,8 @@
 #include "engine/render/texture_cache.h"
 #include "engine/runtime.h"
 #include "engine/tween/tween_manager.h"
-#include "game/battlefield_layout.h"
+#include "feedback/glow_spot.h"
+#include "vocab/battlefield_layout.h"
 
 namespace game {
 
@@ -80,21 +81,6 @@ void RidgeBand::Submit(engine::DrawList& list, const engine::RenderView& view) {
         q.order = sortingOrder;
         list.Add(q);
     }
-}
-
-void GlowSpot::Submit(engine::DrawList& list, const engine::RenderView& view) {
-    if (!view.Sees(gameObject()) || !view.textures || color.a <= 0) return;
-    const Vec3 p = transform().position();
-    const Vec3 s = transform().lossyScale();
-    const float hw = size.x * 0.5f * s.x, hh = size.y * 0.5f * s.y;
-    engine::DrawQuad q;
-    SetQuad(q, view, p + Vec3{-hw, hh, 0}, p + Vec3{hw, hh, 0}, p + Vec3{hw, -hh, 0}, p + Vec3{-hw, -hh, 0},
-            color, color);
-    q.texture = &view.textures->SoftCircle();
-    q.blend = blend;
-    q.layer = sortingLayer;
-    q.order = sortingOrder;
-    list.Add(q);
 }
 
 void CameraBackdrop::OnEnable() {

@@ -5,7 +5,7 @@
 // (GameManager::ShowBackground). Everything draws on the sorting layer "Default" at negative
 // orders, below the castle (order 0) and every unit (layer "Game").
 //
-// The art covers x -30..30 and y 0..60 (see game/battlefield_layout.h), so zooming out or panning
+// The art covers x -30..30 and y 0..60 (see vocab/battlefield_layout.h), so zooming out or panning
 // never shows an edge. Nothing here draws a random number: the layout is authored, so a seeded run
 // repeats exactly whether or not the backgrounds exist.
 #include <vector>
@@ -13,7 +13,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/render/draw_source.h"
-#include "game/shared_types.h"
+#include "vocab/shared_types.h"
 
 namespace engine {
 class GameObject;
@@ -57,20 +57,6 @@ public:
 
     // Height of the ridge line at a local x.
     float RidgeAt(float localX) const;
-
-    void OnEnable() override { RegisterDrawSource(); }
-    void OnDisable() override { UnregisterDrawSource(); }
-    void Submit(engine::DrawList& list, const engine::RenderView& view) override;
-};
-
-// A soft round light (lava glow, a halo behind the moon), additive by default.
-class GlowSpot : public engine::Component, public engine::DrawSource {
-public:
-    engine::Vec2 size{1, 1};
-    engine::Color color{1, 0.6f, 0.2f, 0.6f};
-    engine::BlendMode blend = engine::BlendMode::Additive;
-    engine::SortingLayer sortingLayer = engine::SortingLayer::Default;
-    int sortingOrder = 0;
 
     void OnEnable() override { RegisterDrawSource(); }
     void OnDisable() override { UnregisterDrawSource(); }

@@ -2,14 +2,13 @@
 // The game's entry points for the executable: content registration and the first scene.
 #include <string>
 
+#include "run/main_scene_parts.h"  // kMainSceneName
+
 namespace engine {
 class Runtime;
 }
 
 namespace game {
-
-// The scene every run is built from and every run end reloads.
-inline constexpr const char* kMainSceneName = "Main_Garrivon";
 
 // Registers the game's scenes and templates with the runtime's catalog.
 void RegisterContent(engine::Runtime& runtime);

@@ -18,8 +18,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "feedback/glow_spot.h"
 #include "game/backgrounds.h"
-#include "game/battlefield_layout.h"
 #include "game/game.h"
 #include "game/unit_content.h"
 #include "run/character_manager.h"
@@ -32,6 +32,7 @@
 #include "run/ui_manager.h"
 #include "run/wave_manager.h"
 #include "ui/canvas_controller.h"
+#include "vocab/battlefield_layout.h"
 
 namespace game {
 
@@ -41,16 +42,6 @@ using engine::GameObject;
 using engine::Scene;
 using engine::Vec2;
 using engine::Vec3;
-
-struct NamedPart {
-    std::string name;
-    MainScenePart part;
-};
-
-std::vector<NamedPart>& Parts() {
-    static std::vector<NamedPart> parts;
-    return parts;
-}
 
 std::string& LaunchLevelStorage() {
     static std::string level;
@@ -281,19 +272,6 @@ void ConnectScreenSeams() {
 
 }  // namespace
 
-void AddMainScenePart(std::string name, MainScenePart part) {
-    for (NamedPart& p : Parts())
-        if (p.name == name) {
-            p.part = std::move(part);
-            return;
-        }
-    Parts().push_back({std::move(name), std::move(part)});
-}
-
-void RemoveMainScenePart(const std::string& name) {
-    std::erase_if(Parts(), [&](const NamedPart& p) { return p.name == name; });
-}
-
 void SetLaunchLevel(std::string level) {
     LaunchLevelStorage() = std::move(level);
 }
@@ -388,10 +366,7 @@ void BuildMainScene(Scene& scene) {
 
     MainSceneRefs refs{scene,      camObject,   uiCamObject, container, gridAnchor,
                        canvasRoot, gameManager, screens,     newScreens};
-    // A copy: a part may add parts for later builds.
-    const std::vector<NamedPart> parts = Parts();
-    for (const NamedPart& p : parts)
-        if (p.part) p.part(refs);
+    RunMainSceneParts(refs);
 }
 
 int RunLevelHeadless(engine::Runtime& runtime, double seconds) {

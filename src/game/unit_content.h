@@ -5,7 +5,7 @@
 //   "Characters/AllCharacters"  {"characters": ["Wizard", "SirBramble", ...]}: the hero assets, each
 //                               the resource "Characters/<entry>", in roster order
 //   "Rooms/AllRooms"            {"rooms": ["Magic", ...]}: the room assets "Rooms/<entry>"
-//   "HeroUnlockProgression"     see meta/hero_unlock_progression.h
+//   "HeroUnlockProgression"     see vocab/hero_unlock_progression.h
 //
 // A malformed or missing asset is reported with one error line naming it and skipped; the rest
 // load. A hero whose Name repeats an earlier hero's is skipped with an error (heroes are found by
@@ -14,10 +14,10 @@
 #include <string_view>
 #include <vector>
 
-#include "game/shared_types.h"
-#include "meta/hero_unlock_progression.h"
-#include "tower/room_data.h"
-#include "units/character_data.h"
+#include "vocab/character_data.h"
+#include "vocab/hero_unlock_progression.h"
+#include "vocab/room_data.h"
+#include "vocab/shared_types.h"
 
 namespace engine {
 class Resources;

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/core/log.h"
-#include "units/asset_fields.h"
+#include "vocab/asset_fields.h"
 
 namespace game {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/shared_types.h"
 #include "meta/player_data.h"
+#include "vocab/shared_types.h"
 
 namespace game {
 

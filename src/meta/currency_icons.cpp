@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/text.h"
-#include "units/asset_fields.h"
+#include "vocab/asset_fields.h"
 
 namespace game {
 

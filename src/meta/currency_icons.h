@@ -18,8 +18,8 @@
 
 #include "engine/core/math.h"
 #include "framework/singleton_asset.h"
-#include "game/shared_types.h"
 #include "meta/colour_markup.h"
+#include "vocab/shared_types.h"
 
 namespace game {
 

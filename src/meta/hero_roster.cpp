@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "meta/player_data.h"
+#include "run/balance_database.h"
 
 namespace game {
 
@@ -26,12 +27,8 @@ int UpgradeCost(int level) {
     return engine::RoundToInt(price);
 }
 
-float UpgradeStatFactor(int level) {
-    return 1.0f + 0.1f * static_cast<float>(std::max(level, 1) - 1);
-}
-
 int UpgradeBonusPercent(int level) {
-    return 10 * (std::max(level, 1) - 1);
+    return engine::RoundToInt((UpgradeStatFactor(level) - 1) * 100);
 }
 
 bool HeroRoster::CanAfford(const PlayerCharacterState& state) {

@@ -25,10 +25,8 @@ namespace game {
 // single precision and rounded to the nearest integer, halves to even (100, 180, 324, 583, ...).
 int UpgradeCost(int level);
 
-// What a hero's upgrade level does in a run: its health and damage are multiplied by
-// 1 + 0.1 x (level - 1) when it enters, before any card effect. 1 for level 1 (and below).
-float UpgradeStatFactor(int level);
-// The same as a whole percentage over the base: 0 at level 1, 20 at level 3.
+// What a hero's upgrade level adds in a run (UpgradeStatFactor, run/balance_database.h) as a whole
+// percentage over the base: 0 at level 1, 20 at level 3.
 int UpgradeBonusPercent(int level);
 
 class HeroRoster {

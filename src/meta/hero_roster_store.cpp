@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "meta/player_data_util.h"
-#include "units/asset_fields.h"
+#include "vocab/asset_fields.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "units/asset_fields.h"
+#include "vocab/asset_fields.h"
 
 namespace game {
 

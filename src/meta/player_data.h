@@ -27,8 +27,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/shared_types.h"
 #include "meta/persistent_data.h"
+#include "vocab/shared_types.h"
 
 namespace game {
 

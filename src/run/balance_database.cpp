@@ -5,10 +5,9 @@
 #include <span>
 
 #include "engine/core/math.h"
-#include "meta/hero_roster.h"
 #include "run/game_data.h"
 #include "run/run_unlocks.h"
-#include "units/asset_fields.h"
+#include "vocab/asset_fields.h"
 
 namespace game {
 
@@ -189,6 +188,10 @@ void BalanceDatabase::ApplyToCharacter(IBalanceHero* ch) const {
     if (const GameData* data = GameData::Existing())
         ApplyUpgradeLevel(stats, data->HeroLevel(stats.myData->Name));
     SetSpecialUnlocks(ch);
+}
+
+float UpgradeStatFactor(int level) {
+    return 1.0f + 0.1f * static_cast<float>(std::max(level, 1) - 1);
 }
 
 void BalanceDatabase::ApplyUpgradeLevel(HeroStats& s, int level) {

@@ -18,12 +18,17 @@
 #include <vector>
 
 #include "framework/singleton_asset.h"
-#include "game/shared_types.h"
-#include "units/unit_stats.h"
+#include "run/unit_stats.h"
+#include "vocab/shared_types.h"
 
 namespace game {
 
 class RunUnlocks;
+
+// What a hero's upgrade level (bought between runs) does in a run: its health and damage are
+// multiplied by 1 + 0.1 x (level - 1) when it enters, before any card effect. 1 for level 1 (and
+// below).
+float UpgradeStatFactor(int level);
 
 struct HealerConfig {
     float healAmount = 6;

@@ -5,9 +5,9 @@
 #include "engine/core/scene.h"
 #include "engine/runtime.h"
 #include "engine/tween/tween_manager.h"
-#include "game/battlefield_layout.h"
 #include "run/enemy_manager.h"
 #include "run/game_manager.h"
+#include "vocab/battlefield_layout.h"
 
 namespace game {
 

@@ -7,8 +7,8 @@
 
 #include "engine/core/math.h"
 #include "framework/singleton.h"
-#include "units/character_data.h"
-#include "units/unit.h"
+#include "vocab/character_data.h"
+#include "vocab/unit.h"
 
 namespace game {
 

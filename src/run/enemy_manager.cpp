@@ -4,8 +4,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "game/battlefield_layout.h"
 #include "run/game_manager.h"
+#include "vocab/battlefield_layout.h"
 
 namespace game {
 

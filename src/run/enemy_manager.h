@@ -6,7 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "framework/singleton.h"
-#include "units/unit.h"
+#include "vocab/unit.h"
 
 namespace game {
 

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "framework/singleton.h"
-#include "game/shared_types.h"
-#include "meta/hero_unlock_progression.h"
-#include "tower/room_data.h"
-#include "units/character_data.h"
+#include "vocab/character_data.h"
+#include "vocab/hero_unlock_progression.h"
+#include "vocab/room_data.h"
+#include "vocab/shared_types.h"
 
 namespace game {
 

@@ -19,8 +19,8 @@
 #include "engine/core/handle.h"
 #include "engine/render/camera.h"
 #include "framework/singleton.h"
-#include "game/shared_types.h"
-#include "units/unit.h"
+#include "vocab/shared_types.h"
+#include "vocab/unit.h"
 
 namespace game {
 

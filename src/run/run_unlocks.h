@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "framework/singleton.h"
-#include "game/shared_types.h"
+#include "vocab/shared_types.h"
 
 namespace game {
 

@@ -6,9 +6,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/main_scene.h"
 #include "run/floating_text_zav.h"
 #include "run/game_manager.h"
+#include "run/main_scene_parts.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/shared_types.h"
+#include "vocab/shared_types.h"
 
 namespace game {
 

@@ -11,10 +11,10 @@
 #include "engine/resources/resources.h"
 #include "engine/runtime.h"
 #include "framework/vorrin_helper.h"
-#include "game/battlefield_layout.h"
 #include "run/enemy_manager.h"
 #include "run/game_manager.h"
-#include "units/unit.h"
+#include "vocab/battlefield_layout.h"
+#include "vocab/unit.h"
 
 namespace game {
 

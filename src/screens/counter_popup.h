@@ -10,7 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
-#include "game/shared_types.h"
+#include "vocab/shared_types.h"
 
 namespace engine::ui {
 class Image;

@@ -18,9 +18,9 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "game/shared_types.h"
 #include "run/player_xp_system.h"
 #include "ui/ui_element_base.h"
+#include "vocab/shared_types.h"
 
 namespace engine::ui {
 class Button;

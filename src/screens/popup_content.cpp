@@ -5,9 +5,9 @@
 
 #include "engine/haptics/haptics.h"
 #include "engine/runtime.h"
-#include "game/main_scene.h"
 #include "meta/player_data.h"
 #include "run/game_manager.h"
+#include "run/main_scene_parts.h"
 #include "run/wave_manager.h"
 #include "screens/enemy_warning.h"
 #include "screens/fight_boss_popup.h"

@@ -9,8 +9,8 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
-#include "game/game.h"
 #include "run/game_manager.h"
+#include "run/main_scene_parts.h"
 #include "ui/canvas_controller.h"
 #include "ui/ui_queue.h"
 

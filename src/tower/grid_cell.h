@@ -14,7 +14,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "tower/room_data.h"
+#include "vocab/room_data.h"
 
 namespace engine {
 class GameObject;

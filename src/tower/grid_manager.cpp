@@ -15,7 +15,7 @@
 #include "engine/ui/event_system.h"
 #include "run/game_manager.h"
 #include "tower/room.h"
-#include "units/character_data.h"
+#include "vocab/character_data.h"
 
 namespace game {
 

@@ -28,8 +28,8 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "framework/singleton.h"
-#include "game/shared_types.h"
 #include "tower/grid_cell.h"
+#include "vocab/shared_types.h"
 
 namespace game {
 

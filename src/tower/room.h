@@ -18,8 +18,8 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
-#include "tower/room_data.h"
-#include "units/unit.h"
+#include "vocab/room_data.h"
+#include "vocab/unit.h"
 
 namespace engine {
 class Animator;

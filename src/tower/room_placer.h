@@ -9,7 +9,7 @@
 
 #include "framework/singleton.h"
 #include "tower/grid_cell.h"
-#include "tower/room_data.h"
+#include "vocab/room_data.h"
 
 namespace game {
 

@@ -9,13 +9,13 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime.h"
 #include "engine/tween/tween_manager.h"
-#include "game/backgrounds.h"
-#include "game/battlefield_layout.h"
-#include "game/main_scene.h"
+#include "feedback/glow_spot.h"
 #include "run/game_manager.h"
+#include "run/main_scene_parts.h"
 #include "tower/grid_manager.h"
 #include "tower/room.h"
 #include "tower/room_placer.h"
+#include "vocab/battlefield_layout.h"
 
 namespace game {
 

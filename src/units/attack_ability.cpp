@@ -14,9 +14,9 @@
 #include "run/enemy_manager.h"
 #include "run/game_manager.h"
 #include "run/run_unlocks.h"
-#include "units/asset_fields.h"
 #include "units/character.h"
 #include "units/enemy.h"
+#include "vocab/asset_fields.h"
 
 namespace game {
 

@@ -36,11 +36,11 @@
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 #include "engine/tween/tween.h"
-#include "game/shared_types.h"
-#include "units/character_data.h"
+#include "run/unit_stats.h"
 #include "units/spatial_grid.h"
-#include "units/unit.h"
-#include "units/unit_stats.h"
+#include "vocab/character_data.h"
+#include "vocab/shared_types.h"
+#include "vocab/unit.h"
 
 namespace engine {
 class Animator;

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "units/character_data.h"
+#include "vocab/character_data.h"
 
 namespace game {
 

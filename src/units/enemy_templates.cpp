@@ -1,8 +1,7 @@
 #include "units/enemy_templates.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/animation/animator.h"
@@ -17,9 +16,9 @@
 #include "engine/resources/resources.h"
 #include "engine/runtime.h"
 #include "engine/tween/tween_manager.h"
-#include "game/backgrounds.h"
-#include "game/main_scene.h"
+#include "feedback/glow_spot.h"
 #include "run/game_manager.h"
+#include "run/main_scene_parts.h"
 #include "units/health_bar.h"
 
 namespace game {

@@ -22,8 +22,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/shared_types.h"
 #include "units/enemy.h"
+#include "vocab/shared_types.h"
 
 namespace engine {
 class AnimatorController;

@@ -19,13 +19,13 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "feedback/glow_spot.h"
 #include "feedback/simple_flash.h"
-#include "game/backgrounds.h"
 #include "units/character.h"
 #include "units/character_animator.h"
-#include "units/character_data.h"
 #include "units/health_bar.h"
 #include "units/projectile_templates.h"
+#include "vocab/character_data.h"
 
 namespace game {
 

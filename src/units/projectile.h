@@ -36,9 +36,9 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
-#include "game/battlefield_layout.h"
 #include "run/game_data.h"
-#include "units/unit.h"
+#include "vocab/battlefield_layout.h"
+#include "vocab/unit.h"
 
 namespace engine {
 class Collider2D;

@@ -15,8 +15,8 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources/resources.h"
 #include "engine/runtime.h"
+#include "feedback/glow_spot.h"
 #include "feedback/simple_flash.h"
-#include "game/backgrounds.h"
 #include "units/health_bar.h"
 #include "units/summoned_unit.h"
 

@@ -30,7 +30,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
-#include "units/unit.h"
+#include "vocab/unit.h"
 
 namespace engine {
 class Animator;

@@ -10,7 +10,7 @@
 #include "engine/render/camera.h"
 #include "run/game_manager.h"
 #include "run/run_fixture.h"
-#include "units/unit.h"
+#include "vocab/unit.h"
 
 namespace camera_testing {
 

@@ -11,18 +11,18 @@
 #include "camera/camera_follower.h"
 #include "engine/prefs/preferences.h"
 #include "engine/render/camera.h"
-#include "support/game_scene_render_test.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/battlefield_layout.h"
 #include "game/game.h"
 #include "game/main_scene.h"
 #include "run/character_manager.h"
 #include "run/game_data.h"
 #include "run/game_manager.h"
 #include "run/run_fixture.h"
+#include "support/game_scene_render_test.h"
 #include "tower/grid_manager.h"
 #include "tower/room.h"
 #include "units/character.h"
+#include "vocab/battlefield_layout.h"
 
 using namespace game;
 

@@ -11,14 +11,14 @@
 #include "engine/core/random.h"
 #include "engine/prefs/preferences.h"
 #include "engine/render/camera.h"
-#include "support/game_scene_render_test.h"
-#include "game/battlefield_layout.h"
 #include "game/game.h"
 #include "game/main_scene.h"
 #include "run/game_manager.h"
 #include "run/gold_coin.h"
 #include "run/ui_manager.h"
 #include "run/wave_manager.h"
+#include "support/game_scene_render_test.h"
+#include "vocab/battlefield_layout.h"
 
 using namespace game;
 using render_testing::PixelAt;

@@ -13,11 +13,11 @@
 #include "engine/prefs/preferences.h"
 #include "engine/render/camera.h"
 #include "engine/render/layers.h"
-#include "game/battlefield_layout.h"
 #include "run/enemy_manager.h"
 #include "run/game_manager.h"
 #include "run/run_fixture.h"
 #include "run/wave_manager.h"
+#include "vocab/battlefield_layout.h"
 
 using namespace game;
 

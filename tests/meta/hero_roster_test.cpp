@@ -12,6 +12,7 @@
 
 #include "engine/core/log.h"
 #include "meta/hero_roster_store.h"
+#include "run/balance_database.h"
 #include "meta/player_data.h"
 #include "meta_fixture.h"
 #include "run/game_data.h"

@@ -10,10 +10,10 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/prefs/preferences.h"
-#include "game/battlefield_layout.h"
 #include "run/enemy_manager.h"
 #include "run/game_manager.h"
 #include "run_fixture.h"
+#include "vocab/battlefield_layout.h"
 
 using namespace game;
 

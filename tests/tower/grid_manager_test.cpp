@@ -11,10 +11,10 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime.h"
-#include "game/battlefield_layout.h"
 #include "tower/room_templates.h"
 #include "tower/tower_fixture.h"
-#include "units/character_data.h"
+#include "vocab/battlefield_layout.h"
+#include "vocab/character_data.h"
 
 using namespace game;
 using tower_testing::Cells;

@@ -9,14 +9,14 @@
 
 #include "engine/prefs/preferences.h"
 #include "engine/render/camera.h"
-#include "support/game_scene_render_test.h"
 #include "game/game.h"
 #include "game/main_scene.h"
 #include "run/game_manager.h"
+#include "support/game_scene_render_test.h"
 #include "tower/grid_manager.h"
 #include "tower/room.h"
 #include "tower/room_placer.h"
-#include "units/character_data.h"
+#include "vocab/character_data.h"
 
 using namespace game;
 using render_testing::Rgba;

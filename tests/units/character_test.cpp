@@ -12,7 +12,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "game/backgrounds.h"
+#include "feedback/glow_spot.h"
 #include "run/balance_database.h"
 #include "run/game_data.h"
 #include "units/character_animator.h"

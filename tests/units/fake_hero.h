@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "units/unit_stats.h"
+#include "run/unit_stats.h"
 
 namespace unit_testing {
 

@@ -1,6 +1,6 @@
-#include "tower/room_data.h"
+#include "vocab/room_data.h"
 
-#include "units/asset_fields.h"
+#include "vocab/asset_fields.h"
 
 namespace game {
 

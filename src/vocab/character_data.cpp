@@ -1,8 +1,8 @@
-#include "units/character_data.h"
+#include "vocab/character_data.h"
 
 #include <array>
 
-#include "units/asset_fields.h"
+#include "vocab/asset_fields.h"
 
 namespace game {
 

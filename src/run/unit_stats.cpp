@@ -1,4 +1,4 @@
-#include "units/unit_stats.h"
+#include "run/unit_stats.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/shared_types.h"
+#include "vocab/shared_types.h"
 
 #include <string_view>
 

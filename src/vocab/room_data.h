@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "game/shared_types.h"
+#include "vocab/shared_types.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
-#include "units/character_data.h"
+#include "vocab/character_data.h"
 
 #include <gtest/gtest.h>
 
-#include "units/asset_fields.h"
-#include "units/unit_stats.h"
+#include "run/unit_stats.h"
+#include "vocab/asset_fields.h"
 
 using namespace game;
 using nlohmann::json;

@@ -26,8 +26,8 @@
 // hooks; it keeps no pointer to the unit after the call returns.
 #include <optional>
 
-#include "game/shared_types.h"
-#include "units/character_data.h"
+#include "vocab/character_data.h"
+#include "vocab/shared_types.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
-#include "meta/hero_unlock_progression.h"
+#include "vocab/hero_unlock_progression.h"
 
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "units/asset_fields.h"
+#include "vocab/asset_fields.h"
 
 namespace game {
 

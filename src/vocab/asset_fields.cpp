@@ -1,4 +1,4 @@
-#include "units/asset_fields.h"
+#include "vocab/asset_fields.h"
 
 #include <cmath>
 #include <cstdint>

@@ -4,7 +4,7 @@
 //
 // Heroes are data assets under the named resources "Characters/<file>" (see game/unit_content.h).
 // Engine::Resources keeps one shared, read-only instance per asset; a hero in play works on its own
-// copy (HeroStats::myData, units/unit_stats.h), so nothing a hero changes reaches the asset.
+// copy (HeroStats::myData, run/unit_stats.h), so nothing a hero changes reaches the asset.
 //
 // Sprites, templates, particle effects and abilities are referred to by name: sprites by their icon
 // name (assets/icons.txt), templates and effects by their Catalog name, abilities by the name of
@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "game/shared_types.h"
+#include "vocab/shared_types.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "units/character_data.h"
+#include "vocab/character_data.h"
 
 namespace game {
 
