@@ -6,7 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
-#include "engine/render/particle_system.h"
+#include "engine/render/particle_preset.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture_cache.h"
 #include "engine/runtime.h"
@@ -450,21 +450,7 @@ void BuildVolcano(Scene& scene, GameObject& root) {
          kFarProps);
     // Embers rising from the field.
     GameObject& embers = Child(scene, root, "Embers", {0, 18, 0});
-    auto& ps = embers.AddComponent<engine::ParticleSystem>();
-    ps.looping = true;
-    ps.duration = 4;
-    ps.rateOverTime = 6;
-    ps.radius = 6;
-    ps.direction = 90;
-    ps.spread = 40;
-    ps.startSpeed = {0.6f, 1.4f};
-    ps.startLifetime = {3, 6};
-    ps.startSize = {0.08f, 0.18f};
-    ps.startColor = {1, 0.55f, 0.15f, 1};
-    ps.colorOverLifetimeEnabled = true;
-    ps.colorOverLifetime = engine::Gradient::FromTo(Color::White(), Color::White().WithAlpha(0));
-    ps.blend = engine::BlendMode::Additive;
-    ps.sortingOrder = kGroundProps + 5;
+    engine::AddParticles(embers, "Effects/Scene", "FieldEmbers");
     // Lava glowing through cracks, pulsing slowly.
     const Vec3 pools[] = {
         {-4.4f, 19.4f, 0}, {4.2f, 20.1f, 0}, {-4.6f, 29.6f, 0}, {4.5f, 30.4f, 0}, {0.8f, 18.0f, 0}};

@@ -10,7 +10,7 @@
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/render/layers.h"
-#include "engine/render/particle_system.h"
+#include "engine/render/particle_preset.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime.h"
 #include "engine/tween/tween_manager.h"
@@ -102,25 +102,8 @@ void BuildPlaceholderEnemy(GameObject& root) {
 }
 
 void BuildHeroPlacementBurst(GameObject& root) {
-    auto& ps = root.AddComponent<engine::ParticleSystem>();
-    ps.SetBurst(24);
-    ps.duration = 0.6f;
-    ps.startSpeed = {1.5f, 3.5f};
-    ps.startLifetime = {0.35f, 0.7f};
-    ps.startSize = {0.15f, 0.35f};
-    ps.startColor = {1, 0.92f, 0.55f, 1};
-    ps.colorOverLifetimeEnabled = true;
-    ps.colorOverLifetime =
-        engine::Gradient::FromTo(engine::Color::White(), engine::Color::White().WithAlpha(0));
-    ps.sizeOverLifetimeEnabled = true;
-    ps.sizeOverLifetimeStart = 1;
-    ps.sizeOverLifetimeEnd = 0.2f;
-    ps.drag = 0.6f;
-    ps.blend = engine::BlendMode::Additive;
-    ps.sortingLayer = engine::SortingLayer::Game;
-    ps.sortingOrder = 1500;
-    ps.useUnscaledTime = true;  // plays while an offer holds the time scale at 0
-    ps.stopAction = engine::StopAction::Destroy;
+    // Unscaled: it plays while an offer holds the time scale at 0.
+    engine::AddParticles(root, "Effects/Scene", "HeroPlacementBurst");
 }
 
 GameObject& Anchor(Scene& scene, GameObject& parent, std::string name, Vec3 at) {

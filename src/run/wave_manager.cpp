@@ -13,6 +13,7 @@
 #include "framework/vorrin_helper.h"
 #include "run/enemy_manager.h"
 #include "run/game_manager.h"
+#include "run/level_counter.h"
 #include "vocab/battlefield_layout.h"
 #include "vocab/unit.h"
 
@@ -21,26 +22,6 @@ namespace game {
 namespace {
 
 using framework::VorrinHelper;
-
-struct CounterBoxEntry {
-    std::string_view level;
-    ArenaClass heroClass;
-    EnemyKind enemyKind;
-};
-
-// The enemy each level introduces and the hero class that answers it.
-constexpr CounterBoxEntry kCounterBoxes[] = {
-    {"level1_waves.json", ArenaClass::Tank, EnemyKind::Orc},
-    {"level2_waves.json", ArenaClass::Ranged, EnemyKind::Kamikaze},
-    {"level3_waves.json", ArenaClass::Mage, EnemyKind::Minion},
-    {"level4_waves.json", ArenaClass::Melee, EnemyKind::Ghost},
-    {"level5_waves.json", ArenaClass::Summoner, EnemyKind::Mage},
-    {"level6_waves.json", ArenaClass::Ranged, EnemyKind::Miniboss},
-    {"level7_waves.json", ArenaClass::Ranged, EnemyKind::Kamikaze},
-    {"level8_waves.json", ArenaClass::Melee, EnemyKind::Ghost},
-    {"level9_waves.json", ArenaClass::Mage, EnemyKind::Minion},
-    {"level10_waves.json", ArenaClass::Summoner, EnemyKind::Mage},
-};
 
 std::string DataDir() {
     return engine::Runtime::Exists() ? engine::Runtime::Current().resources().dataDir() : std::string();
@@ -225,12 +206,16 @@ engine::Vec3 WaveManager::GetSpawnPosition() {
 }
 
 void WaveManager::ShowCounterBox(std::string_view aLevelName) {
-    for (const CounterBoxEntry& entry : kCounterBoxes) {
-        if (entry.level != aLevelName) continue;
-        if (GameManager::seams.showEnemyInfoPopup)
-            GameManager::seams.showEnemyInfoPopup(entry.heroClass, entry.enemyKind);
-        return;
-    }
+    // The counter is authored in the named level's wave file; names that are no level file show
+    // nothing, quietly.
+    if (aLevelName.empty() || !engine::Runtime::Exists()) return;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(DataDir()) / aLevelName, ec)) return;
+    std::optional<std::string> text = engine::Runtime::Current().resources().ReadDataFile(aLevelName);
+    if (!text) return;
+    const std::optional<LevelCounter> counter = ParseLevelCounter(*text, aLevelName);
+    if (counter && GameManager::seams.showEnemyInfoPopup)
+        GameManager::seams.showEnemyInfoPopup(counter->heroClass, counter->enemyKind);
 }
 
 int WaveManager::EnemiesHoldingWave() const {

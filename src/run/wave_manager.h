@@ -66,7 +66,8 @@ public:
     engine::Vec3 GetSpawnPosition();
 
     static float EstimateWaveDuration(const WaveConfig& wave) { return game::EstimateWaveDuration(wave); }
-    // Opens the HUD's enemy-introduction box for the levels that have one.
+    // Opens the HUD's enemy-introduction box with the counter the named level's wave file
+    // authors (run/level_counter.h); levels without one show nothing.
     void ShowCounterBox(std::string_view aLevelName);
 
     // Enemies still in the scene that keep a wave from ending (dying ones count until removed).

@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider_2d.h"
-#include "engine/render/particle_system.h"
+#include "engine/render/particle_preset.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime.h"
 #include "engine/tween/tween_manager.h"
@@ -36,7 +36,7 @@ constexpr int kRoomGlowOrder = 48;
 constexpr int kRoomBlockOrder = 50;
 constexpr int kRoomStonesOrder = 51;
 constexpr int kRoomWindowOrder = 52;
-constexpr int kRoomParticlesOrder = 3000;
+constexpr std::string_view kEffects = "Effects/Tower";  // the rooms' particle presets
 
 constexpr Color kValidGreen{0.35f, 1.0f, 0.45f, 1};
 constexpr Color kHeroGold{1.0f, 0.84f, 0.3f, 1};
@@ -65,24 +65,8 @@ Color Darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
 // The rising motes of a room lit for a hero card; their colour is the room type's (SwitchColor).
 engine::ParticleSystem& BuildHighlightParticles(GameObject& parent) {
-    GameObject& o = parent.scene().CreateObject("Particles", &parent);
-    auto& ps = o.AddComponent<engine::ParticleSystem>();
-    ps.looping = true;
-    ps.duration = 1;
-    ps.rateOverTime = 26;
-    ps.startLifetime = {0.7f, 1.2f};
-    ps.startSpeed = {0.6f, 1.4f};
-    ps.startSize = {0.12f, 0.26f};
-    ps.direction = 90;
-    ps.spread = 40;
-    ps.radius = 0.55f;
-    ps.blend = engine::BlendMode::Additive;
-    ps.sortingOrder = kRoomParticlesOrder;
-    ps.useUnscaledTime = true;
-    ps.sizeOverLifetimeEnabled = true;
-    ps.sizeOverLifetimeStart = 1;
-    ps.sizeOverLifetimeEnd = 0.3f;
-    o.SetActive(false);  // hidden until used
+    auto& ps = engine::AddChildParticles(parent, "Particles", kEffects, "RoomHighlight");
+    ps.gameObject().SetActive(false);  // hidden until used
     return ps;
 }
 
@@ -161,24 +145,8 @@ void BuildRoom(GameObject& root, RoomType type) {
 }
 
 void BuildRoomPlacementDust(GameObject& root) {
-    auto& ps = root.AddComponent<engine::ParticleSystem>();
-    ps.SetBurst(30);
-    ps.duration = 0.7f;
-    ps.startSpeed = {1.2f, 3.2f};
-    ps.startLifetime = {0.35f, 0.7f};
-    ps.startSize = {0.18f, 0.42f};
-    ps.startColor = {0.86f, 0.8f, 0.7f, 1};
-    ps.radius = kCellSize * 0.4f;
-    ps.gravity = 3;
-    ps.drag = 0.8f;
-    ps.colorOverLifetimeEnabled = true;
-    ps.colorOverLifetime = engine::Gradient::FromTo(Color::White(), Color::White().WithAlpha(0));
-    ps.sizeOverLifetimeEnabled = true;
-    ps.sizeOverLifetimeStart = 1;
-    ps.sizeOverLifetimeEnd = 0.4f;
-    ps.sortingOrder = kRoomParticlesOrder;
-    ps.useUnscaledTime = true;  // rooms are built while an offer holds the time scale at 0
-    ps.stopAction = engine::StopAction::Destroy;
+    // Unscaled: rooms are built while an offer holds the time scale at 0.
+    engine::AddParticles(root, kEffects, "RoomPlacementDust");
 }
 
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider_2d.h"
-#include "engine/render/particle_system.h"
+#include "engine/render/particle_preset.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/resources/resources.h"
@@ -96,16 +96,8 @@ public:
     }
 };
 
-engine::ParticleSystem& Burst(GameObject& root, int count) {
-    auto& ps = root.AddComponent<engine::ParticleSystem>();
-    ps.SetBurst(count);
-    ps.sortingLayer = engine::SortingLayer::Game;
-    ps.sortingOrder = kBurstOrder;
-    ps.stopAction = engine::StopAction::Destroy;
-    ps.colorOverLifetimeEnabled = true;
-    ps.colorOverLifetime = engine::Gradient::FromTo(Color::White(), Color::White().WithAlpha(0));
-    return ps;
-}
+// The particle numbers of every enemy effect are presets in this file.
+constexpr std::string_view kEffects = "Effects/Enemies";
 
 engine::SpriteRenderer& FxSprite(GameObject& root, const char* name, const char* sprite, Vec2 size, int order) {
     GameObject& o = root.scene().CreateObject(name, &root);
@@ -121,30 +113,11 @@ void BuildHit(GameObject& root) {
     pop.peakScale = 1;
     pop.spin = 25;
     FxSprite(root, "Star", "fx_hit", {0.95f, 0.95f}, kBurstOrder + 2);
-    GameObject& sparks = root.scene().CreateObject("Sparks", &root);
-    auto& ps = Burst(sparks, 8);
-    ps.duration = 0.3f;
-    ps.startSpeed = {3, 6};
-    ps.startLifetime = {0.15f, 0.3f};
-    ps.startSize = {0.08f, 0.16f};
-    ps.startColor = {1, 0.9f, 0.5f, 1};
-    ps.drag = 0.5f;
-    ps.blend = engine::BlendMode::Additive;
-    ps.sortingOrder = kBurstOrder + 3;
+    engine::AddChildParticles(root, "Sparks", kEffects, "HitSparks");
 }
 
 void BuildBlood(GameObject& root) {
-    auto& ps = Burst(root, 9);
-    ps.duration = 0.6f;
-    ps.sprite = "fx_blood";
-    ps.startSpeed = {2.5f, 5};
-    ps.startLifetime = {0.35f, 0.6f};
-    ps.startSize = {0.14f, 0.26f};
-    ps.startColor = {0.85f, 0.1f, 0.12f, 1};
-    ps.gravity = 12;
-    ps.direction = 90;
-    ps.spread = 150;
-    ps.sortingOrder = kBurstOrder + 1;
+    engine::AddParticles(root, kEffects, "Blood");
 }
 
 void BuildBloodPool(GameObject& root) {
@@ -158,46 +131,12 @@ void BuildBloodPool(GameObject& root) {
 }
 
 void BuildDeath(GameObject& root) {
-    GameObject& smoke = root.scene().CreateObject("Smoke", &root);
-    auto& ps = Burst(smoke, 10);
-    ps.duration = 0.9f;
-    ps.sprite = "fx_smoke";
-    ps.startSpeed = {1.2f, 2.6f};
-    ps.startLifetime = {0.45f, 0.8f};
-    ps.startSize = {0.45f, 0.8f};
-    ps.startRotation = {-30, 30};
-    ps.angularVelocity = {-90, 90};
-    ps.drag = 0.8f;
-    ps.radius = 0.2f;
-    ps.sizeOverLifetimeEnabled = true;
-    ps.sizeOverLifetimeStart = 0.6f;
-    ps.sizeOverLifetimeEnd = 1.3f;
-    GameObject& stars = root.scene().CreateObject("Stars", &root);
-    auto& st = Burst(stars, 6);
-    st.duration = 0.7f;
-    st.sprite = "fx_sparkles";
-    st.startSpeed = {2, 4};
-    st.startLifetime = {0.35f, 0.6f};
-    st.startSize = {0.2f, 0.35f};
-    st.drag = 0.6f;
-    st.sortingOrder = kBurstOrder + 4;
+    engine::AddChildParticles(root, "Smoke", kEffects, "DeathSmoke");
+    engine::AddChildParticles(root, "Stars", kEffects, "DeathStars");
 }
 
 void BuildSpawn(GameObject& root) {
-    auto& ps = Burst(root, 12);
-    ps.duration = 0.8f;
-    ps.sprite = "fx_smoke";
-    ps.startSpeed = {1.5f, 3};
-    ps.startLifetime = {0.35f, 0.6f};
-    ps.startSize = {0.35f, 0.6f};
-    ps.startColor = {0.95f, 0.9f, 1, 0.9f};
-    ps.direction = 90;
-    ps.spread = 200;
-    ps.drag = 0.9f;
-    ps.radius = 0.35f;
-    ps.sizeOverLifetimeEnabled = true;
-    ps.sizeOverLifetimeStart = 1;
-    ps.sizeOverLifetimeEnd = 0.3f;
+    engine::AddParticles(root, kEffects, "Spawn");
 }
 
 void BuildSlash(GameObject& root) {
@@ -226,26 +165,8 @@ void BuildExplosion(GameObject& root) {
     pop.peakScale = 2.4f;
     FxSprite(root, "Blast", "fx_hit", {1.2f, 1.2f}, kBurstOrder + 5);
     root.AddComponent<FxSound>().sound = "MeteoriteExplosion";
-    GameObject& fire = root.scene().CreateObject("Fire", &root);
-    auto& ps = Burst(fire, 16);
-    ps.duration = 0.8f;
-    ps.sprite = "fx_fire";
-    ps.startSpeed = {3, 7};
-    ps.startLifetime = {0.3f, 0.6f};
-    ps.startSize = {0.3f, 0.6f};
-    ps.drag = 0.7f;
-    ps.gravity = -2;
-    ps.sortingOrder = kBurstOrder + 6;
-    GameObject& smoke = root.scene().CreateObject("Smoke", &root);
-    auto& sm = Burst(smoke, 10);
-    sm.duration = 1.2f;
-    sm.sprite = "fx_smoke";
-    sm.startSpeed = {1.5f, 3.5f};
-    sm.startLifetime = {0.6f, 1.0f};
-    sm.startSize = {0.6f, 1.1f};
-    sm.startColor = {0.45f, 0.42f, 0.5f, 0.9f};
-    sm.drag = 0.8f;
-    sm.sortingOrder = kBurstOrder + 4;
+    engine::AddChildParticles(root, "Fire", kEffects, "ExplosionFire");
+    engine::AddChildParticles(root, "Smoke", kEffects, "ExplosionSmoke");
 }
 
 // ---- enemies ----

@@ -12,7 +12,7 @@
 #include "engine/core/scene.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
-#include "engine/render/particle_system.h"
+#include "engine/render/particle_preset.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources/resources.h"
 #include "engine/runtime.h"
@@ -150,155 +150,15 @@ void BuildLevelLabel(engine::GameObject& root, Character& hero) {
 
 // ---- effect templates ----
 
-engine::ParticleSystem& AddBurst(engine::GameObject& o, int count, std::string sprite) {
-    auto& ps = o.AddComponent<engine::ParticleSystem>();
-    ps.SetBurst(count);
-    ps.sprite = std::move(sprite);
-    ps.stopAction = engine::StopAction::Destroy;
-    ps.sortingLayer = engine::SortingLayer::Game;
-    ps.sortingOrder = 31000;  // over the units, under the health bars
-    ps.sizeOverLifetimeEnabled = true;
-    return ps;
-}
+// The numbers of every hero effect are presets in this file; the builders below only say which
+// systems an effect has.
+constexpr std::string_view kEffects = "Effects/Heroes";
 
-engine::ParticleSystem& AddChildBurst(engine::GameObject& root, const char* name, int count,
-                                      std::string sprite) {
-    engine::GameObject& o = root.scene().CreateObject(name, &root);
-    return AddBurst(o, count, std::move(sprite));
-}
-
-void FadeOverLife(engine::ParticleSystem& ps, Color tint = Color::White()) {
-    ps.colorOverLifetimeEnabled = true;
-    ps.colorOverLifetime = engine::Gradient::FromTo(tint, tint.WithAlpha(0));
-}
-
-// A ring that grows and fades.
-void AddRing(engine::GameObject& root, Color color, float size, float life) {
-    auto& ring = AddChildBurst(root, "Ring", 1, "herovfx_ring");
-    ring.startSpeed = 0;
-    ring.startSize = size * 0.3f;
-    ring.startLifetime = life;
-    ring.sizeOverLifetimeStart = 1;
-    ring.sizeOverLifetimeEnd = 3.2f;
-    ring.startColor = color;
-    FadeOverLife(ring);
-}
-
-void BuildLevelUpEffect(engine::GameObject& root, Color color, const char* sprite) {
-    auto& stars = AddBurst(root, 18, sprite);
-    stars.startSpeed = {2.5f, 5};
-    stars.startSize = {0.28f, 0.5f};
-    stars.startLifetime = {0.55f, 0.9f};
-    stars.direction = 90;
-    stars.spread = 140;
-    stars.gravity = 6;
-    stars.angularVelocity = {-220, 220};
-    stars.sizeOverLifetimeStart = 1;
-    stars.sizeOverLifetimeEnd = 0.2f;
-    FadeOverLife(stars);
-    AddRing(root, color, 1.6f, 0.45f);
-}
-
-void BuildHealEffect(engine::GameObject& root, int hearts, bool ring) {
-    auto& ps = AddBurst(root, hearts, "herovfx_heart");
-    ps.startSpeed = {0.8f, 2};
-    ps.startSize = {0.22f, 0.4f};
-    ps.startLifetime = {0.7f, 1.1f};
-    ps.direction = 90;
-    ps.spread = 70;
-    ps.radius = 0.35f;
-    ps.gravity = -1;  // hearts float up
-    ps.sizeOverLifetimeStart = 1;
-    ps.sizeOverLifetimeEnd = 0.5f;
-    FadeOverLife(ps);
-    auto& glints = AddChildBurst(root, "Glints", hearts, "");
-    glints.startSpeed = {0.5f, 1.5f};
-    glints.startSize = {0.12f, 0.22f};
-    glints.startLifetime = {0.4f, 0.7f};
-    glints.direction = 90;
-    glints.spread = 120;
-    glints.radius = 0.5f;
-    glints.startColor = {0.45f, 1, 0.5f, 0.9f};
-    glints.blend = engine::BlendMode::Additive;
-    FadeOverLife(glints);
-    if (ring) AddRing(root, {0.4f, 1, 0.5f, 0.9f}, 2, 0.5f);
-}
-
-void BuildSwipeEffect(engine::GameObject& root, bool blood, Color swipeColor) {
-    auto& swipe = AddBurst(root, 1, "herovfx_swipe");
-    swipe.startSpeed = 1.5f;
-    swipe.direction = 0;
-    swipe.spread = 0;
-    swipe.startSize = {1.3f, 1.6f};
-    swipe.startLifetime = 0.22f;
-    swipe.sizeOverLifetimeStart = 0.8f;
-    swipe.sizeOverLifetimeEnd = 1.3f;
-    swipe.startColor = swipeColor;
-    FadeOverLife(swipe);
-    auto& sparks =
-        AddChildBurst(root, blood ? "Blood" : "Dust", blood ? 7 : 6, blood ? "herovfx_blood" : "spark");
-    sparks.startSpeed = {2, 4.5f};
-    sparks.direction = 20;
-    sparks.spread = 100;
-    sparks.startSize = blood ? engine::FloatRange{0.12f, 0.24f} : engine::FloatRange{0.15f, 0.28f};
-    sparks.startLifetime = {0.3f, 0.55f};
-    sparks.gravity = blood ? 12.0f : 3.0f;
-    sparks.sizeOverLifetimeStart = 1;
-    sparks.sizeOverLifetimeEnd = 0.3f;
-    FadeOverLife(sparks);
-}
-
-void BuildBloodEffect(engine::GameObject& root) {
-    auto& ps = AddBurst(root, 6, "herovfx_blood");
-    ps.startSpeed = {1.5f, 3.5f};
-    ps.direction = 90;
-    ps.spread = 160;
-    ps.startSize = {0.1f, 0.2f};
-    ps.startLifetime = {0.35f, 0.6f};
-    ps.gravity = 12;
-    ps.sizeOverLifetimeStart = 1;
-    ps.sizeOverLifetimeEnd = 0.4f;
-    FadeOverLife(ps);
-}
-
-void BuildDeathEffect(engine::GameObject& root) {
-    auto& puff = AddBurst(root, 14, "");
-    puff.startSpeed = {1, 3};
-    puff.startSize = {0.4f, 0.8f};
-    puff.startLifetime = {0.4f, 0.8f};
-    puff.direction = 90;
-    puff.spread = 360;
-    puff.radius = 0.4f;
-    puff.drag = 0.6f;
-    puff.startColor = {0.85f, 0.85f, 0.9f, 0.8f};
-    puff.sizeOverLifetimeStart = 0.6f;
-    puff.sizeOverLifetimeEnd = 1.4f;
-    FadeOverLife(puff);
-    auto& skull = AddChildBurst(root, "Skull", 1, "herovfx_skull");
-    skull.startSpeed = 1.4f;
-    skull.direction = 90;
-    skull.spread = 0;
-    skull.startSize = 0.6f;
-    skull.startLifetime = 0.9f;
-    skull.sizeOverLifetimeStart = 0.6f;
-    skull.sizeOverLifetimeEnd = 1;
-    FadeOverLife(skull);
-}
-
-void BuildSparkleEffect(engine::GameObject& root, int count, Color color, float spreadRadius) {
-    auto& ps = AddBurst(root, count, "herovfx_sparkles");
-    ps.startSpeed = {0.6f, 1.8f};
-    ps.startSize = {0.2f, 0.38f};
-    ps.startLifetime = {0.6f, 1};
-    ps.direction = 90;
-    ps.spread = 160;
-    ps.radius = spreadRadius;
-    ps.gravity = -0.8f;
-    ps.startColor = color;
-    ps.angularVelocity = {-90, 90};
-    ps.sizeOverLifetimeStart = 1;
-    ps.sizeOverLifetimeEnd = 0.3f;
-    FadeOverLife(ps);
+// A system on the effect's root, and optionally one on a child.
+void BuildEffect(engine::GameObject& root, std::string_view preset, const char* child = nullptr,
+                 std::string_view childPreset = {}) {
+    engine::AddParticles(root, kEffects, preset);
+    if (child) engine::AddChildParticles(root, child, kEffects, childPreset);
 }
 
 }  // namespace
@@ -426,30 +286,33 @@ void RegisterHeroTemplates(engine::Catalog& catalog) {
     }
 
     catalog.RegisterTemplate("FX_HeroLevelUp", [](engine::GameObject& r) {
-        BuildLevelUpEffect(r, {0.5f, 1, 0.45f, 1}, "herovfx_star");
+        BuildEffect(r, "LevelUpStars", "Ring", "LevelUpRing");
     });
     catalog.RegisterTemplate("FX_HeroSpecialUp", [](engine::GameObject& r) {
-        BuildLevelUpEffect(r, {1, 0.85f, 0.25f, 1}, "herovfx_sparkles");
+        BuildEffect(r, "SpecialUpStars", "Ring", "SpecialUpRing");
     });
-    catalog.RegisterTemplate("FX_HealMini", [](engine::GameObject& r) { BuildHealEffect(r, 5, false); });
-    catalog.RegisterTemplate("FX_HealBig", [](engine::GameObject& r) { BuildHealEffect(r, 12, true); });
-    catalog.RegisterTemplate("FX_TankSwipe", [](engine::GameObject& r) {
-        BuildSwipeEffect(r, false, {0.95f, 0.95f, 1, 0.95f});
+    catalog.RegisterTemplate("FX_HealMini", [](engine::GameObject& r) {
+        BuildEffect(r, "HealMiniHearts", "Glints", "HealMiniGlints");
     });
+    catalog.RegisterTemplate("FX_HealBig", [](engine::GameObject& r) {
+        BuildEffect(r, "HealBigHearts", "Glints", "HealBigGlints");
+        engine::AddChildParticles(r, "Ring", kEffects, "HealBigRing");
+    });
+    catalog.RegisterTemplate(
+        "FX_TankSwipe", [](engine::GameObject& r) { BuildEffect(r, "TankSwipe", "Dust", "TankSwipeDust"); });
     catalog.RegisterTemplate("FX_HeroSlash", [](engine::GameObject& r) {
-        BuildSwipeEffect(r, true, {1, 0.95f, 0.9f, 0.95f});
+        BuildEffect(r, "HeroSlash", "Blood", "HeroSlashBlood");
     });
-    catalog.RegisterTemplate("FX_HeroBlood", [](engine::GameObject& r) { BuildBloodEffect(r); });
-    catalog.RegisterTemplate("FX_HeroDeath", [](engine::GameObject& r) { BuildDeathEffect(r); });
+    catalog.RegisterTemplate("FX_HeroBlood", [](engine::GameObject& r) { BuildEffect(r, "HeroBlood"); });
+    catalog.RegisterTemplate("FX_HeroDeath", [](engine::GameObject& r) {
+        BuildEffect(r, "HeroDeathPuff", "Skull", "HeroDeathSkull");
+    });
     // The repeating buff's effects of the hero data; whoever registers them first keeps them.
     if (!catalog.FindTemplate("FX_FairyDust"))
-        catalog.RegisterTemplate("FX_FairyDust", [](engine::GameObject& r) {
-            BuildSparkleEffect(r, 14, {1, 0.7f, 0.95f, 1}, 0.6f);
-        });
+        catalog.RegisterTemplate("FX_FairyDust", [](engine::GameObject& r) { BuildEffect(r, "FairyDust"); });
     if (!catalog.FindTemplate("FX_HealSparkle"))
-        catalog.RegisterTemplate("FX_HealSparkle", [](engine::GameObject& r) {
-            BuildSparkleEffect(r, 6, {0.55f, 1, 0.6f, 1}, 0.4f);
-        });
+        catalog.RegisterTemplate("FX_HealSparkle",
+                                 [](engine::GameObject& r) { BuildEffect(r, "HealSparkle"); });
 }
 
 }  // namespace game

@@ -51,6 +51,9 @@ public:
     // kept, so a later call tries again.
     template <class T>
     std::shared_ptr<const T> LoadAsset(std::string_view name);
+    // As LoadAsset, but quiet (null) when the resource does not exist.
+    template <class T>
+    std::shared_ptr<const T> LoadAssetIfExists(std::string_view name);
 
     // Makes `value` the resource `name` from now on, over any file; cached assets of that name are
     // dropped so the next LoadAsset reads the new value. Refused names are logged and ignored.
@@ -89,6 +92,14 @@ std::shared_ptr<const T> Resources::LoadAsset(std::string_view name) {
         ReportAssetError(name, typeid(T).name(), e.what());
         return nullptr;
     }
+}
+
+template <class T>
+std::shared_ptr<const T> Resources::LoadAssetIfExists(std::string_view name) {
+    AssetKey key{std::type_index(typeid(T)), std::string(name)};
+    if (auto it = assets_.find(key); it != assets_.end()) return std::static_pointer_cast<const T>(it->second);
+    if (!HasJson(name)) return nullptr;
+    return LoadAsset<T>(name);
 }
 
 }  // namespace engine
