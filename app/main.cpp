@@ -15,7 +15,6 @@
 #include "engine/prefs/preferences.h"
 #include "engine/runtime.h"
 #include "game/game.h"
-#include "game/sample_screen.h"
 #include "game/main_scene.h"
 #include "windowed.h"
 
@@ -80,8 +79,6 @@ int main(int argc, char** argv) {
     // Nobody can pick a card in a headless level run: the auto-player picks, or the first offer
     // would hold the clock at 0 for good.
     if (o.autoplay || (o.headless && !o.level.empty())) game::SetAutoPlayLaunch(true, o.level);
-    // A screenshot shows the sample screen of engine pieces unless a scene is named.
-    if (!o.screenshot.empty() && o.scene.empty()) o.scene = game::kSampleSceneName;
     game::StartScene(runtime, o.scene);
 
     if (!o.screenshot.empty()) return app::RunScreenshot(runtime, o.screenshot, o.frames > 0 ? o.frames : 30);

@@ -286,7 +286,8 @@ void Card::FinishPlacement() {
     ShakePlace();
     card_placement::ClearPreviews();
     const RunSeams& seams = GameManager::seams;
-    const char* step = IsRoom() ? "PlaceRoom" : "PlaceCharacter";
+    const TutorialStepsEnum step =
+        IsRoom() ? TutorialStepsEnum::PlaceRoom : TutorialStepsEnum::PlaceCharacter;
     if (seams.tutorialAtStep && seams.tutorialStepCompleted && seams.tutorialAtStep(step))
         seams.tutorialStepCompleted(step);
     gameObject().SetActive(false);

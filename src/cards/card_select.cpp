@@ -64,7 +64,7 @@ RoomDataPtr RoomOfType(RoomType type) {
     return nullptr;
 }
 
-bool TutorialAt(std::string_view step) {
+bool TutorialAt(TutorialStepsEnum step) {
     const auto& at = GameManager::seams.tutorialAtStep;
     return at && at(step);
 }
@@ -172,9 +172,10 @@ void CardSelect::SetupCards(Card::CardType aType) {
         RoomDataPtr room;
         CharacterDataPtr hero;
         if (aType == Card::CardType::Room) {
-            room = TutorialAt("PlaceRoom") ? RoomOfType(RoomType::Magic) : PickUniform(rooms);
+            room =
+                TutorialAt(TutorialStepsEnum::PlaceRoom) ? RoomOfType(RoomType::Magic) : PickUniform(rooms);
         } else if (aType == Card::CardType::Character) {
-            hero = TutorialAt("PlaceCharacter") ? HeroNamed("Wizard") : PickUniform(heroes);
+            hero = TutorialAt(TutorialStepsEnum::PlaceCharacter) ? HeroNamed("Wizard") : PickUniform(heroes);
         } else if (engine::Random::Range(0, 100) < 50 && !rooms.empty()) {
             room = PickUniform(rooms);
         } else if (!heroes.empty()) {

@@ -70,7 +70,8 @@ public:
     std::vector<CharacterDataPtr> GetEquippedCharacterPool() const;
     // The rooms that are the home room of at least one equipped hero, in allRooms order.
     std::vector<RoomDataPtr> GetConnectedRoomPool() const;
-    // Clears the stored callback, restores the time scale and hides the cards. idx is not used.
+    // Clears the stored callback, restores the time scale and hides the cards. idx, the clicked
+    // card's place, stays for the buttons that call it: every click ends the offer the same way.
     void ClickedPerk(int idx);
     // With the auto-player: places a hero card when a room is free, then a room card; completes
     // the offer either way, so an unattended run never waits here.

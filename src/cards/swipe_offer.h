@@ -41,8 +41,8 @@ public:
     float _prevTimeScale = 1;
     Callback _onComplete;
 
-    // Builds and shows the offer; the requested card type is not used: the card comes from the
-    // card library.
+    // Builds and shows the offer. The card comes from the card library, which decides its kind;
+    // requestedType stays so that every offer opens through one call (RunSeams::startSingleOffer).
     virtual void Init(int requestedType, Callback onComplete) = 0;
     // Ends the offer after the chosen side was applied.
     void ResolveSwipe(bool isLeft);

@@ -161,10 +161,10 @@ void AddOfferScreens(CanvasController& screens) {
 }
 
 template <class Offer>
-void StartOffer(const char* popup, int cardType, std::function<void()> onComplete) {
+void StartOffer(CanvasPopups popup, int cardType, std::function<void()> onComplete) {
     Offer* offer = CanvasController::Existing() ? CanvasController::GetPopup<Offer>() : nullptr;
     if (!offer) {
-        engine::Log::Warning("No {} popup on the screen canvas: the offer is skipped", popup);
+        engine::Log::Warning("No {} popup on the screen canvas: the offer is skipped", ToString(popup));
         if (onComplete) onComplete();
         return;
     }
@@ -187,10 +187,10 @@ void RegisterSwipeOfferContent(engine::Runtime& runtime) {
 
     RunSeams& seams = GameManager::seams;
     seams.startSingleOffer = [](int cardType, std::function<void()> onComplete) {
-        StartOffer<CardSelectSingle>("CardSelectSingle", cardType, std::move(onComplete));
+        StartOffer<CardSelectSingle>(CanvasPopups::CardSelectSingle, cardType, std::move(onComplete));
     };
     seams.startDevilOffer = [](int cardType, std::function<void()> onComplete) {
-        StartOffer<CardSelectDevil>("CardSelectDevil", cardType, std::move(onComplete));
+        StartOffer<CardSelectDevil>(CanvasPopups::CardSelectDevil, cardType, std::move(onComplete));
     };
     seams.handOverOpenOffer = []() -> std::optional<std::function<void()>> {
         if (!CanvasController::Existing()) return std::function<void()>{};

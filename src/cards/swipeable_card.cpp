@@ -177,7 +177,8 @@ void SwipeableCard::FlyOut(bool isLeft) {
             if (after) after();
         });
     OnSwipeProgress.Raise(0);
-    if (GameManager::seams.tutorialStepCompleted) GameManager::seams.tutorialStepCompleted("PlaceRoom");
+    if (GameManager::seams.tutorialStepCompleted)
+        GameManager::seams.tutorialStepCompleted(TutorialStepsEnum::PlaceRoom);
 }
 
 void SwipeableCard::SnapBack() {

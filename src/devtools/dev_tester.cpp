@@ -50,23 +50,23 @@ struct Tally {
     double Percent() const { return runs > 0 ? 100.0 * wins / runs : 0.0; }
 };
 
-void OpenPopup(std::string_view popup) {
+void OpenPopup(CanvasPopups popup) {
     if (GameManager::seams.openPopup)
         GameManager::seams.openPopup(popup, {});
     else
-        engine::Log::Info("Popup \"{}\" asked for; no screen controller is connected", popup);
+        engine::Log::Info("Popup \"{}\" asked for; no screen controller is connected", ToString(popup));
 }
 
 // Opens an offer popup and starts its offer; the popup closes when the offer is done.
-void OpenSelfClosingOffer(std::string_view popup,
+void OpenSelfClosingOffer(CanvasPopups popup,
                           const std::function<void(int, std::function<void()>)>& startOffer) {
     if (!startOffer) {
-        engine::Log::Info("No card offer is connected for \"{}\"", popup);
+        engine::Log::Info("No card offer is connected for \"{}\"", ToString(popup));
         return;
     }
     OpenPopup(popup);
-    startOffer(kCardTypeRandom, [name = std::string(popup)] {
-        if (GameManager::seams.closePopup) GameManager::seams.closePopup(name);
+    startOffer(kCardTypeRandom, [popup] {
+        if (GameManager::seams.closePopup) GameManager::seams.closePopup(popup);
     });
 }
 
@@ -167,11 +167,12 @@ void DevTester::Update() {
         engine::Log::Info("[DevTester] Selected level index {}", level.value());
     }
     if (input.GetKeyDown(SDLK_u))
-        OpenSelfClosingOffer("CardSelectSingle", GameManager::seams.startSingleOffer);
-    if (input.GetKeyDown(SDLK_i)) OpenSelfClosingOffer("CardSelectDevil", GameManager::seams.startDevilOffer);
+        OpenSelfClosingOffer(CanvasPopups::CardSelectSingle, GameManager::seams.startSingleOffer);
+    if (input.GetKeyDown(SDLK_i))
+        OpenSelfClosingOffer(CanvasPopups::CardSelectDevil, GameManager::seams.startDevilOffer);
     if (input.GetKeyDown(SDLK_t)) UnlockAllClassSpecials();
     if (input.GetKeyDown(SDLK_r)) DealAreaDamage();
-    if (input.GetKeyDown(SDLK_c)) OpenPopup("Victory");
+    if (input.GetKeyDown(SDLK_c)) OpenPopup(CanvasPopups::Victory);
     if (input.GetKeyDown(SDLK_h)) CanvasController::Open(CanvasPanels::ArmoryMenu);
 }
 

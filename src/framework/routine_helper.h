@@ -103,7 +103,8 @@ public:
 
     // An update loop: each tick, onUpdate, then isRunning; once isRunning returns false (or is
     // empty), onComplete in that same tick and the routine ends. onUpdate runs at least once, on the
-    // first tick. unscaledTime is accepted for symmetry and has no effect: the loop reads no clock.
+    // first tick. unscaledTime stays so that Run takes the options of the Lerp forms;
+    // the loop reads no clock, so it changes nothing.
     static engine::RoutineHandle Run(Action onUpdate, std::function<bool()> isRunning, Action onComplete = {},
                                      bool unscaledTime = false, bool fixedUpdate = false);
 

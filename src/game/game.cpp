@@ -7,7 +7,6 @@
 #include "engine/core/log.h"
 #include "engine/runtime.h"
 #include "game/main_scene.h"
-#include "game/sample_screen.h"
 #include "meta/meta_content.h"
 #include "run/text_overlay_manager.h"
 #include "screens/armory/armory_content.h"
@@ -29,7 +28,6 @@ void RegisterContent(engine::Runtime& runtime) {
     RegisterProjectileTemplates(runtime.catalog());
     RegisterSummonTemplates(runtime.catalog());
     RegisterMetaContent(runtime);
-    RegisterSampleScreen(runtime.catalog());
     RegisterTowerContent(runtime.catalog());
     RegisterCameraContent();
     RegisterSwipeOfferContent(runtime);

@@ -196,49 +196,38 @@ CanvasController* ScreenController() {
     return CanvasController::Instance();
 }
 
-// The enum value whose name is `name`, among the first `count` values.
-template <class E>
-std::optional<E> ScreenId(std::string_view name, int count) {
-    for (int i = 0; i < count; ++i)
-        if (ToString(static_cast<E>(i)) == name) return static_cast<E>(i);
-    return std::nullopt;
-}
-
-void NoScreen(std::string_view kind, std::string_view name) {
-    engine::Log::Info("{} \"{}\" asked for; no screen controller is in the scene", kind, name);
+template <class Id>
+void NoScreen(std::string_view kind, Id id) {
+    engine::Log::Info("{} \"{}\" asked for; no screen controller is in the scene", kind, ToString(id));
 }
 
 // Fills the screen seams the screens have not filled themselves.
 void ConnectScreenSeams() {
     RunSeams& seams = GameManager::seams;
     if (!seams.openPanel)
-        seams.openPanel = [](std::string_view name) {
-            const auto id = ScreenId<CanvasPanels>(name, 4);
-            if (id && ScreenController())
-                CanvasController::Open(*id);
+        seams.openPanel = [](CanvasPanels id) {
+            if (ScreenController())
+                CanvasController::Open(id);
             else
-                NoScreen("Panel", name);
+                NoScreen("Panel", id);
         };
     if (!seams.openOverlay)
-        seams.openOverlay = [](std::string_view name) {
-            const auto id = ScreenId<CanvasOverlays>(name, 2);
-            if (id && ScreenController())
-                CanvasController::Open(*id);
+        seams.openOverlay = [](CanvasOverlays id) {
+            if (ScreenController())
+                CanvasController::Open(id);
             else
-                NoScreen("Overlay", name);
+                NoScreen("Overlay", id);
         };
     if (!seams.openPopup)
-        seams.openPopup = [](std::string_view name, std::function<void()> onClosed) {
-            const auto id = ScreenId<CanvasPopups>(name, 18);
-            if (id && ScreenController())
-                CanvasController::Open(*id, std::move(onClosed));
+        seams.openPopup = [](CanvasPopups id, std::function<void()> onClosed) {
+            if (ScreenController())
+                CanvasController::Open(id, std::move(onClosed));
             else
-                NoScreen("Popup", name);
+                NoScreen("Popup", id);
         };
     if (!seams.closePopup)
-        seams.closePopup = [](std::string_view name) {
-            const auto id = ScreenId<CanvasPopups>(name, 18);
-            if (id && ScreenController()) CanvasController::ClosePopup(*id);
+        seams.closePopup = [](CanvasPopups id) {
+            if (ScreenController()) CanvasController::ClosePopup(id);
         };
     if (!seams.setupCanvas)
         seams.setupCanvas = [](engine::Camera& uiCamera) {

@@ -32,11 +32,11 @@ constexpr int kCoinValue = 10;
 constexpr int kOpeningOfferTypes[] = {kCardTypeRoom, kCardTypeCharacter, kCardTypeCharacter};
 constexpr int kOpeningOfferCount = static_cast<int>(std::size(kOpeningOfferTypes));
 
-void OpenPopup(std::string_view popup) {
+void OpenPopup(CanvasPopups popup) {
     if (GameManager::seams.openPopup)
         GameManager::seams.openPopup(popup, {});
     else
-        engine::Log::Info("Popup \"{}\" asked for; no screen controller is connected", popup);
+        engine::Log::Info("Popup \"{}\" asked for; no screen controller is connected", ToString(popup));
 }
 
 }  // namespace
@@ -71,8 +71,8 @@ void GameManager::OnAwake() {
     const int tutorialStep = runtime.preferences().GetInt("Tutorial1_Completed", 0);
     if (tutorialStep != 0 || (DevMode_StartInGame && DevMode_SkipTutorial)) {
         if (!DevMode_StartInGame) {
-            if (seams.openPanel) seams.openPanel("Main");
-            if (seams.openOverlay) seams.openOverlay("BottomBar");
+            if (seams.openPanel) seams.openPanel(CanvasPanels::Main);
+            if (seams.openOverlay) seams.openOverlay(CanvasOverlays::BottomBar);
             return;
         }
         StartLevelAfterDelay(levelToAutostart, false);
@@ -85,7 +85,7 @@ void GameManager::StartLevelAfterDelay(std::string level, bool tutorial) {
     framework::VorrinHelper::RunAfterDelay(*this, kRunStartDelay,
                                            [self = engine::Handle<GameManager>(this), level, tutorial] {
                                                if (!self) return;
-                                               if (seams.openPanel) seams.openPanel("Ingame");
+                                               if (seams.openPanel) seams.openPanel(CanvasPanels::Ingame);
                                                self->ShowBackground(self->startBackground);
                                                self->Init(level);
                                                if (tutorial && seams.tutorialNextStep)
@@ -144,9 +144,9 @@ void GameManager::Init(std::string aLevelToLoad) {
 
 void GameManager::OpenOpeningOffer(int index) {
     if (index >= kOpeningOfferCount || !seams.startSingleOffer) return;
-    OpenPopup("CardSelectSingle");
+    OpenPopup(CanvasPopups::CardSelectSingle);
     seams.startSingleOffer(kOpeningOfferTypes[index], [self = engine::Handle<GameManager>(this), index] {
-        if (seams.closePopup) seams.closePopup("CardSelectSingle");
+        if (seams.closePopup) seams.closePopup(CanvasPopups::CardSelectSingle);
         if (self) self->OpenOpeningOffer(index + 1);
     });
 }
@@ -184,7 +184,7 @@ void GameManager::CheckForLost() {
     for (const auto& hero : CreatedCharacters)
         if (hero && !hero->IsDead) return;
     engine::Log::Info("Run lost: no hero is left in play");
-    OpenPopup("GameOver");
+    OpenPopup(CanvasPopups::GameOver);
     isPaused = true;
 }
 

@@ -19,7 +19,9 @@
 #include "engine/core/handle.h"
 #include "engine/render/camera.h"
 #include "framework/singleton.h"
+#include "vocab/screen_ids.h"
 #include "vocab/shared_types.h"
+#include "vocab/tutorial_steps.h"
 #include "vocab/unit.h"
 
 namespace game {
@@ -31,13 +33,13 @@ inline constexpr int kCardTypeRandom = 2;
 
 struct RunSeams {
     // ---- screen controller ----
-    // Opens a panel ("Main", "Ingame") / an overlay ("BottomBar"). Empty: nothing is shown.
-    std::function<void(std::string_view panel)> openPanel;
-    std::function<void(std::string_view overlay)> openOverlay;
-    // Opens a popup ("GameOver", "Victory", "EnemyWarning", "CardSelectSingle"); onClosed runs once
-    // when it has finished closing (may be empty). Empty hook: an info line names the popup.
-    std::function<void(std::string_view popup, std::function<void()> onClosed)> openPopup;
-    std::function<void(std::string_view popup)> closePopup;
+    // Opens a panel (Main, Ingame) / an overlay (BottomBar). Empty: nothing is shown.
+    std::function<void(CanvasPanels panel)> openPanel;
+    std::function<void(CanvasOverlays overlay)> openOverlay;
+    // Opens a popup (GameOver, Victory, EnemyWarning, CardSelectSingle); onClosed runs once when it
+    // has finished closing (may be empty). Empty hook: an info line names the popup.
+    std::function<void(CanvasPopups popup, std::function<void()> onClosed)> openPopup;
+    std::function<void(CanvasPopups popup)> closePopup;
     // Puts the screen canvas on the UI camera (sorting layer "UI", order 0). Empty: skipped.
     std::function<void(engine::Camera& uiCamera)> setupCanvas;
     // Writes the wave warning's text (the EnemyWarning popup's label). Empty: skipped.
@@ -52,12 +54,12 @@ struct RunSeams {
     std::function<void(bool show)> toggleSpecialAbilities;
 
     // ---- run start ----
-    // Starts the single-card offer that was just opened as the popup "CardSelectSingle" for a card
+    // Starts the single-card offer that was just opened as the popup CardSelectSingle for a card
     // type (kCardTypeRoom, ...); onComplete runs when the player has chosen. Empty: the run starts
     // without its three opening offers.
     std::function<void(int cardType, std::function<void()> onComplete)> startSingleOffer;
-    // The same for the devil offer (popup "CardSelectDevil") and the three-card offer (popup
-    // "CardSelect"). Empty: the offer is skipped and onComplete is not called.
+    // The same for the devil offer (popup CardSelectDevil) and the three-card offer (popup
+    // CardSelect). Empty: the offer is skipped and onComplete is not called.
     std::function<void(int cardType, std::function<void()> onComplete)> startDevilOffer;
     std::function<void(int cardType, std::function<void()> onComplete)> startThreeCardOffer;
     // Ends the open swipe offer for another offer to take its place (the HUD's re-roll) and returns
@@ -68,10 +70,10 @@ struct RunSeams {
     std::function<void()> generateGrid;      // the tower grid of the run. Empty: no grid.
     std::function<void()> resetChainBar;     // the chain ability bar. Empty: skipped.
     std::function<void()> tutorialNextStep;  // advances the tutorial after its run starts.
-    // Whether the tutorial is at the named step ("PlaceRoom", "PlaceCharacter"). Empty: false.
-    std::function<bool(std::string_view step)> tutorialAtStep;
-    // Reports the named tutorial step as completed. Empty: skipped.
-    std::function<void(std::string_view step)> tutorialStepCompleted;
+    // Whether the tutorial is at that step. Empty: false.
+    std::function<bool(TutorialStepsEnum step)> tutorialAtStep;
+    // Reports the tutorial step as completed. Empty: skipped.
+    std::function<void(TutorialStepsEnum step)> tutorialStepCompleted;
     // Looks for new room chains after a hero moved into a room. Empty: skipped.
     std::function<void()> checkForChains;
 
@@ -139,22 +141,24 @@ public:
     // ---- run ----
     // Starts a run for the named wave file ("level3_waves.json", "Tutorial.json").
     void Init(std::string aLevelToLoad);
-    // Receives all damage dealt to rooms; it has no effect: the tower's health does not decide a run.
+    // Where rooms send the hits they take. The tower's health is shown but never decides a run, so
+    // a hit changes nothing; rooms stay enemy targets so that enemies still attack them.
     void TakeDamage(float aDamage);
     // Subtracts amount when CurrentEnergy covers it and returns true; otherwise changes nothing.
     bool SpendEnergy(int amount);
     void GainEnergy(int amount);
 
-    // The most wounded other hero: among the heroes in play other than aChar whose CurrentHP lies
-    // strictly between 0 and MaxHP, the lowest CurrentHP / MaxHP, the earlier created on ties.
+    // Despite its name nothing is drawn: the most wounded other hero. Among the heroes in play
+    // other than aChar whose CurrentHP lies strictly between 0 and MaxHP, the lowest
+    // CurrentHP / MaxHP, the earlier created on ties.
     CharacterBase* GetRandomAlly(const CharacterBase* aChar) const;
     // The defeat test, called by a hero when it is killed: with no hero in play, or every hero
-    // dead, opens the popup "GameOver" and sets isPaused.
+    // dead, opens the popup GameOver and sets isPaused.
     void CheckForLost();
     // Global time scale, and the fixed step 0.02 s x the new scale.
     void SetSpeed(float speed);
-    // Drops a flying coin at the object's position under Container; every coin is worth 10
-    // (aValue is not used).
+    // Drops a flying coin at the object's position under Container. Every coin is worth 10: aValue,
+    // the enemy's authored reward, stays in the call, but no coin pays it out.
     void SpawnGoldCoin(const engine::GameObject& aPosition, int aValue);
     void SpawnGoldCoin(engine::Vec3 aPosition, int aValue);
 

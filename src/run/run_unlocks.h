@@ -18,7 +18,8 @@ namespace game {
 class RunUnlocks : public framework::Singleton<RunUnlocks> {
 public:
     // Stores `magnitude` under (cls, key), replacing an earlier magnitude of that pair: repeated
-    // unlocks do not add up. `allOfClass` is accepted for the card data's sake and has no effect.
+    // unlocks do not add up. `allOfClass` comes with the authored card effect;
+    // a special always holds for the whole class, so it changes nothing.
     void Unlock(ArenaClass cls, SpecialUnlock key, float magnitude, bool allOfClass = false);
 
     // True when exactly the pair (cls, key) is stored.

@@ -92,7 +92,7 @@ engine::Routine WaveManager::RunWaves() {
         engine::Log::Info("Starting Wave: " + wave.waveName);
         if (seams.updateWaveProgress) seams.updateWaveProgress(currentWaveIndex);
         if (!wave.visualCue.empty()) {
-            if (seams.openPopup) seams.openPopup("EnemyWarning", {});
+            if (seams.openPopup) seams.openPopup(CanvasPopups::EnemyWarning, {});
             if (seams.setEnemyWarningText) seams.setEnemyWarningText(wave.visualCue);
         }
         co_await VorrinHelper::WaitForSecondsRespectPause(2);
@@ -120,7 +120,7 @@ engine::Routine WaveManager::RunWaves() {
     victoryOpened_ = true;
     runnerState_ = RunnerState::Ended;
     engine::Log::Info("Victory: the last wave of \"" + loadedLevel + "\" is over");
-    if (seams.openPopup) seams.openPopup("Victory", {});
+    if (seams.openPopup) seams.openPopup(CanvasPopups::Victory, {});
 }
 
 engine::Routine WaveManager::SpawnGroup(EnemyGroup group) {

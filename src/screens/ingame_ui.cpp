@@ -66,16 +66,16 @@ void SlideAnchored(const engine::Handle<engine::ui::RectTransform>& handle, Axis
         .SetUpdate(true);
 }
 
-void ClosePopupSeam(std::string_view popup) {
+void ClosePopupSeam(CanvasPopups popup) {
     if (GameManager::seams.closePopup) GameManager::seams.closePopup(popup);
 }
 
 // Opens `popup` and starts the offer in it; the offer's completion closes the popup. An offer
 // nobody connected is skipped, so no empty popup is left standing over a frozen run.
-bool OpenOffer(const std::function<void(int, std::function<void()>)>& start, const char* popup,
-               int cardType, std::function<void()> then = {}) {
+bool OpenOffer(const std::function<void(int, std::function<void()>)>& start, CanvasPopups popup, int cardType,
+               std::function<void()> then = {}) {
     if (!start) {
-        engine::Log::Info("Offer \"{}\" skipped: no card offer is connected", popup);
+        engine::Log::Info("Offer \"{}\" skipped: no card offer is connected", ToString(popup));
         return false;
     }
     if (GameManager::seams.openPopup) GameManager::seams.openPopup(popup, {});
@@ -238,9 +238,9 @@ void IngameUI::UpdateExperienceBar(float dt) {
 void IngameUI::OpenLevelUpOffer() {
     const RunSeams& seams = GameManager::seams;
     if (engine::Random::Range(0, 100) < kSingleOfferPercent)
-        OpenOffer(seams.startSingleOffer, "CardSelectSingle", kCardTypeRoom);
+        OpenOffer(seams.startSingleOffer, CanvasPopups::CardSelectSingle, kCardTypeRoom);
     else
-        OpenOffer(seams.startDevilOffer, "CardSelectDevil", kCardTypeRoom);
+        OpenOffer(seams.startDevilOffer, CanvasPopups::CardSelectDevil, kCardTypeRoom);
 }
 
 void IngameUI::ShowTowerHealth() {
@@ -266,7 +266,7 @@ void IngameUI::KeepSpeedLabelTrue() {
 void IngameUI::PauseGame() {
     GameManager::PlaySound("ButtonClick_pop");
     if (GameManager::seams.openPopup)
-        GameManager::seams.openPopup("Pause", {});
+        GameManager::seams.openPopup(CanvasPopups::Pause, {});
     else
         engine::Log::Info("Popup \"Pause\" asked for; no screen controller is connected");
 }
@@ -294,7 +294,7 @@ void IngameUI::ClickReRoll() {
         if (!handed) return;
         carried = std::move(*handed);
     }
-    OpenOffer(seams.startThreeCardOffer, "CardSelect", kCardTypeRandom, std::move(carried));
+    OpenOffer(seams.startThreeCardOffer, CanvasPopups::CardSelect, kCardTypeRandom, std::move(carried));
     hasReRolled = true;
     if (reRollButton) reRollButton->SetInteractable(false);
 }

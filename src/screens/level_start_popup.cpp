@@ -13,16 +13,16 @@ namespace art = popup_art;
 
 namespace {
 
-// Opens the popup "CardSelect" and starts its offer for a card type; then runs `then` once the
+// Opens the popup CardSelect and starts its offer for a card type; then runs `then` once the
 // player has chosen. Without the offer seam nothing is offered and `then` does not run.
 void OfferThreeCards(int cardType, std::function<void()> then) {
     const RunSeams& seams = GameManager::seams;
-    if (seams.openPopup) seams.openPopup("CardSelect", {});
+    if (seams.openPopup) seams.openPopup(CanvasPopups::CardSelect, {});
     if (seams.startThreeCardOffer) seams.startThreeCardOffer(cardType, std::move(then));
 }
 
 void CloseCardSelect() {
-    if (GameManager::seams.closePopup) GameManager::seams.closePopup("CardSelect");
+    if (GameManager::seams.closePopup) GameManager::seams.closePopup(CanvasPopups::CardSelect);
 }
 
 }  // namespace

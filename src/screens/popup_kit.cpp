@@ -40,8 +40,8 @@ void ReloadMainScene() {
 
 void ReturnToMainMenu() {
     const RunSeams& seams = GameManager::seams;
-    if (seams.openPanel) seams.openPanel("Main");
-    if (seams.openOverlay) seams.openOverlay("BottomBar");
+    if (seams.openPanel) seams.openPanel(CanvasPanels::Main);
+    if (seams.openOverlay) seams.openOverlay(CanvasOverlays::BottomBar);
     ReloadMainScene();
 }
 

@@ -84,7 +84,7 @@ public:
 
     // ---- IEnemyTarget ----
     bool isDead() const override { return dead_; }
-    // Forwarded to GameManager::TakeDamage, which has no effect.
+    // Forwarded to GameManager::TakeDamage: the tower's health does not decide a run.
     void TakeDamage(float amount) override;
 
     void OnEnable() override;

@@ -25,36 +25,9 @@
 #include "ui/canvas_controller_base.h"
 #include "ui/screen_animations.h"
 #include "ui/ui_element_base.h"
+#include "vocab/screen_ids.h"
 
 namespace game {
-
-enum class CanvasPanels { Main = 0, Ingame = 1, TalentCards = 2, ArmoryMenu = 3 };
-enum class CanvasPopups {
-    DiceRoll = 0,
-    PerkSelect = 1,
-    GameOver = 2,
-    Campfire = 3,
-    OuijaWheelOfFate = 4,
-    DevilDeal = 5,
-    Armory = 6,
-    Settings = 7,
-    Pause = 8,
-    Map = 9,
-    LevelStart = 10,
-    TreasureChest = 11,
-    CardSelect = 12,
-    CardSelectSingle = 13,
-    Victory = 14,
-    ChainCreated = 15,
-    EnemyWarning = 16,
-    CardSelectDevil = 17,
-};
-enum class CanvasOverlays { BottomBar = 0, LootPack = 1 };
-
-// The member's name ("Main", "CardSelectSingle", "BottomBar"); empty for a value out of range.
-std::string_view ToString(CanvasPanels v);
-std::string_view ToString(CanvasPopups v);
-std::string_view ToString(CanvasOverlays v);
 
 class CanvasController
     : public CanvasControllerBase<CanvasController, CanvasPanels, CanvasPopups, CanvasOverlays> {

@@ -173,20 +173,21 @@ TEST_F(CardPlacementTest, TheOfferDealsWhatTheTowerAndTheTutorialAllow) {
         const char* what;
         int requested;
         bool freeRoom;
-        const char* tutorialStep;
+        std::optional<TutorialStepsEnum> tutorialStep;
         bool rooms;  // all cards are rooms (else all heroes)
     } const cases[] = {
-        {"heroes asked, no free room", kCardTypeCharacter, false, nullptr, true},
-        {"heroes asked, a free room", kCardTypeCharacter, true, nullptr, false},
-        {"rooms while placing the tutorial's room", kCardTypeRoom, false, "PlaceRoom", true},
-        {"heroes while placing the tutorial's hero", kCardTypeCharacter, true, "PlaceCharacter", false},
+        {"heroes asked, no free room", kCardTypeCharacter, false, std::nullopt, true},
+        {"heroes asked, a free room", kCardTypeCharacter, true, std::nullopt, false},
+        {"rooms while placing the tutorial's room", kCardTypeRoom, false, TutorialStepsEnum::PlaceRoom, true},
+        {"heroes while placing the tutorial's hero", kCardTypeCharacter, true,
+         TutorialStepsEnum::PlaceCharacter, false},
     };
     for (const Case& c : cases) {
         if (c.freeRoom && !grid().GetRoomAt({2, 4})) {
             ASSERT_NE(BuildRoom(RoomType::Magic, 2, 4), nullptr);
         }
-        const std::string step = c.tutorialStep ? c.tutorialStep : "";
-        GameManager::seams.tutorialAtStep = [step](std::string_view s) { return s == step; };
+        const std::optional<TutorialStepsEnum> step = c.tutorialStep;
+        GameManager::seams.tutorialAtStep = [step](TutorialStepsEnum s) { return step == s; };
         Deal(c.requested);
         ASSERT_EQ(Cards().size(), 3u) << c.what;
         for (Card* card : Cards()) {
@@ -195,11 +196,13 @@ TEST_F(CardPlacementTest, TheOfferDealsWhatTheTowerAndTheTutorialAllow) {
             // Only the equipped heroes and their home rooms are dealt; the tutorial forces its own.
             if (card->IsRoom()) {
                 const RoomType t = card->roomData->roomType;
-                EXPECT_TRUE(step == "PlaceRoom" ? t == RoomType::Magic
-                                                : t == RoomType::Magic || t == RoomType::Bunker);
+                EXPECT_TRUE(step == TutorialStepsEnum::PlaceRoom
+                                ? t == RoomType::Magic
+                                : t == RoomType::Magic || t == RoomType::Bunker);
             } else {
                 const std::string& n = card->characterData->Name;
-                EXPECT_TRUE(step == "PlaceCharacter" ? n == "Wizard" : n == "Wizard" || n == "Sir Bramble")
+                EXPECT_TRUE(step == TutorialStepsEnum::PlaceCharacter ? n == "Wizard"
+                                                                      : n == "Wizard" || n == "Sir Bramble")
                     << n;
             }
         }

@@ -188,10 +188,11 @@ TEST_F(SwipeRunStartTest, TheRunOpensExactlyThreeSingleOffersEachAfterThePreviou
     std::vector<std::string> problems;
     auto open = GameManager::seams.openPopup;
     auto start = GameManager::seams.startSingleOffer;
-    GameManager::seams.openPopup = [&, open](std::string_view name, std::function<void()> onClosed) {
-        if (name == "CardSelectSingle" && CanvasController::GetPopup<CardSelectSingle>()->gameObject().activeSelf())
+    GameManager::seams.openPopup = [&, open](CanvasPopups popup, std::function<void()> onClosed) {
+        if (popup == CanvasPopups::CardSelectSingle &&
+            CanvasController::GetPopup<CardSelectSingle>()->gameObject().activeSelf())
             problems.push_back("opened over a shown offer");
-        open(name, std::move(onClosed));
+        open(popup, std::move(onClosed));
     };
     GameManager::seams.startSingleOffer = [&, start](int type, std::function<void()> done) {
         ++offers;

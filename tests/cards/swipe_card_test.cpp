@@ -94,8 +94,8 @@ TEST_F(SwipeCardTest, HalfTheTravelTiltsAndFadesTheCardAndReportsHalfProgress) {
 
 TEST_F(SwipeCardTest, OnlyTheFirstDecisionCountsAndItAppliesWhenTheFadeEnds) {
     int tutorialSteps = 0;
-    GameManager::seams.tutorialStepCompleted = [&](std::string_view step) {
-        EXPECT_EQ(step, "PlaceRoom");
+    GameManager::seams.tutorialStepCompleted = [&](TutorialStepsEnum step) {
+        EXPECT_EQ(step, TutorialStepsEnum::PlaceRoom);
         ++tutorialSteps;
     };
     card->FlyOut(false);

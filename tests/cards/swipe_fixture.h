@@ -39,11 +39,11 @@ protected:
 
     // Opens a popup the way the run does, then starts its offer.
     void OpenSingle(std::function<void()> onComplete = {}) {
-        GameManager::seams.openPopup("CardSelectSingle", {});
+        GameManager::seams.openPopup(game::CanvasPopups::CardSelectSingle, {});
         GameManager::seams.startSingleOffer(kCardTypeRandom, std::move(onComplete));
     }
     void OpenDevil(std::function<void()> onComplete = {}) {
-        GameManager::seams.openPopup("CardSelectDevil", {});
+        GameManager::seams.openPopup(game::CanvasPopups::CardSelectDevil, {});
         GameManager::seams.startDevilOffer(kCardTypeRandom, std::move(onComplete));
     }
 

@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_F(SwipeOfferRenderTest, ASingleOfferMidSwipeShowsTheRightUpgradeStrip) {
-    GameManager::seams.openPopup("CardSelectSingle", {});
+    GameManager::seams.openPopup(CanvasPopups::CardSelectSingle, {});
     GameManager::seams.startSingleOffer(kCardTypeRandom, {});
     StepSeconds(0.3);
     ASSERT_NE(Frame(), nullptr);
@@ -79,7 +79,7 @@ TEST_F(SwipeOfferRenderTest, ASingleOfferMidSwipeShowsTheRightUpgradeStrip) {
 }
 
 TEST_F(SwipeOfferRenderTest, TheDevilOfferShowsItsDarkCard) {
-    GameManager::seams.openPopup("CardSelectDevil", {});
+    GameManager::seams.openPopup(CanvasPopups::CardSelectDevil, {});
     GameManager::seams.startDevilOffer(kCardTypeRandom, {});
     StepSeconds(1.5);
     engine::SurfacePtr frame = Frame();

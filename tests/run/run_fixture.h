@@ -61,12 +61,18 @@ protected:
     // Records the screens the run opens, as "panel:Main", "popup:GameOver", "close:CardSelectSingle".
     void RecordScreens() {
         auto& s = game::GameManager::seams;
-        s.openPanel = [this](std::string_view p) { screens.push_back("panel:" + std::string(p)); };
-        s.openOverlay = [this](std::string_view p) { screens.push_back("overlay:" + std::string(p)); };
-        s.openPopup = [this](std::string_view p, std::function<void()>) {
-            screens.push_back("popup:" + std::string(p));
+        s.openPanel = [this](game::CanvasPanels p) {
+            screens.push_back("panel:" + std::string(ToString(p)));
         };
-        s.closePopup = [this](std::string_view p) { screens.push_back("close:" + std::string(p)); };
+        s.openOverlay = [this](game::CanvasOverlays p) {
+            screens.push_back("overlay:" + std::string(ToString(p)));
+        };
+        s.openPopup = [this](game::CanvasPopups p, std::function<void()>) {
+            screens.push_back("popup:" + std::string(ToString(p)));
+        };
+        s.closePopup = [this](game::CanvasPopups p) {
+            screens.push_back("close:" + std::string(ToString(p)));
+        };
     }
     int CountScreen(const std::string& what) const {
         int n = 0;

@@ -18,7 +18,7 @@ class EnemyWarningTest : public popups_testing::PopupTest {
 protected:
     // What the wave runner does for a wave with a visual cue.
     void Announce(std::string_view cue) {
-        GameManager::seams.openPopup("EnemyWarning", {});
+        GameManager::seams.openPopup(CanvasPopups::EnemyWarning, {});
         GameManager::seams.setEnemyWarningText(cue);
         Step();
     }

@@ -74,10 +74,10 @@ protected:
 private:
     void Record() {
         game::RunSeams& s = game::GameManager::seams;
-        s.openPopup = [this](std::string_view p, std::function<void()>) {
-            calls.push_back("open:" + std::string(p));
+        s.openPopup = [this](game::CanvasPopups p, std::function<void()>) {
+            calls.push_back("open:" + std::string(ToString(p)));
         };
-        s.closePopup = [this](std::string_view p) { calls.push_back("close:" + std::string(p)); };
+        s.closePopup = [this](game::CanvasPopups p) { calls.push_back("close:" + std::string(ToString(p))); };
         s.playSound = [this](std::string_view p) { calls.push_back("sound:" + std::string(p)); };
         auto offer = [this](std::string kind) {
             return [this, kind](int cardType, std::function<void()> done) {

@@ -18,8 +18,10 @@ TEST_F(LevelStartTest, AfterItsTimerItDealsARoomOfferThenAHeroOffer) {
     auto& seams = GameManager::seams;
     std::vector<std::string> steps;
     std::function<void()> finishOffer;
-    seams.openPopup = [&steps](std::string_view p, std::function<void()>) { steps.push_back("open:" + std::string(p)); };
-    seams.closePopup = [&steps](std::string_view p) { steps.push_back("close:" + std::string(p)); };
+    seams.openPopup = [&steps](CanvasPopups p, std::function<void()>) {
+        steps.push_back("open:" + std::string(ToString(p)));
+    };
+    seams.closePopup = [&steps](CanvasPopups p) { steps.push_back("close:" + std::string(ToString(p))); };
     seams.startThreeCardOffer = [&](int cardType, std::function<void()> done) {
         steps.push_back("offer:" + std::to_string(cardType));
         finishOffer = std::move(done);

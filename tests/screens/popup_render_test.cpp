@@ -88,7 +88,7 @@ TEST_F(PopupRenderTest, VictoryAndDefeatScreensShowTheirArt) {
 }
 
 TEST_F(PopupRenderTest, WaveWarningBossIntroAndSettingsDrawOverTheBattle) {
-    GameManager::seams.openPopup("EnemyWarning", {});
+    GameManager::seams.openPopup(CanvasPopups::EnemyWarning, {});
     GameManager::seams.setEnemyWarningText("BOSS INCOMING: BRUTUS!");
     Step(4, 0.2);
     engine::SurfacePtr warning = Frame();

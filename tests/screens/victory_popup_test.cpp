@@ -29,8 +29,10 @@ protected:
     void SetUp() override {
         PopupTest::SetUp();
         auto& seams = GameManager::seams;
-        seams.openPanel = [this](std::string_view p) { screens.push_back("panel:" + std::string(p)); };
-        seams.openOverlay = [this](std::string_view p) { screens.push_back("overlay:" + std::string(p)); };
+        seams.openPanel = [this](CanvasPanels p) { screens.push_back("panel:" + std::string(ToString(p))); };
+        seams.openOverlay = [this](CanvasOverlays p) {
+            screens.push_back("overlay:" + std::string(ToString(p)));
+        };
     }
     void Played(const std::string& level) { WaveManager::Existing()->loadedLevel = level; }
     void Win() {
