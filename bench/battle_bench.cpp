@@ -3,7 +3,8 @@
 // through the crowd. One iteration is one whole Runtime::Step (input, physics, updates, routines,
 // tweens, late updates; no renderer). Nobody dies (health is set very high), so the crowd stays
 // the same size while it is measured.
-// Goals on one core: at most 1.5 ms per step with 300 enemies, at most 2.5 times that with 600.
+// Goals on one core: at most 0.8 ms per step with 300 enemies, at most 2.2 times that with 600 and
+// 4.5 times that with 1,200.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -63,7 +64,7 @@ public:
             EnemyGroup group;
             group.prefabKey = kinds[i % 8];
             if (engine::GameObject* o = waves->SpawnEnemy(group))
-                if (Enemy* e = o->GetComponent<Enemy>()) e->maxHP = e->currentHP = 100000000;
+                if (Enemy* e = o->GetComponent<Enemy>()) e->stats.maxHP = e->stats.currentHP = 100000000;
         }
         TopUpProjectiles();
         for (int i = 0; i < 30; ++i) Step();  // everyone has started and closed in
@@ -118,10 +119,15 @@ void RunBattle(benchmark::State& state, bool floatingTexts) {
 }
 
 void BM_BattleFrameStep(benchmark::State& state) { RunBattle(state, true); }
-BENCHMARK(BM_BattleFrameStep)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_BattleFrameStep)->Arg(300)->Arg(600)->Arg(1200)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 // The same without the floating damage numbers, to tell the units' own cost from the texts'.
 void BM_BattleFrameStepNoTexts(benchmark::State& state) { RunBattle(state, false); }
-BENCHMARK(BM_BattleFrameStepNoTexts)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_BattleFrameStepNoTexts)
+    ->Arg(300)
+    ->Arg(600)
+    ->Arg(1200)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
 
 }  // namespace

@@ -26,10 +26,10 @@ namespace {
 
 // The authored data a hero was made from (its own copy may carry run changes), else its copy.
 const CharacterData* SourceData(const Character& hero) {
-    if (!hero.myData) return nullptr;
+    if (!hero.stats.myData) return nullptr;
     if (const GameData* data = GameData::Existing())
-        if (const CharacterData* asset = data->GetCharacterData(hero.myData->Name)) return asset;
-    return &*hero.myData;
+        if (const CharacterData* asset = data->GetCharacterData(hero.stats.myData->Name)) return asset;
+    return &*hero.stats.myData;
 }
 
 Character* Spawn(const CharacterData& data) {
@@ -204,7 +204,7 @@ void CardEffectExecutor::DoRevive(const EffectStep& s) {
     std::vector<Character*> dead = DeadHeroesOfRun();
     if (s.targetClass != ArenaClass::Any)
         std::erase_if(dead, [&](const Character* h) {
-            return !h->myData || h->myData->myCharacterClass != s.targetClass;
+            return !h->stats.myData || h->stats.myData->myCharacterClass != s.targetClass;
         });
     CardHelpers::Shuffle(dead);
     const std::size_t n = std::min(dead.size(), static_cast<std::size_t>(s.amount));
@@ -275,7 +275,8 @@ void CardEffectExecutor::DoUnlockSpecial(const EffectStep& s) {
     std::vector<engine::Handle<Character>> heroes;
     for (const auto& h : gm->CreatedCharacters) {
         auto* hero = dynamic_cast<Character*>(h.Get());
-        if (hero && !hero->IsDead && hero->myData && hero->myData->myCharacterClass == s.targetClass)
+        if (hero && !hero->IsDead && hero->stats.myData &&
+            hero->stats.myData->myCharacterClass == s.targetClass)
             heroes.emplace_back(hero);
     }
     for (const auto& h : heroes)

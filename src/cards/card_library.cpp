@@ -71,7 +71,8 @@ bool CardLibrary::HasAliveOfClass(ArenaClass c) {
     if (!gm) return false;
     for (const auto& h : gm->CreatedCharacters) {
         const auto* hero = dynamic_cast<const Character*>(h.Get());
-        if (hero && !hero->IsDead && hero->myData && hero->myData->myCharacterClass == c) return true;
+        if (hero && !hero->IsDead && hero->stats.myData && hero->stats.myData->myCharacterClass == c)
+            return true;
     }
     return false;
 }
@@ -363,8 +364,9 @@ void KeepFirst(std::vector<T>& list, int amount) {
 std::vector<Character*> PickAllies(ArenaClass c, int amount, bool random) {
     std::vector<Character*> list = AlliesAlive();
     if (c != ArenaClass::Any)
-        std::erase_if(list,
-                      [c](const Character* h) { return !h->myData || h->myData->myCharacterClass != c; });
+        std::erase_if(list, [c](const Character* h) {
+            return !h->stats.myData || h->stats.myData->myCharacterClass != c;
+        });
     if (random) Shuffle(list);
     KeepFirst(list, amount);
     return list;

@@ -216,7 +216,10 @@ void BalanceDatabase::SetSpecialUnlocks(IBalanceHero& ch, const RunUnlocks& unlo
     for (const SpecialRule& rule : RulesOf(*cls)) {
         if (!unlocks.Has(*cls, rule.key)) continue;
         // Fetched again for every rule: the look hook may change the stats (its damage step).
-        rule.change(ch.GetHeroStats(), unlocks.Get(*cls, rule.key), ch);
+        HeroStats& stats = ch.GetHeroStats();
+        if (std::ranges::find(stats.appliedSpecials, rule.key) != stats.appliedSpecials.end()) continue;
+        stats.appliedSpecials.push_back(rule.key);
+        rule.change(stats, unlocks.Get(*cls, rule.key), ch);
         ch.UpgradeToSpecial(rule.stage, true);
     }
 }

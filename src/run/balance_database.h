@@ -103,10 +103,11 @@ public:
     static void ApplyUpgradeLevel(HeroStats& stats, int level);
 
     // Applies every special the run has unlocked for the hero's class (RunUnlocks of the current
-    // scene), in the class's fixed order, on top of the current values, and raises the hero's look
-    // through UpgradeToSpecial(stage, true). Each call applies them all again. Nothing when `ch` is
-    // null or has no data; without a RunUnlocks in the scene nothing is unlocked. Needs no table,
-    // so callers may use it when Instance() is empty.
+    // scene) and the hero has not had yet, in the class's fixed order, on top of the current
+    // values, and raises the hero's look through UpgradeToSpecial(stage, true). Each special
+    // changes a hero once, with the magnitude stored when it reaches the hero, however often this
+    // runs. Nothing when `ch` is null or has no data; without a RunUnlocks in the scene nothing is
+    // unlocked. Needs no table, so callers may use it when Instance() is empty.
     static void SetSpecialUnlocks(IBalanceHero* ch);
     // The same against a given store.
     static void SetSpecialUnlocks(IBalanceHero& ch, const RunUnlocks& unlocks);

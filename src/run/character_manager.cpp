@@ -1,5 +1,7 @@
 #include "run/character_manager.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
@@ -57,9 +59,14 @@ CharacterBase* CharacterManager::SpawnCharacter(const CharacterData& data, engin
         .SetTarget(object)
         .SetUpdate(true);
 
+    // A buff the hero's own Init hands out (its passive buff) has reached it already when it is
+    // listed in play; it gets a copy of the earlier ones only.
+    const std::size_t keptBefore = globalBuffs.size();
     hero->Init(data);
-    for (const auto& buff : globalBuffs)
-        if (buff) hero->ApplyBuffCopy(*buff);
+    const bool listed =
+        gm && std::ranges::any_of(gm->CreatedCharacters, [hero](const auto& h) { return h.Get() == hero; });
+    for (std::size_t i = 0; i < globalBuffs.size(); ++i)
+        if (globalBuffs[i] && (i < keptBefore || !listed)) hero->ApplyBuffCopy(*globalBuffs[i]);
     return hero;
 }
 

@@ -24,7 +24,8 @@ public:
     CharacterBase* SpawnCharacter(const CharacterData& data);
     // Spawns the hero at a world position under GameManager::Container: plays "SpawnCharacter" and
     // the placement particles, pops its scale (1.2, then 0.85; unscaled time), switches its idle
-    // animation off, sets it up from data and gives it every global buff. Null (logged) when the
+    // animation off, sets it up from data and gives it every global buff once (one its set-up
+    // handed out has reached it already). Null (logged) when the
     // data names no template or the template carries no hero.
     CharacterBase* SpawnCharacter(const CharacterData& data, engine::Vec3 position);
     // Keeps the buff in globalBuffs and gives a fresh copy to every hero in play.

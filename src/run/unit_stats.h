@@ -25,6 +25,7 @@
 // The balance code (run/balance_database.h) only reads and writes these blocks and calls the two
 // hooks; it keeps no pointer to the unit after the call returns.
 #include <optional>
+#include <vector>
 
 #include "vocab/character_data.h"
 #include "vocab/shared_types.h"
@@ -48,6 +49,8 @@ struct HeroStats {
     float healerHealAmount = 15;
     float healerHealCooldown = 2.5f;  // seconds
     bool tankSpecialActive = false;   // set by the Tank_Special unlock
+    // The run's specials already applied to this hero, so that each changes it once.
+    std::vector<SpecialUnlock> appliedSpecials;
 
     // The hero's class, or nullopt when it has no data yet.
     std::optional<ArenaClass> Class() const {
@@ -75,8 +78,9 @@ struct EnemyStats {
 class IBalanceHero {
 public:
     virtual HeroStats& GetHeroStats() = 0;
-    // Raises the hero's special look to `visualLevel` (1 or 2); a hero with that look's art also
-    // gains its damage step. Called by the balance table once per unlocked special.
+    // Raises the hero's special look to `visualLevel` (1 or 2), never lowering it; a hero with that
+    // stage's art also gains the stage's damage step, once. Called by the balance table once per
+    // special it applies.
     virtual void UpgradeToSpecial(int visualLevel, bool playEffect) = 0;
     // Turns on the tank's special (its shield).
     virtual void ActivateTankSpecial() = 0;

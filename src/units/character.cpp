@@ -206,7 +206,7 @@ void Character::Init(const CharacterData& aData) {
     // 1.
     if (spriteObj) _baseScaleX = std::fabs(spriteObj->transform().localScale.x);
     // 2. The hero's own copies: data and abilities (each hero has its own cooldowns).
-    myData = aData;
+    stats.myData = aData;
     attackAbility_ = aData.attackAbility.empty() ? nullptr : LoadAttackAbility(aData.attackAbility);
     upgradedAbility_ = aData.upgradedAbbility.empty() ? nullptr : LoadAttackAbility(aData.upgradedAbbility);
     // 3.
@@ -235,11 +235,11 @@ void Character::Init(const CharacterData& aData) {
     CurrentHP = MaxHP > 0 ? MaxHP : 0;
     PushHP();
     // 10.
-    if (myData->summonConfig && !myData->summonConfig->summonPrefab.empty())
-        summonTimer = myData->summonConfig->interval - 1;
+    if (stats.myData->summonConfig && !stats.myData->summonConfig->summonPrefab.empty())
+        summonTimer = stats.myData->summonConfig->interval - 1;
     // 11.
     if (cls == ArenaClass::Healer)
-        ApplyBuff(std::make_unique<HealerBuff>(healerHealAmount, healerHealCooldown, -1.0f));
+        ApplyBuff(std::make_unique<HealerBuff>(stats.healerHealAmount, stats.healerHealCooldown, -1.0f));
     // 12.
     RestoreSpecialLook();
     // 13.
@@ -266,16 +266,16 @@ void Character::Init(const CharacterData& aData) {
 
 void Character::RestoreSpecialLook() {
     const RunUnlocks* unlocks = RunUnlocks::Existing();
-    if (!unlocks || !myData) return;
-    const ArenaClass cls = myData->myCharacterClass;
+    if (!unlocks || !stats.myData) return;
+    const ArenaClass cls = stats.myData->myCharacterClass;
     const ClassSpecials s = SpecialsOf(cls);
     if (unlocks->Has(cls, s.stage1a) || unlocks->Has(cls, s.stage1b)) UpgradeToSpecial(1, false);
     if (unlocks->Has(cls, s.stage2)) UpgradeToSpecial(2, false);
 }
 
 void Character::ApplyPassiveBuffs() {
-    if (!myData) return;
-    for (const PassiveBuffData& entry : myData->passiveBuffs) {
+    if (!stats.myData) return;
+    for (const PassiveBuffData& entry : stats.myData->passiveBuffs) {
         if (entry.type == BuffType::AttackDamage || entry.type == BuffType::AttackSpeed) {
             std::unique_ptr<CharacterBuff> buff = MakePassiveBuff(entry);
             if (buff) {
@@ -393,8 +393,8 @@ void Character::UpdateAbility(float deltaTime) {
     const bool anyEnemies = enemies && !enemies->allEnemies.empty();
     if (abilityTarget_.Get() != Target.Get()) abilityTarget_ = dynamic_cast<Enemy*>(Target.Get());
     Enemy* target = abilityTarget_.Get();
-    const bool lost =
-        !Target || (target && (target->currentHP <= 0 || target->isDead)) || (!target && Target->isDead);
+    const bool lost = !Target || (target && (target->stats.currentHP <= 0 || target->isDead)) ||
+                      (!target && Target->isDead);
     if (lost && anyEnemies) {
         Target = enemies->GetRandomNoTarget();
         abilityTarget_ = dynamic_cast<Enemy*>(Target.Get());
@@ -409,8 +409,9 @@ void Character::UpdateAbility(float deltaTime) {
 }
 
 void Character::HandleSummoning(float deltaTime) {
-    if (!myData || !myData->summonConfig || myData->summonConfig->summonPrefab.empty()) return;
-    const SummonConfig& config = *myData->summonConfig;
+    if (!stats.myData || !stats.myData->summonConfig || stats.myData->summonConfig->summonPrefab.empty())
+        return;
+    const SummonConfig& config = *stats.myData->summonConfig;
     summonTimer += deltaTime;
     if (summonTimer >= config.interval) {
         summonTimer = 0;
@@ -431,7 +432,7 @@ void Character::HandleSummoning(float deltaTime) {
                     activeSummons.emplace_back(unit);
                 }
             } else {
-                engine::Log::Warning("Hero \"{}\" summons \"{}\", which is no template", myData->Name,
+                engine::Log::Warning("Hero \"{}\" summons \"{}\", which is no template", stats.myData->Name,
                                      config.summonPrefab);
             }
         }
@@ -474,7 +475,7 @@ void Character::ApplyBuffCopy(const CharacterBuff& buff) {
 }
 
 float Character::GetDamage() const {
-    return attackDamageMultiplier * static_cast<float>(Damage);
+    return attackDamageMultiplier * static_cast<float>(stats.Damage);
 }
 
 // ---- health ----
@@ -487,7 +488,7 @@ float Character::HPRatio() const {
 void Character::TakeDamage(float aDamage) {
     if (IsDead) return;
     PullHP();
-    if (engine::Random::Value() < Evasion / 100) {
+    if (engine::Random::Value() < stats.Evasion / 100) {
         ShowText("MISS", kRed, 1, 7, true, false);
         return;
     }
@@ -651,7 +652,7 @@ void Character::LevelUp() {
         delayLevelUpEffect = kLevelUpEffectGap;
     }
     MaxHP *= kLevelUpMaxHP;
-    CurrentHP *= kLevelUpCurrentHP;
+    CurrentHP = std::min(CurrentHP * kLevelUpCurrentHP, MaxHP);
     PushHP();
     // After the change, so the bar shows the new ratio.
     UpdateHealthUI(true, kLevelUpBarShowTime);
@@ -669,7 +670,7 @@ void Character::BecomeLegendary() {
         delayLevelUpEffect = kLevelUpEffectGap;
     }
     IsLegendary = true;
-    Damage = StepDamage(Damage);
+    stats.Damage = StepDamage(stats.Damage);
     // A legendary hero's weapon glows in its colour.
     if (weaponSprite) weaponSprite->SetFloat(engine::kGlowProperty, 0.8f);
 }
@@ -678,29 +679,38 @@ void Character::BecomeLegendary() {
 
 void Character::UpgradeToSpecial(int visualLevel, bool playEffect) {
     PullHP();
-    if (visualLevel == currentVisualLevel) return;
-    currentVisualLevel = visualLevel;
-    specialUpgradeStage = visualLevel - 1;
-    if (specialUpgradeStage > 1 || specialUpgradeStage < 0) return;
+    if (visualLevel < 1 || visualLevel > 2) return;
+    // The look only rises; each stage's damage step comes once, whatever order the stages come in
+    // and however often the specials are restored.
+    const int stageBit = 1 << (visualLevel - 1);
+    const bool lookRises = visualLevel > currentVisualLevel;
+    if (!lookRises && (damageSteps_ & stageBit) != 0) return;
+    if (lookRises) {
+        currentVisualLevel = visualLevel;
+        specialUpgradeStage = visualLevel - 1;
+    }
     if (currentSprites.empty()) {
         const engine::GameObject* root = spriteObj ? spriteObj.Get() : &gameObject();
         for (engine::SpriteRenderer* sr : root->GetComponentsInChildren<engine::SpriteRenderer>(true))
             currentSprites.emplace_back(sr);
         if (currentSprites.empty()) return;
     }
-    const std::vector<std::string>& art = specialUpgradeStage == 0 ? level2Sprites : level3Sprites;
+    const std::vector<std::string>& art = visualLevel == 1 ? level2Sprites : level3Sprites;
     if (art.empty()) return;
-    const std::size_t n = std::min(currentSprites.size(), art.size());
-    for (std::size_t i = 0; i < n; ++i)
-        if (engine::SpriteRenderer* sr = currentSprites[i].Get()) sr->SetSprite(art[i]);
-    // The stage-2 look also glows in the hero's colour.
-    if (specialUpgradeStage == 1 && image) image->SetFloat(engine::kGlowProperty, 0.6f);
+    if (lookRises) {
+        const std::size_t n = std::min(currentSprites.size(), art.size());
+        for (std::size_t i = 0; i < n; ++i)
+            if (engine::SpriteRenderer* sr = currentSprites[i].Get()) sr->SetSprite(art[i]);
+        // The stage-2 look also glows in the hero's colour.
+        if (visualLevel == 2 && image) image->SetFloat(engine::kGlowProperty, 0.6f);
+    }
     if (playEffect) {
         PlaySound("LevelUp");
         ShowText2("LVL UP <sprite=13>", kYellow, 1.35f, 6);
         CreateVFX(0);
     }
-    Damage = StepDamage(Damage);
+    damageSteps_ |= stageBit;
+    stats.Damage = StepDamage(stats.Damage);
 }
 
 void Character::ActivateTankSpecial() {

@@ -18,10 +18,9 @@
 // game thread. A hero is set up once, by Init, right after its template is instantiated
 // (CharacterManager::SpawnCharacter); the other operations may be called any time after that.
 //
-// The fighting values live in `stats` (the block the balance table works on); the members named
-// Damage, attackCooldown, Evasion, ... are references into it, so both spellings reach one value.
-// MaxHP, CurrentHP and IsDead are the ones of CharacterBase, which the run reads; the hero keeps
-// stats.MaxHP and stats.CurrentHP equal to them.
+// The fighting values live in `stats` (the block the balance table works on): stats.Damage,
+// stats.attackCooldown, stats.Evasion, ... MaxHP, CurrentHP and IsDead are the ones of CharacterBase, which
+// the run reads; the hero keeps stats.MaxHP and stats.CurrentHP equal to them.
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -78,26 +77,18 @@ public:
     ~Character() override;
 
     // ---- identity and links ----
+    // The fighting values the balance table works on, and the hero's own copy of its data (made
+    // by Init; none before).
     HeroStats stats;
-    // The hero's own copy of its data, made by Init (none before).
-    std::optional<CharacterData>& myData = stats.myData;
     engine::Handle<RoomBase> currentRoom;  // set by the chain code
     bool PartOfChain = false;              // set by the chain code
     // Authored: with an upgradedAbbility in the data, the ability loop uses that one.
     bool hasSpecialAbilityUnlocked = false;
 
-    // ---- fighting values ----
-    int& Damage = stats.Damage;                    // damage per hit before buffs
-    float& attackCooldown = stats.attackCooldown;  // seconds between swings at multiplier 1
-    float& attackDistance = stats.attackDistance;  // reach, world units
-    float& acquireRange = stats.acquireRange;      // stored; acquisition is not limited by it
-    float& attackSpeed = stats.attackSpeed;        // stored; the swing timing does not read it
-    AttackType attackType = AttackType::Melee;     // Ranged for Ranged and Mage, set by Init
-    float& moveSpeed = stats.moveSpeed;            // world units per second
+    // ---- fighting values (the rest are in stats) ----
+    AttackType attackType = AttackType::Melee;  // Ranged for Ranged and Mage, set by Init
     bool IsLegendary = false;
-    float& Evasion = stats.Evasion;      // percentage points: chance to dodge a hit
-    float& Lifesteal = stats.Lifesteal;  // percentage points of damage dealt that heals the hero
-    bool canMove = true;                 // authored: false never walks
+    bool canMove = true;  // authored: false never walks
     // Rebuilt every frame as the product of the active buffs.
     float attackDamageMultiplier = 1;
     float attackSpeedMultiplier = 1;
@@ -127,8 +118,6 @@ public:
     engine::Vec3 _smoothedDir;
 
     // ---- support ----
-    float& healerHealAmount = stats.healerHealAmount;
-    float& healerHealCooldown = stats.healerHealCooldown;  // seconds
     float summonTimer = 0;
     std::vector<engine::Handle<engine::GameObject>> activeSummons;
 
@@ -276,7 +265,9 @@ public:
     }
 
     // The hero's class (Tank before Init).
-    ArenaClass characterClass() const { return myData ? myData->myCharacterClass : ArenaClass::Tank; }
+    ArenaClass characterClass() const {
+        return stats.myData ? stats.myData->myCharacterClass : ArenaClass::Tank;
+    }
     bool IsSupport() const;    // Healer or Summoner
     bool IsFrontLine() const;  // Tank or Melee
 
@@ -344,6 +335,7 @@ private:
     int idAttack_ = -1, idAttackUp_ = -1, idAttackDown_ = -1, idAttackSpeed_ = -1, idRunning_ = -1;
     engine::Animator* animIdsFor_ = nullptr;
     bool running_ = false;
+    int damageSteps_ = 0;  // bit per special stage whose damage step the hero has taken
 };
 
 }  // namespace game

@@ -181,7 +181,7 @@ void Character::MoveWithFlocking(Vec3 desiredDir, float speedMul) {
     const float k = engine::Clamp01(1 - std::exp(-dt / std::max(dirSmoothTime, 0.0001f)));
     _smoothedDir += (M.Normalized() - _smoothedDir) * k;
     if (_smoothedDir.SqrLength() < 0.000001f) return;
-    transform().Translate(_smoothedDir.Normalized() * (moveSpeed * speedMul * dt));
+    transform().Translate(_smoothedDir.Normalized() * (stats.moveSpeed * speedMul * dt));
     SyncGrid();
 }
 
@@ -259,7 +259,7 @@ void Character::CombatUpdate() {
     // 4. Start swinging or shooting when in reach.
     const Vec3 targetPos = target->transform().position();
     const float d = Distance2D(transform().position(), targetPos);
-    const float reach = attackDistance + target->AttackOffset;
+    const float reach = stats.attackDistance + target->AttackOffset;
     if (!isAttacking && (isInPosition || attackType == AttackType::Ranged) && d <= reach) {
         FaceTarget(targetPos);
         StartAttackRoutine();
@@ -349,7 +349,7 @@ void Character::PassiveMovmentUpdate() {
 
     float nearest = 0;
     const Vec3 C = GetEnemiesCentroid(kCentroidRadius, nearest, kCentroidSamples);
-    const float safe = std::max(attackDistance + kSafeExtra, kSafeMinimum);
+    const float safe = std::max(stats.attackDistance + kSafeExtra, kSafeMinimum);
     const float flee = safe + threatMargin;
     const float now = static_cast<float>(engine::Runtime::Current().time().time());
     if (nearest < safe) passiveFleeUntil = now + kFleeHold;
@@ -373,7 +373,7 @@ void Character::PassiveMovmentUpdate() {
     Enemy* target = currentTarget.Get();
     if (ally && target) {
         // Guard: stand behind the ally as seen from the enemies.
-        const float reach = attackDistance + target->AttackOffset;
+        const float reach = stats.attackDistance + target->AttackOffset;
         const Vec3 a = ally->transform().position();
         const Vec3 P = a + (a - C).Normalized() * std::max(reach * kGuardShare, kGuardMinimum);
         if (canMove) {
@@ -397,10 +397,10 @@ void Character::PassiveMovmentUpdate() {
         const Vec3 t = target->transform().position();
         const float g = Distance2D(p, t);
         if (canMove) {
-            if (g < attackDistance * kBackOffShare) {
+            if (g < stats.attackDistance * kBackOffShare) {
                 SetRunning(true);
                 if (g > holdRadius) MoveWithFlocking(PlanarDirection(t, p), 1);
-            } else if (g > attackDistance * kCloseInShare) {
+            } else if (g > stats.attackDistance * kCloseInShare) {
                 SetRunning(false);
                 MoveWithFlocking(PlanarDirection(p, t), 1);
             }
@@ -412,7 +412,7 @@ void Character::PassiveMovmentUpdate() {
     target = currentTarget.Get();
     if (!target) return;
     const Vec3 t = target->transform().position();
-    if (!isAttacking && Distance2D(transform().position(), t) <= attackDistance + target->AttackOffset)
+    if (!isAttacking && Distance2D(transform().position(), t) <= stats.attackDistance + target->AttackOffset)
         StartAttackRoutine();
     FaceTarget(t);
 }
@@ -477,7 +477,7 @@ engine::Routine Character::AttackRoutine() {
             const float multiplier = std::max(attackSpeedMultiplier, kMinSpeedMultiplier);
             if (animator) animator->SetFloat(idAttackSpeed_, multiplier);
             ++swingCount;
-            float wait = std::max(attackCooldown / multiplier, kMinSwingWait);
+            float wait = std::max(stats.attackCooldown / multiplier, kMinSwingWait);
             const float timeScale = engine::Runtime::Current().time().timeScale();
             if (timeScale > 0) wait /= timeScale;
             co_await engine::WaitRealSeconds(wait);
@@ -506,7 +506,8 @@ void Character::AnimEvent_AttackHit() {
     } else if (attackType == AttackType::Ranged) {
         ShootProjectileAt(target);
     } else {
-        target->TakeDamage(this, engine::RoundToInt(attackDamageMultiplier * static_cast<float>(Damage)),
+        target->TakeDamage(this,
+                           engine::RoundToInt(attackDamageMultiplier * static_cast<float>(stats.Damage)),
                            std::nullopt, DamageTypeEnum::NORMAL, nullptr);
         PlaySound("ArcherShoot");
     }
@@ -523,7 +524,7 @@ void Character::ShootProjectileAt(Enemy* enemy) {
     engine::GameObject* parent = gm ? gm->Container.Get() : nullptr;
 
     const Vec3 aim = enemy->transform().position() + enemy->GetVelocity() * kArrowLead;
-    const int damage = engine::RoundToInt(attackDamageMultiplier * static_cast<float>(Damage));
+    const int damage = engine::RoundToInt(attackDamageMultiplier * static_cast<float>(stats.Damage));
     const RunUnlocks* unlocks = RunUnlocks::Existing();
     const int shots = unlocks && unlocks->Has(ArenaClass::Ranged, SpecialUnlock::Ranger_Special) ? 2 : 1;
     for (int i = 0; i < shots; ++i) {
@@ -536,7 +537,7 @@ void Character::ShootProjectileAt(Enemy* enemy) {
                                 Projectile::ProjectileBehaviourEnum::FaceDirection, 0);
         projectile->firedByEnemy = false;
     }
-    if (myData && !myData->attackThrowSFX.empty()) PlaySound(myData->attackThrowSFX);
+    if (stats.myData && !stats.myData->attackThrowSFX.empty()) PlaySound(stats.myData->attackThrowSFX);
 }
 
 void Character::SpawnBlood() {

@@ -177,10 +177,10 @@ void Enemy::Initialize(float hpMultiplier, float speedMultiplier, float damageMu
     const std::shared_ptr<BalanceDatabase> db = BalanceDatabase::Instance();
 
     // 1. The group's multipliers on the template's stats.
-    maxHP = engine::RoundToInt(static_cast<float>(maxHP) * hpMultiplier);
-    currentHP = maxHP;
-    moveSpeed *= speedMultiplier;
-    damage = engine::RoundToInt(static_cast<float>(damage) * damageMultiplier);
+    stats.maxHP = engine::RoundToInt(static_cast<float>(stats.maxHP) * hpMultiplier);
+    stats.currentHP = stats.maxHP;
+    stats.moveSpeed *= speedMultiplier;
+    stats.damage = engine::RoundToInt(static_cast<float>(stats.damage) * damageMultiplier);
     // 2. Experience.
     rewardXP = xpRewardOverride >= 1 ? xpRewardOverride : baseXP;
     // 3. The slot ring's rotation.
@@ -203,8 +203,9 @@ void Enemy::Initialize(float hpMultiplier, float speedMultiplier, float damageMu
     // multipliers and step 4.6's reach jitter.
     if (db) db->ApplyToEnemy(this);
     // 8. Health with the group's multiplier and the win-streak boost.
-    maxHP = engine::RoundToInt(static_cast<float>(maxHP) * hpMultiplier * GameData::EnemyHealthBoostPerWin());
-    currentHP = maxHP;
+    stats.maxHP = engine::RoundToInt(static_cast<float>(stats.maxHP) * hpMultiplier *
+                                     GameData::EnemyHealthBoostPerWin());
+    stats.currentHP = stats.maxHP;
     // 9. Grown to battle size; the spawn puff.
     gameObject().transform().localScale *= kSpawnScale;
     if (const GameManager* gm = GameManager::Existing()) SpawnShared(gm->SpawnEffect, transform().position());
@@ -224,7 +225,7 @@ void Enemy::Initialize(float hpMultiplier, float speedMultiplier, float damageMu
 void Enemy::Init(engine::GameObject* targetTransform) {
     // 1. Aim, full health, walking.
     SetTarget(targetTransform);
-    currentHP = maxHP;
+    stats.currentHP = stats.maxHP;
     PlayState(stateWalk_, false);
     // 2. Height jitter; a flying enemy starts high above.
     engine::Transform& t = transform();
@@ -243,7 +244,7 @@ void Enemy::Init(engine::GameObject* targetTransform) {
     // 5. The balance row.
     if (const std::shared_ptr<BalanceDatabase> db = BalanceDatabase::Existing()) db->ApplyToEnemy(this);
     // 6. Reach jitter.
-    attackDistance += static_cast<float>(engine::Random::Range(0, 100)) / 100.0f * 0.75f;
+    stats.attackDistance += static_cast<float>(engine::Random::Range(0, 100)) / 100.0f * 0.75f;
 }
 
 void Enemy::AttachTrail() {
@@ -363,20 +364,20 @@ void Enemy::Update() {
         const std::optional<float> roomY = highestRoomY ? highestRoomY() : HighestCreatedRoomY();
         if (!roomY) return;  // nothing to fly at
         const engine::Vec3 goal{targetPos.x, *roomY, targetPos.z};
-        const engine::Vec3 next = engine::Vec3::MoveTowards(pos, goal, moveSpeed * dt);
+        const engine::Vec3 next = engine::Vec3::MoveTowards(pos, goal, stats.moveSpeed * dt);
         self.SetPosition(next);
         FaceTarget(goal);
-        inReach = engine::Vec3::Distance(next, goal) < attackDistance;
+        inReach = engine::Vec3::Distance(next, goal) < stats.attackDistance;
     } else {
         const float dx = std::fabs(pos.x - targetPos.x);
         const float dy = std::fabs(pos.y - targetPos.y);
         engine::Vec3 goal = targetPos;
-        if (dx < 0.9f * attackDistance) goal.x = pos.x;
+        if (dx < 0.9f * stats.attackDistance) goal.x = pos.x;
         if (dy < 0.15f) goal.y = pos.y;
         goal += GetSeparationOffset();
-        self.SetPosition(engine::Vec3::MoveTowards(pos, goal, moveSpeed * dt));
+        self.SetPosition(engine::Vec3::MoveTowards(pos, goal, stats.moveSpeed * dt));
         FaceTarget(goal);
-        inReach = dx < attackDistance && dy < attackDistance;
+        inReach = dx < stats.attackDistance && dy < stats.attackDistance;
     }
     MoveInGrid();
 
@@ -507,7 +508,7 @@ engine::Vec3 Enemy::GetSeparationOffset() const {
 engine::Vec3 Enemy::GetVelocity() const {
     const engine::GameObject* t = target.Get();
     if (!t || isAttacking) return {};
-    return (t->transform().position() - transform().position()).Normalized() * moveSpeed;
+    return (t->transform().position() - transform().position()).Normalized() * stats.moveSpeed;
 }
 
 bool Enemy::HoldsWave() const {
@@ -543,14 +544,14 @@ engine::Routine Enemy::AttackRoutine() {
                 ShootProjectile(true);
                 break;
             case AttackTypeEnum::Melee:
-                receiver->TakeDamage(static_cast<float>(damage));
+                receiver->TakeDamage(static_cast<float>(stats.damage));
                 if (myType == EnemyKind::Boss) DoAoeOnHeroes();
                 break;
             case AttackTypeEnum::Kamikaze:
                 break;
         }
         if (!targetAlive()) break;
-        co_await engine::WaitSeconds(attackCooldown);
+        co_await engine::WaitSeconds(stats.attackCooldown);
     }
     isAttacking = false;
 }
@@ -563,7 +564,7 @@ void Enemy::KamikazeBlast() {
             const ArenaClass c = hero->characterClass();
             if (c == ArenaClass::Tank || c == ArenaClass::Melee) mult = 5;
         }
-        receiver->TakeDamage(static_cast<float>(damage) * mult);
+        receiver->TakeDamage(static_cast<float>(stats.damage) * mult);
     }
     if (engine::Runtime::Exists()) engine::Runtime::Current().haptics().Play(engine::HapticPreset::MediumImpact);
     Die();
@@ -573,7 +574,7 @@ void Enemy::DoAoeOnHeroes() {
     engine::PhysicsWorld* world = engine::CurrentPhysicsWorld();
     if (!world) return;
     world->OverlapCircleNonAlloc(transform().position().xy(), kAoeRadius, aoeHits_);
-    const float amount = static_cast<float>(damage) * kAoeShare;
+    const float amount = static_cast<float>(stats.damage) * kAoeShare;
     for (engine::Collider2D* c : aoeHits_) {
         if (!c) continue;
         // The target on the collider's object, or on the object of the body it is a shape of.
@@ -603,9 +604,9 @@ void Enemy::ShootProjectile(bool arc) {
     shot->transform().localRotation = 0;
     const engine::Vec3 aim = t->transform().position();
     if (arc)
-        LaunchEnemyShot(*shot, true, aim, damage, 0);
+        LaunchEnemyShot(*shot, true, aim, stats.damage, 0);
     else
-        LaunchEnemyShot(*shot, false, aim + engine::Vec3{0, 1, 0}, damage, 1.5f);
+        LaunchEnemyShot(*shot, false, aim + engine::Vec3{0, 1, 0}, stats.damage, 1.5f);
 }
 
 void Enemy::PlayVibrate() {
@@ -641,7 +642,7 @@ void Enemy::TakeDamage(Character* owner, int dmg, std::optional<GameData::Projec
     if (isDead) return;
     // 7. Evasion; melee heroes never miss.
     const float v = engine::Random::Value();
-    if (v < Evasion / 100 && ownerClass != ArenaClass::Melee) {
+    if (v < stats.Evasion / 100 && ownerClass != ArenaClass::Melee) {
         ShowText("MISS", kTextRed, 1, 7, false);
         return;
     }
@@ -663,15 +664,16 @@ void Enemy::TakeDamage(Character* owner, int dmg, std::optional<GameData::Projec
             break;
     }
     // 9. Health.
-    currentHP -= dmg;
+    stats.currentHP -= dmg;
     UpdateHealthUI(false, 2.5f);
     // 10. Lifesteal heals the hitter.
-    if (owner && owner->Lifesteal > 0) owner->HealFlat(owner->Lifesteal / 100 * static_cast<float>(dmg));
+    if (owner && owner->stats.Lifesteal > 0) owner->HealFlat(owner->stats.Lifesteal / 100 * static_cast<float>(dmg));
     // 11. Death.
-    if (currentHP > 0) return;
+    if (stats.currentHP > 0) return;
     if (owner) owner->AddXP(kKillXP);
     if (aEffect && aEffect->myType == ProjectileEffectEnum::Lifesteal)
-        GameData::SetCurrentHealth(GameData::CurrentHealth() + aEffect->myValue * static_cast<float>(maxHP));
+        GameData::SetCurrentHealth(GameData::CurrentHealth() +
+                                   aEffect->myValue * static_cast<float>(stats.maxHP));
     Die();
 }
 
@@ -857,7 +859,8 @@ void Enemy::PlayHitShake(engine::Vec3 direction, float /*power*/, float /*durati
 void Enemy::UpdateHealthUI(bool /*forceShow*/, float aFadeOutTime) {
     HealthBar* bar = healthBar.Get();
     if (!bar) return;
-    bar->SetFill(maxHP > 0 ? static_cast<float>(currentHP) / static_cast<float>(maxHP) : 0.0f);
+    bar->SetFill(stats.maxHP > 0 ? static_cast<float>(stats.currentHP) / static_cast<float>(stats.maxHP)
+                                 : 0.0f);
     bar->Show(aFadeOutTime);
 }
 

@@ -9,7 +9,7 @@
 // An Enemy is a component on an authored template (units/enemy_templates.h): the template gives the
 // kind, the attack type and base stats; the balance table and the wave group's multipliers adjust
 // them in Initialize. The fighting values (maxHP, currentHP, damage, moveSpeed, attackCooldown,
-// attackDistance, Evasion) are those of EnemyStats, which Enemy is.
+// attackDistance, Evasion) are in its `stats` block.
 //
 // Template contract (what set-up looks for under the enemy's root):
 //   "Sprites"      the child holding every sprite renderer (spritesObj): flipped to face the target
@@ -105,7 +105,7 @@ public:
     void ApplyEffect(Enemy& enemy, float deltaTime) override;
 };
 
-class Enemy : public EnemyBase, public EnemyStats, public IBalanceEnemy {
+class Enemy : public EnemyBase, public IBalanceEnemy {
 public:
     // Radius and strength of the separation rule.
     static constexpr float kSeparationRadius = 2.5f;
@@ -117,6 +117,9 @@ public:
     static constexpr float kRemoveDelay = 2;
     // Hero experience paid to the hero whose hit kills.
     static constexpr int kKillXP = 15;
+
+    // The fighting values the balance table and the wave group set.
+    EnemyStats stats;
 
     // ---- authored (template) ----
     EnemyKind myType = EnemyKind::Orc;
@@ -205,7 +208,7 @@ public:
     void PlayVibrate();
 
     // ---- IBalanceEnemy ----
-    EnemyStats& GetEnemyStats() override { return *this; }
+    EnemyStats& GetEnemyStats() override { return stats; }
     EnemyKind GetEnemyKind() const override { return myType; }
 
     // ---- seams ----

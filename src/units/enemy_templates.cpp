@@ -251,12 +251,12 @@ void BuildEnemy(GameObject& root, const EnemyLook& look) {
     e.myType = look.kind;
     e.attackType = look.attack;
     e.isFlying = look.flying;
-    e.maxHP = e.currentHP = look.maxHP;
-    e.damage = look.damage;
-    e.moveSpeed = look.moveSpeed;
-    e.attackCooldown = look.attackCooldown;
-    e.attackDistance = look.attackDistance;
-    e.Evasion = look.evasion;
+    e.stats.maxHP = e.stats.currentHP = look.maxHP;
+    e.stats.damage = look.damage;
+    e.stats.moveSpeed = look.moveSpeed;
+    e.stats.attackCooldown = look.attackCooldown;
+    e.stats.attackDistance = look.attackDistance;
+    e.stats.Evasion = look.evasion;
     e.baseXP = look.baseXP;
     e.AttackOffset = look.attackOffset;
     e.AttackSlots = look.attackSlots;

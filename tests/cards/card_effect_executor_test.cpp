@@ -198,14 +198,14 @@ TEST_F(CardEffectExecutorTest, AnAreaHitsEnemiesUpToItsRadiusInclusiveAroundTheC
     const Vec3 centre = gm().Container->transform().position();
     Enemy& inside = SpawnEnemy("Orc", centre + Vec3{3, 0, 0});
     Enemy& outside = SpawnEnemy("Orc", centre + Vec3{3.01f, 0, 0});
-    const float insideHP = inside.currentHP, outsideHP = outside.currentHP;
+    const float insideHP = inside.stats.currentHP, outsideHP = outside.stats.currentHP;
     EffectStep s = MakeStep(EffectType::DealAOE);
     s.affectEnemies = true;
     s.radius = 3;
     s.value = 5;
     CardEffectExecutor::ApplyStep(s);
-    EXPECT_LT(inside.currentHP, insideHP);
-    EXPECT_EQ(outside.currentHP, outsideHP);
+    EXPECT_LT(inside.stats.currentHP, insideHP);
+    EXPECT_EQ(outside.stats.currentHP, outsideHP);
 }
 
 TEST_F(CardEffectExecutorTest, AnAreaOnHeroesHurtsOnlyHeroesWithinTheRadius) {
@@ -358,7 +358,7 @@ TEST_F(CardEffectExecutorTest, MergeKillsTheTwoWeakestOfTheClassAndSpawnsOneLege
     ASSERT_EQ(listed.size(), 3u);
     Character* merged = listed.back();
     EXPECT_TRUE(merged->IsLegendary);
-    EXPECT_EQ(merged->myData->Name, "Tanky");
+    EXPECT_EQ(merged->stats.myData->Name, "Tanky");
     EXPECT_FLOAT_EQ(merged->CurrentHP, merged->MaxHP);
 }
 
@@ -451,6 +451,26 @@ TEST_F(CardEffectExecutorTest, UnlockSpecialStoresTheLatestMagnitudeAndAppliesIt
     CardEffectExecutor::ApplyStep(v);
     EXPECT_FLOAT_EQ(unlocks().Get(ArenaClass::Ranged, SpecialUnlock::Ranger_Dmg), 10)
         << "replaced, not added";
+}
+
+TEST_F(CardEffectExecutorTest, EachUnlockedSpecialChangesAHeroInPlayAndALaterHeroOnce) {
+    Character& tank = Hero(ArenaClass::Tank);
+    struct Card {
+        SpecialUnlock special;
+        float value;
+    };
+    for (const Card c : {Card{SpecialUnlock::Tank_DodgeChance, 15},
+                         Card{SpecialUnlock::Tank_MaxHPPercent, 20}, Card{SpecialUnlock::Tank_Special, 1}}) {
+        EffectStep s = MakeStep(EffectType::UnlockSpecial, ArenaClass::Tank);
+        s.specialUnlock = c.special;
+        s.value = static_cast<int>(c.value);
+        CardEffectExecutor::ApplyStep(s);
+    }
+    Character& later = Hero(ArenaClass::Tank, 2);
+    for (Character* hero : {&tank, &later}) {
+        EXPECT_FLOAT_EQ(hero->stats.Evasion, 15);
+        EXPECT_FLOAT_EQ(hero->MaxHP, 120);
+    }
 }
 
 TEST_F(CardEffectExecutorTest, UnlockSpecialForAnyIsStoredForAnyOnly) {

@@ -146,7 +146,7 @@ TEST_F(CardPlacementTest, AHeroCardMovesItsHeroIntoTheFreeRoomItIsDroppedOn) {
     Character* hero = bunker->myCharacter.Get();
     ASSERT_NE(hero, nullptr);
     EXPECT_EQ(hero->currentRoom.Get(), bunker);
-    EXPECT_EQ(hero->myData->Name, "Wizard");
+    EXPECT_EQ(hero->stats.myData->Name, "Wizard");
     EXPECT_FALSE(magic->isOccupied);
     EXPECT_EQ(chainChecks, 1);
     EXPECT_EQ(completions, 1);

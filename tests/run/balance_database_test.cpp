@@ -283,7 +283,7 @@ TEST_F(BalanceTest, AKindWithoutARowKeepsItsTemplateStats) {
 
 // ---- specials ----
 
-TEST_F(BalanceTest, TankMaxHPPercentCompoundsOnEveryApplication) {
+TEST_F(BalanceTest, TankMaxHPPercentAppliesOnceHoweverOftenTheSpecialsAreApplied) {
     FakeHero tank = Hero(ArenaClass::Tank);
     tank.stats.CurrentHP = 0;
     unlocks.Unlock(ArenaClass::Tank, SpecialUnlock::Tank_MaxHPPercent, 20, false);
@@ -291,8 +291,8 @@ TEST_F(BalanceTest, TankMaxHPPercentCompoundsOnEveryApplication) {
     EXPECT_FLOAT_EQ(tank.stats.MaxHP, 216);
     EXPECT_FLOAT_EQ(tank.stats.CurrentHP, 180) << "health was set before the special raised the maximum";
     BalanceDatabase::SetSpecialUnlocks(&tank);
-    EXPECT_FLOAT_EQ(tank.stats.MaxHP, 259.2f);
-    const std::vector<std::pair<int, bool>> looks{{1, true}, {1, true}};
+    EXPECT_FLOAT_EQ(tank.stats.MaxHP, 216);
+    const std::vector<std::pair<int, bool>> looks{{1, true}};
     EXPECT_EQ(tank.looks, looks);
 }
 

@@ -57,8 +57,8 @@ protected:
 
     Enemy& Foe(Vec3 at) {
         Enemy& e = SpawnEnemy("Orc", at);
-        e.Evasion = 0;
-        e.maxHP = e.currentHP = 1000;
+        e.stats.Evasion = 0;
+        e.stats.maxHP = e.stats.currentHP = 1000;
         return e;
     }
     // Puts the enemy so that its aim point (HitPoint) is at `aim`.
@@ -351,7 +351,7 @@ TEST_F(AbilityTest, AFiredFireballHitsItsTarget) {
     SingleFireball ability = Fireball();
     ability.Execute(mage, &foe);
     StepSeconds(1);
-    EXPECT_LT(foe.currentHP, 1000);
+    EXPECT_LT(foe.stats.currentHP, 1000);
     EXPECT_EQ(CountObjects(kFxFireballExplosion), 1) << "an area hit bursts";
 }
 
@@ -414,7 +414,7 @@ TEST_F(AbilityTest, TheWizardFightsWithItsAuthoredFireball) {
     EXPECT_EQ(hero.baseAbility()->TypeName(), SingleFireball::kTypeName);
     Enemy& foe = Foe({-1, 25.5f, 0});
     StepSeconds(3);
-    EXPECT_LT(foe.currentHP, 1000) << "its fireballs land";
+    EXPECT_LT(foe.stats.currentHP, 1000) << "its fireballs land";
 }
 
 }  // namespace

@@ -280,8 +280,8 @@ TEST_F(BuffTest, AHealerHeroCarriesOnePermanentHealBuff) {
         if (!h) continue;
         ++heals;
         EXPECT_TRUE(h->IsPermanent());
-        EXPECT_EQ(h->healAmount, healer.healerHealAmount);
-        EXPECT_EQ(h->cooldown, healer.healerHealCooldown);
+        EXPECT_EQ(h->healAmount, healer.stats.healerHealAmount);
+        EXPECT_EQ(h->cooldown, healer.stats.healerHealCooldown);
     }
     EXPECT_EQ(heals, 1);
 }
@@ -366,17 +366,17 @@ protected:
     }
 };
 
-TEST_F(GlobalBuffTest, APassiveBuffReachesHeroesInPlayLaterHeroesAndTwiceItsGiver) {
+TEST_F(GlobalBuffTest, APassiveBuffReachesHeroesInPlayLaterHeroesAndItsGiverOnceEach) {
     Character& before = Hero(ArenaClass::Tank, {-2, 30, 0});
     Character& giver = Spawn(Giver(BuffType::AttackDamage, 1.25f), {0, 30, 0});
     giver.canMove = false;
     Character& after = Hero(ArenaClass::Ranged, {2, 30, 0});
     Step();
     EXPECT_FLOAT_EQ(before.attackDamageMultiplier, 1.25f);
-    EXPECT_FLOAT_EQ(giver.attackDamageMultiplier, 1.5625f);
+    EXPECT_FLOAT_EQ(giver.attackDamageMultiplier, 1.25f);
     EXPECT_FLOAT_EQ(after.attackDamageMultiplier, 1.25f);
     EXPECT_EQ(cm().globalBuffs.size(), 1u);
-    EXPECT_EQ(CountTexts("ATK DMG <sprite=13>"), 4);  // before once, the giver twice, after once
+    EXPECT_EQ(CountTexts("ATK DMG <sprite=13>"), 3);  // one each
 
     // Heroes spawned much later still get it, for the rest of the run.
     Step(40, kQuarter);

@@ -30,7 +30,7 @@ protected:
     // An enemy with health enough for any test.
     Enemy& Dummy(Vec3 position, std::string_view templ = "Orc") {
         Enemy& e = SpawnEnemy(templ, position);
-        e.maxHP = e.currentHP = 1000000;
+        e.stats.maxHP = e.stats.currentHP = 1000000;
         return e;
     }
     static float D2(const engine::Component& a, const engine::Component& b) {
@@ -245,15 +245,15 @@ TEST_P(HitRoundingTest, MeleeBlowsAndArrowsRoundTheirDamageHalfToEven) {
     Character& archer = Spawn(ArenaClass::Ranged, {6, 30, 0});
     for (Character* h : {&melee, &archer}) {
         h->canMove = false;
-        h->Damage = c.damage;
+        h->stats.Damage = c.damage;
         if (c.multiplier != 1) h->ApplyBuff(std::make_unique<AttackDamageBuff>(c.multiplier, -1.0f));
     }
     Enemy& orc = Dummy({0, 26, 0});
     Step();
     ASSERT_EQ(melee.currentTarget.Get(), &orc);
-    const int before = orc.currentHP;
+    const int before = orc.stats.currentHP;
     melee.AnimEvent_AttackHit();
-    const int taken = before - orc.currentHP;
+    const int taken = before - orc.stats.currentHP;
     // The enemy may turn the blow into a critical hit (x1.3, truncated); never anything else.
     EXPECT_TRUE(taken == c.dealt || taken == static_cast<int>(static_cast<float>(c.dealt) * 1.3f)) << taken;
 
@@ -286,7 +286,7 @@ TEST_F(CombatTest, TheRangerSpecialLoosesASecondHigherArrow) {
 
 TEST_F(CombatTest, AnArcherOpensFireFromAfarWhileItsSlotIsStillAhead) {
     Character& archer = Spawn(ArenaClass::Ranged, {-6, 26, 0});
-    archer.attackDistance = 8;
+    archer.stats.attackDistance = 8;
     Dummy({0, 26, 0});
     Step(2);  // the first frame reserves the slot the cycle needs
     EXPECT_TRUE(archer.isAttacking);
@@ -310,8 +310,8 @@ TEST_F(CombatTest, AFrontLinersBlowLandsAtItsAnimationsHitMomentWithTheSwipe) {
     Character& tank = Spawn(ArenaClass::Tank, {-3, 26, 0});
     Enemy& orc = Dummy({0, 26, 0});
     ASSERT_TRUE(UntilAttacking(tank));
-    const int before = orc.currentHP;
-    EXPECT_TRUE(StepUntil([&] { return orc.currentHP < before; }, 1));
+    const int before = orc.stats.currentHP;
+    EXPECT_TRUE(StepUntil([&] { return orc.stats.currentHP < before; }, 1));
     EXPECT_GE(CountObjects("FX_TankSwipe"), 1);
 }
 

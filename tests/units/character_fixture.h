@@ -95,8 +95,8 @@ protected:
         enemy->transform().SetPosition(position);
         enemy->LateUpdate();  // its place in the enemy grid follows the move at once
         if (frozen) {
-            enemy->moveSpeed = 0;
-            enemy->attackDistance = 0;
+            enemy->stats.moveSpeed = 0;
+            enemy->stats.attackDistance = 0;
         }
         return *enemy;
     }

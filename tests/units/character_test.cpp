@@ -49,7 +49,7 @@ class HitTest : public CharacterTest, public ::testing::WithParamInterface<HitCa
 TEST_P(HitTest, AHitTakesHealthShowsItsNumberOrIsDodged) {
     const HitCase& c = GetParam();
     Character& hero = Spawn(ArenaClass::Tank, {0, 26, 0});
-    hero.Evasion = c.evasion;
+    hero.stats.Evasion = c.evasion;
     hero.TakeDamage(c.hit);
     EXPECT_FLOAT_EQ(hero.CurrentHP, c.healthAfter);
     EXPECT_FLOAT_EQ(hero.stats.CurrentHP, c.healthAfter);  // the balance block sees the same health
@@ -118,7 +118,7 @@ TEST_F(CharacterTest, TwoHundredSixtyExperienceMakesAFreshHeroLegendaryWithOneBu
     EXPECT_EQ(hero.xpToNextLevel, 225);
     EXPECT_TRUE(hero.IsLegendary);
     EXPECT_EQ(hero.levelText->text(), "Legendary");
-    EXPECT_EQ(hero.Damage, 12);  // the legendary step, truncated
+    EXPECT_EQ(hero.stats.Damage, 12);  // the legendary step, truncated
     // The second level-up came within 0.1 s of the first: one burst, one banner.
     EXPECT_EQ(CountObjects("FX_HeroLevelUp"), 1);
     EXPECT_EQ(CountTexts("LVL UP <sprite=13>") + CountTexts("LEGENDARY <sprite=13>"), 1);
@@ -146,19 +146,24 @@ TEST_F(CharacterTest, ALegendaryHeroShowsTheExperienceButKeepsNone) {
     EXPECT_EQ(CountTexts("+XP <sprite=13>"), 1);
 }
 
-TEST_F(CharacterTest, ALevelUpRaisesBothHealthValuesAndTheNextHealClampsThem) {
-    Character& hero = Spawn(ArenaClass::Tank, {0, 26, 0});
-    hero.AddXP(100);
-    EXPECT_FLOAT_EQ(hero.MaxHP, 125);
-    EXPECT_FLOAT_EQ(hero.CurrentHP, 150);
-    EXPECT_FLOAT_EQ(hero.HPRatio(), 1);
-    hero.HealFlat(1);
-    EXPECT_FLOAT_EQ(hero.CurrentHP, 125);
+TEST_F(CharacterTest, ALevelUpRaisesBothHealthValuesButNeverAboveTheMaximum) {
+    struct Case {
+        float before;  // current health of 100 before the level-up
+        float after;   // of 125 after it
+    };
+    for (const Case c : {Case{100, 125}, Case{90, 125}, Case{50, 75}, Case{10, 15}}) {
+        Character& hero = Spawn(ArenaClass::Tank, {0, 26, 0});
+        hero.SetHP(c.before);
+        hero.AddXP(100);
+        EXPECT_FLOAT_EQ(hero.MaxHP, 125) << c.before;
+        EXPECT_FLOAT_EQ(hero.CurrentHP, c.after) << c.before;
+        EXPECT_FLOAT_EQ(hero.GetHeroStats().CurrentHP, c.after) << c.before;
+    }
 }
 
 // ---- specials ----
 
-TEST_F(CharacterTest, AShooterSpawnedWithBothLooksUnlockedStepsItsDamageFourTimes) {
+TEST_F(CharacterTest, AShooterSpawnedWithBothLooksUnlockedStepsItsDamageOncePerLook) {
     unlocks().Unlock(ArenaClass::Ranged, SpecialUnlock::Ranger_AttackSpeed, 20);
     unlocks().Unlock(ArenaClass::Ranged, SpecialUnlock::Ranger_Special, 1);
     CharacterData data = Data(ArenaClass::Ranged, "Wren");
@@ -166,8 +171,8 @@ TEST_F(CharacterTest, AShooterSpawnedWithBothLooksUnlockedStepsItsDamageFourTime
     data.level2Sprites = {"hero_wren", "herofx_bow"};
     data.level3Sprites = {"hero_wren", "herofx_bow", "herofx_bullseye"};
     Character& hero = Spawn(data, {0, 26, 0});
-    EXPECT_EQ(hero.Damage, 19);  // 10 -> 12 -> 14 -> 16 -> 19
-    EXPECT_FLOAT_EQ(hero.attackSpeed, 1.2f);
+    EXPECT_EQ(hero.stats.Damage, 14);  // 10 -> 12 -> 14, however often the look is restored
+    EXPECT_FLOAT_EQ(hero.stats.attackSpeed, 1.2f);
     EXPECT_EQ(hero.currentVisualLevel, 2);
     EXPECT_EQ(hero.specialUpgradeStage, 1);
     ASSERT_GE(hero.currentSprites.size(), 3u);
@@ -179,10 +184,10 @@ TEST_F(CharacterTest, AShooterSpawnedWithBothLooksUnlockedStepsItsDamageFourTime
 TEST_F(CharacterTest, WithoutSpecialArtThereIsNoLookAndNoDamageStep) {
     unlocks().Unlock(ArenaClass::Ranged, SpecialUnlock::Ranger_AttackSpeed, 20);
     Character& hero = Spawn(ArenaClass::Ranged, {0, 26, 0});  // the data names no special art
-    EXPECT_EQ(hero.Damage, 10);
+    EXPECT_EQ(hero.stats.Damage, 10);
     EXPECT_EQ(hero.currentVisualLevel, 1);
     hero.UpgradeToSpecial(1, true);  // the same level again: nothing
-    EXPECT_EQ(hero.Damage, 10);
+    EXPECT_EQ(hero.stats.Damage, 10);
 }
 
 TEST_F(CharacterTest, AMaxHealthSpecialUnlockedInPlayReachesTheHeroThatTheRunSees) {
@@ -193,12 +198,32 @@ TEST_F(CharacterTest, AMaxHealthSpecialUnlockedInPlayReachesTheHeroThatTheRunSee
     BalanceDatabase::SetSpecialUnlocks(&hero);
     EXPECT_FLOAT_EQ(hero.MaxHP, 120);
     EXPECT_FLOAT_EQ(hero.CurrentHP, 100);
-    EXPECT_EQ(hero.Damage, 12);  // the stage-1 look's step
+    EXPECT_EQ(hero.stats.Damage, 12);  // the stage-1 look's step
     BalanceDatabase::SetSpecialUnlocks(&hero);
-    EXPECT_FLOAT_EQ(hero.MaxHP, 144);
-    EXPECT_EQ(hero.Damage, 12);  // the look is already up
+    EXPECT_FLOAT_EQ(hero.MaxHP, 120) << "applied once";
+    EXPECT_EQ(hero.stats.Damage, 12);
     hero.TakeDamage(44);
-    EXPECT_FLOAT_EQ(hero.HPRatio(), 56.0f / 144.0f);
+    EXPECT_FLOAT_EQ(hero.HPRatio(), 56.0f / 120.0f);
+}
+
+TEST_F(CharacterTest, TheSecondLookBeforeTheFirstKeepsItsArtAndStepsTheDamageOncePerLook) {
+    CharacterData data = Data(ArenaClass::Tank);
+    data.level2Sprites = {"hero_bramble", "herofx_shield"};
+    data.level3Sprites = {"hero_bramble", "herofx_shield", "herofx_bullseye"};
+    Character& hero = Spawn(data, {0, 26, 0});
+    unlocks().Unlock(ArenaClass::Tank, SpecialUnlock::Tank_Special, 1);
+    BalanceDatabase::SetSpecialUnlocks(&hero);
+    EXPECT_EQ(hero.stats.Damage, 12);
+    unlocks().Unlock(ArenaClass::Tank, SpecialUnlock::Tank_DodgeChance, 15);
+    BalanceDatabase::SetSpecialUnlocks(&hero);
+    EXPECT_EQ(hero.stats.Damage, 14);
+    EXPECT_FLOAT_EQ(hero.stats.Evasion, 15);
+    EXPECT_EQ(hero.currentVisualLevel, 2) << "the look does not fall back";
+    ASSERT_GE(hero.currentSprites.size(), 3u);
+    EXPECT_EQ(hero.currentSprites[2]->sprite(), "herofx_bullseye");
+    hero.UpgradeToSpecial(1, false);
+    hero.UpgradeToSpecial(2, false);
+    EXPECT_EQ(hero.stats.Damage, 14);
 }
 
 TEST_F(CharacterTest, TheTankSpecialShowsTheShield) {
@@ -286,13 +311,13 @@ TEST_F(CharacterTest, SetUpTakesTheBalanceRowAndTheDataLook) {
     data.attackPower = 3;
     data.Health = 50;
     Character& hero = Spawn(data, {0, 26, 0});
-    EXPECT_EQ(hero.Damage, 10);
+    EXPECT_EQ(hero.stats.Damage, 10);
     EXPECT_FLOAT_EQ(hero.MaxHP, 100);
     EXPECT_FLOAT_EQ(hero.CurrentHP, 100);
     EXPECT_EQ(hero.attackType, Character::AttackType::Ranged);
     EXPECT_TRUE(Listed(hero));
-    ASSERT_TRUE(hero.myData);
-    EXPECT_EQ(hero.myData->Name, "Wizard");
+    ASSERT_TRUE(hero.stats.myData);
+    EXPECT_EQ(hero.stats.myData->Name, "Wizard");
     EXPECT_EQ(hero.image->sprite(), "hero_wizard");  // its own look, not the class default
     EXPECT_EQ(hero.weaponSprite->sprite(), "heroweapon_wizard_staff");
     // Sprites and health bar draw on the game layer; the idle squash is off (the spawner's rule).
@@ -305,8 +330,8 @@ TEST_F(CharacterTest, EachHeroWorksOnItsOwnDataCopy) {
     data.summonConfig = SummonConfig{"Summons/BatSwarm", 5, -1};
     Character& a = Spawn(data, {0, 28, 0});
     Character& b = Spawn(data, {3, 28, 0});
-    a.myData->summonConfig->maxSummons = 1;
-    EXPECT_EQ(b.myData->summonConfig->maxSummons, -1);
+    a.stats.myData->summonConfig->maxSummons = 1;
+    EXPECT_EQ(b.stats.myData->summonConfig->maxSummons, -1);
     EXPECT_EQ(data.summonConfig->maxSummons, -1);
 }
 
@@ -316,8 +341,8 @@ TEST_F(CharacterTest, AHealerCarriesAPermanentHealingBuff) {
     auto* heal = dynamic_cast<HealerBuff*>(healer.activeBuffs[0].get());
     ASSERT_NE(heal, nullptr);
     EXPECT_TRUE(heal->IsPermanent());
-    EXPECT_FLOAT_EQ(heal->healAmount, healer.healerHealAmount);
-    EXPECT_FLOAT_EQ(heal->cooldown, healer.healerHealCooldown);
+    EXPECT_FLOAT_EQ(heal->healAmount, healer.stats.healerHealAmount);
+    EXPECT_FLOAT_EQ(heal->cooldown, healer.stats.healerHealCooldown);
 }
 
 // ---- presentation ----
@@ -445,7 +470,7 @@ TEST_F(CharacterTest, ARepeatingBuffShowsItselfEveryCooldownOnTheGiverAndEveryHe
     EXPECT_EQ(CountTexts("Fairy Dust <sprite=13>"), 1);
 }
 
-TEST_F(CharacterTest, APassiveDamageBuffReachesEveryHeroAndTheGiverTwice) {
+TEST_F(CharacterTest, APassiveDamageBuffReachesEveryHeroTheGiverIncludedOnce) {
     Character& before = Spawn(ArenaClass::Tank, {4, 26, 0});
     CharacterData data = Data(ArenaClass::Healer, "Doc");
     PassiveBuffData rage;
@@ -459,7 +484,7 @@ TEST_F(CharacterTest, APassiveDamageBuffReachesEveryHeroAndTheGiverTwice) {
     Character& after = Spawn(ArenaClass::Melee, {-4, 26, 0});
     Step();
     EXPECT_FLOAT_EQ(before.attackDamageMultiplier, 1.25f);
-    EXPECT_FLOAT_EQ(giver.attackDamageMultiplier, 1.5625f);
+    EXPECT_FLOAT_EQ(giver.attackDamageMultiplier, 1.25f);
     EXPECT_FLOAT_EQ(after.attackDamageMultiplier, 1.25f);
     EXPECT_FLOAT_EQ(after.GetDamage(), 12.5f);
     EXPECT_TRUE(giver.cooldownBuffs.empty());  // no cooldown: not repeating

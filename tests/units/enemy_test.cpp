@@ -92,7 +92,7 @@ protected:
         CharacterData data;
         data.Name = "Probe";
         data.myCharacterClass = cls;
-        c.myData = data;
+        c.stats.myData = data;
         c.MaxHP = c.CurrentHP = 100;
         o.AddComponent<engine::BoxCollider2D>();
         if (listed) gm->CreatedCharacters.emplace_back(&c);
@@ -145,12 +145,12 @@ TEST_F(EnemyTest, SetUpAppliesGroupMultipliersBalanceAndWinBoostInOrder) {
         GameData::SetEnemyHealthBoostPerWin(c.boost);
         engine::GameObject* o = scene().Instantiate(c.name, {5, 24, 0}, gm->Container.Get());
         Enemy& e = *o->GetComponent<Enemy>();
-        if (c.templateHP > 0) e.maxHP = e.currentHP = c.templateHP;
+        if (c.templateHP > 0) e.stats.maxHP = e.stats.currentHP = c.templateHP;
         e.Initialize(c.hp, c.speed, c.dmg, c.xpOverride);
-        EXPECT_EQ(e.maxHP, c.maxHP) << c.name;
-        EXPECT_EQ(e.currentHP, c.maxHP) << c.name;
-        EXPECT_EQ(e.damage, c.damage) << c.name;
-        EXPECT_FLOAT_EQ(e.moveSpeed, c.moveSpeed) << c.name;
+        EXPECT_EQ(e.stats.maxHP, c.maxHP) << c.name;
+        EXPECT_EQ(e.stats.currentHP, c.maxHP) << c.name;
+        EXPECT_EQ(e.stats.damage, c.damage) << c.name;
+        EXPECT_FLOAT_EQ(e.stats.moveSpeed, c.moveSpeed) << c.name;
         EXPECT_EQ(e.GetXP(), c.rewardXP) << c.name;
         EXPECT_TRUE(Listed(e)) << c.name;
         EXPECT_EQ(e.target.Get(), em->towerTarget.Get()) << c.name;
@@ -166,8 +166,9 @@ TEST_F(EnemyTest, SetUpAppliesGroupMultipliersBalanceAndWinBoostInOrder) {
 
 TEST_F(EnemyTest, TheReachJitterSurvivesOnlyForKindsWithoutARow) {
     for (int i = 0; i < 20; ++i) {
-        EXPECT_FLOAT_EQ(Spawn("Orc", {4, 24, 0}).attackDistance, 1.3f) << "the row's reach, jitter dropped";
-        const float mage = Spawn("Mage", {4, 24, 0}).attackDistance;
+        EXPECT_FLOAT_EQ(Spawn("Orc", {4, 24, 0}).stats.attackDistance, 1.3f)
+            << "the row's reach, jitter dropped";
+        const float mage = Spawn("Mage", {4, 24, 0}).stats.attackDistance;
         EXPECT_GE(mage, 5.5f);
         EXPECT_LE(mage, 5.5f + 0.99f * 0.75f + 1e-5f);
     }
@@ -222,14 +223,14 @@ TEST_F(EnemyTest, TargetsTheNearestLivingHeroAStrictlyNearerSummonOrElseTheTower
 
 TEST_F(EnemyTest, WalksOnTheTowerWithNobodyInPlayAndStopsInReach) {
     Enemy& e = Spawn("Orc", {8, 24, 0});
-    const float speed = e.moveSpeed;
+    const float speed = e.stats.moveSpeed;
     Step(31);  // 30 frames of walking after the frame it woke in
     EXPECT_NEAR(e.transform().position().x, 8 - speed * 0.5f, 0.1f);
     EXPECT_GT(e.GetVelocity().x, 0 - speed - 0.01f);
     EXPECT_LT(e.GetVelocity().x, 0);
     StepSeconds(4);
     // Within reach it stops walking along x (the goal's x becomes its own).
-    EXPECT_LT(std::fabs(e.transform().position().x), e.attackDistance);
+    EXPECT_LT(std::fabs(e.transform().position().x), e.stats.attackDistance);
     const float x = e.transform().position().x;
     StepSeconds(1);
     EXPECT_NEAR(e.transform().position().x, x, 0.02f);
@@ -361,10 +362,10 @@ TEST_F(EnemyTest, FullEvasionStopsEverythingButMeleeHeroes) {
     };
     for (const Case& c : cases) {
         Enemy& ghost = Spawn("Ghost", {4, 30, 0});
-        ghost.Evasion = 100;
+        ghost.stats.Evasion = 100;
         Character* owner = c.owner ? &Hero(*c.owner, {0, 40, 0}, false) : nullptr;
         for (int i = 0; i < 5; ++i) ghost.TakeDamage(owner, 3, std::nullopt, c.type);
-        const int lost = ghost.maxHP - ghost.currentHP;
+        const int lost = ghost.stats.maxHP - ghost.stats.currentHP;
         // A landing hit of 3 takes 3 even when critical (3 x 1.3 truncates back to 3).
         EXPECT_EQ(lost, c.lands ? 15 : 0);
     }
@@ -389,15 +390,15 @@ TEST_F(EnemyTest, ClassBonusesAndCriticalHits) {
     for (const Case& c : cases) {
         Character& owner = Hero(c.owner, {0, 40, 0}, false);
         Enemy& fired = Spawn(c.enemy, {3, 30, 0});
-        fired.maxHP = fired.currentHP = 1000;
+        fired.stats.maxHP = fired.stats.currentHP = 1000;
         fired.TakeDamage(&owner, 10, std::nullopt, DamageTypeEnum::FIRE);
-        EXPECT_EQ(1000 - fired.currentHP, c.fireDamage) << c.enemy;
+        EXPECT_EQ(1000 - fired.stats.currentHP, c.fireDamage) << c.enemy;
         std::set<int> seen;
         Enemy& hit = Spawn(c.enemy, {3, 30, 0});
         for (int i = 0; i < 60; ++i) {
-            hit.maxHP = hit.currentHP = 1000;
+            hit.stats.maxHP = hit.stats.currentHP = 1000;
             hit.TakeDamage(&owner, 10, std::nullopt, DamageTypeEnum::NORMAL);
-            seen.insert(1000 - hit.currentHP);
+            seen.insert(1000 - hit.stats.currentHP);
         }
         EXPECT_EQ(seen, c.normalDamage) << c.enemy;
     }
@@ -411,7 +412,7 @@ TEST_F(EnemyTest, AHitShowsItsNumberFlashesShakesAndShowsTheBar) {
     Step();
     const std::size_t before = sounds.size();
     orc.TakeDamage(&owner, 9, std::nullopt, DamageTypeEnum::FIRE);
-    EXPECT_EQ(orc.currentHP, 81);
+    EXPECT_EQ(orc.stats.currentHP, 81);
     EXPECT_EQ(sounds.at(before), "EnemyHit");
     ASSERT_FALSE(orc.spriteRenderers.empty());
     EXPECT_EQ(orc.spriteRenderers.front()->flash(), 1);
@@ -441,25 +442,25 @@ TEST_F(EnemyTest, PoisonTicksRoundHalvesToEvenAndRefreshingKeepsTheOldDamage) {
     constexpr double kTick = 1.0 / 64;  // exact in binary, so the tick times are exact
     for (const Case& c : cases) {
         Enemy& e = Spawn("Orc", {20, 24, 0});
-        e.moveSpeed = 0;
-        e.Evasion = 0;
+        e.stats.moveSpeed = 0;
+        e.stats.Evasion = 0;
         Step(1, kTick);
         e.ApplyEffect(std::make_unique<PoisonEffect>(3, c.dps, c.tickRate));
         const int ticks = static_cast<int>(3 / c.tickRate + 0.5f);
         Step(static_cast<int>(3 / kTick) + 2, kTick);
-        EXPECT_EQ(e.maxHP - e.currentHP, ticks * c.perTick) << c.dps << " / " << c.tickRate;
+        EXPECT_EQ(e.stats.maxHP - e.stats.currentHP, ticks * c.perTick) << c.dps << " / " << c.tickRate;
         EXPECT_TRUE(e.activeEffects.empty()) << "expired and removed";
     }
     // A second poison restarts the first one's timer and is dropped.
     Enemy& e = Spawn("Orc", {20, 24, 0});
-    e.moveSpeed = 0;
+    e.stats.moveSpeed = 0;
     Step(1, kTick);
     e.ApplyEffect(std::make_unique<PoisonEffect>(2, 3, 0.5f));
     Step(static_cast<int>(1.5 / kTick), kTick);
     e.ApplyEffect(std::make_unique<PoisonEffect>(2, 20, 0.5f));
     ASSERT_EQ(e.activeEffects.size(), 1u);
     Step(static_cast<int>(2.5 / kTick), kTick);
-    EXPECT_EQ(e.maxHP - e.currentHP, 7 * 2) << "ticks on to 3.5 s, still 2 a tick";
+    EXPECT_EQ(e.stats.maxHP - e.stats.currentHP, 7 * 2) << "ticks on to 3.5 s, still 2 a tick";
     const std::vector<std::string> texts = Texts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "2"), texts.end());
 }
@@ -468,7 +469,7 @@ TEST_F(EnemyTest, PoisonTicksRoundHalvesToEvenAndRefreshingKeepsTheOldDamage) {
 
 TEST_F(EnemyTest, TheSlotRingReservesTheNearestFreeSlotAndDoublesWhenFull) {
     Enemy& e = Spawn("Orc", {0, 24, 0});
-    e.moveSpeed = 0;
+    e.stats.moveSpeed = 0;
     e.AttackSlots = 4;
     e.attackSlotAngleOffset = 0;
     const float r = 2.8f * e.AttackOffset;
@@ -539,9 +540,9 @@ TEST_F(EnemyTest, DeathPaysOutLeavesTheListAndTheObjectGoesTwoSecondsLater) {
     EXPECT_TRUE(orc.anim->IsInState("Die") || orc.anim->IsInState("Die2"));
 
     // A hit on the dead still shows, but changes nothing.
-    const int hp = orc.currentHP;
+    const int hp = orc.stats.currentHP;
     orc.TakeDamage(&killer, 50, std::nullopt, DamageTypeEnum::FIRE);
-    EXPECT_EQ(orc.currentHP, hp);
+    EXPECT_EQ(orc.stats.currentHP, hp);
     EXPECT_EQ(killer.currentXP, 15);
     EXPECT_EQ(CoinsInFlight(), 1);
 
@@ -558,7 +559,7 @@ TEST_F(EnemyTest, DeathPaysOutLeavesTheListAndTheObjectGoesTwoSecondsLater) {
 TEST_F(EnemyTest, LifestealHealsTheHitterAndALifestealKillRaisesTheTowerHealth) {
     Character& owner = Hero(ArenaClass::Melee, {-2, 24, 0}, false);
     owner.CurrentHP = 50;
-    owner.Lifesteal = 50;
+    owner.stats.Lifesteal = 50;
     Enemy& orc = Spawn("Orc", {3, 24, 0});
     orc.TakeDamage(&owner, 10, std::nullopt, DamageTypeEnum::FIRE);
     EXPECT_FLOAT_EQ(owner.CurrentHP, 55);
@@ -598,8 +599,8 @@ TEST_F(EnemyTest, ABatWaitsWhileNoRoomStandsAndNoHeroEverPicksIt) {
     StepSeconds(5);
     // It stops once the point above the hero at the room's height is within its reach.
     const Vec3 goal{0, 30, 0};
-    EXPECT_LT(Vec3::Distance(bat.transform().position(), goal), bat.attackDistance);
-    EXPECT_GT(Vec3::Distance(bat.transform().position(), goal), bat.attackDistance - 0.2f);
+    EXPECT_LT(Vec3::Distance(bat.transform().position(), goal), bat.stats.attackDistance);
+    EXPECT_GT(Vec3::Distance(bat.transform().position(), goal), bat.stats.attackDistance - 0.2f);
     EXPECT_TRUE(bat.isAttacking) << "in reach of the point above the hero, it attacks";
     EXPECT_LT(hero.CurrentHP, 100);
 }
@@ -609,7 +610,7 @@ TEST_F(EnemyTest, ABatWaitsWhileNoRoomStandsAndNoHeroEverPicksIt) {
 TEST_F(EnemyTest, LowerEnemiesDrawInFront) {
     Enemy& high = Spawn("Orc", {-3, 30, 0});
     Enemy& low = Spawn("Orc", {3, 22, 0});
-    high.moveSpeed = low.moveSpeed = 0;
+    high.stats.moveSpeed = low.stats.moveSpeed = 0;
     Step(2);
     const float y = high.transform().position().y;
     int k = 0;
@@ -633,10 +634,10 @@ TEST_F(EnemyTest, TheDefaultEnemyStandsInForAGroupWithoutTemplateAndBadSetUpsWar
     EXPECT_TRUE(e->initialized());
 
     engine::LogCapture log;
-    const int hp = e->maxHP;
+    const int hp = e->stats.maxHP;
     e->Initialize(5, 5, 5, 0);
     EXPECT_TRUE(log.Contains("set up twice", engine::LogLevel::Warning));
-    EXPECT_EQ(e->maxHP, hp) << "the second set-up changes nothing";
+    EXPECT_EQ(e->stats.maxHP, hp) << "the second set-up changes nothing";
     e->TakeDamage(nullptr, 10000, std::nullopt, DamageTypeEnum::FIRE);
 
     Character& hero = Hero(ArenaClass::Tank, {0, 24, 0});
@@ -670,8 +671,8 @@ TEST_F(EnemyTest, EnemiesMarchOnTheTowerDieToDamageAndTheirCoinsLand) {
     for (std::size_t i = 0; i < march.size(); ++i) {
         // Each has walked at least a unit closer, or stands in reach of the tower already.
         const Vec3 p = march[i]->transform().position();
-        const bool inReach = std::fabs(p.x - kTower.x) < march[i]->attackDistance &&
-                             std::fabs(p.y - kTower.y) < march[i]->attackDistance;
+        const bool inReach = std::fabs(p.x - kTower.x) < march[i]->stats.attackDistance &&
+                             std::fabs(p.y - kTower.y) < march[i]->stats.attackDistance;
         EXPECT_TRUE(distance(*march[i]) < start[i] - 1 || inReach) << i;
     }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A stand-in for the hero component: its stats, and a record of the look hooks the balance code
-// calls. With `hasLookArt` it also takes the hero's damage step (x1.2, truncated) on every change
-// of visual level, as a hero with authored special art does.
+// calls. With `hasLookArt` it also takes the hero's damage step (x1.2, truncated) once per stage,
+// as a hero with authored special art does; the look never falls.
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -26,10 +27,14 @@ struct FakeHero : game::IBalanceHero {
     game::HeroStats& GetHeroStats() override { return stats; }
     void UpgradeToSpecial(int level, bool playEffect) override {
         looks.emplace_back(level, playEffect);
-        if (level == visualLevel) return;
-        visualLevel = level;
-        if (hasLookArt) stats.Damage = static_cast<int>(static_cast<float>(stats.Damage) * 1.2f);
+        const int bit = 1 << level;
+        if ((steps & bit) != 0) return;
+        visualLevel = std::max(visualLevel, level);
+        if (!hasLookArt) return;
+        steps |= bit;
+        stats.Damage = static_cast<int>(static_cast<float>(stats.Damage) * 1.2f);
     }
+    int steps = 0;  // bit per stage whose damage step was taken
     void ActivateTankSpecial() override { ++tankSpecials; }
 };
 

@@ -59,8 +59,8 @@ protected:
     // A frozen orc that never dodges, with plenty of health unless told otherwise.
     Enemy& Foe(Vec3 at, int hp = 1000) {
         Enemy& e = SpawnEnemy("Orc", at);
-        e.Evasion = 0;
-        e.maxHP = e.currentHP = hp;
+        e.stats.Evasion = 0;
+        e.stats.maxHP = e.stats.currentHP = hp;
         return e;
     }
     template <class T>
@@ -100,15 +100,15 @@ TEST_P(HeroShotAreaTest, TheTouchedEnemyTakesTheFullHitAndTheAreaFortyFivePercen
     arrow.Init(nullptr, {20, 25, 0}, tc.damage, Behaviour::Normal, 2);
     Step();
 
-    const int lostA = 1000 - a.currentHP, lostD = 1000 - d.currentHP;
+    const int lostA = 1000 - a.stats.currentHP, lostD = 1000 - d.stats.currentHP;
     // Exactly one of the two overlapped enemies took the full hit; the other only the splash,
     // because a hero shot hits once (hasHit).
     const bool aFirst = IsHitOf(lostA, tc.damage) && IsHitOf(lostD, tc.splash);
     const bool dFirst = IsHitOf(lostD, tc.damage) && IsHitOf(lostA, tc.splash);
     EXPECT_TRUE(aFirst != dFirst) << "a lost " << lostA << ", d lost " << lostD;
-    EXPECT_TRUE(IsHitOf(1000 - b.currentHP, tc.splash)) << b.currentHP;
-    EXPECT_TRUE(IsHitOf(1000 - c.currentHP, tc.splash)) << c.currentHP;
-    EXPECT_EQ(far.currentHP, 1000);
+    EXPECT_TRUE(IsHitOf(1000 - b.stats.currentHP, tc.splash)) << b.stats.currentHP;
+    EXPECT_TRUE(IsHitOf(1000 - c.stats.currentHP, tc.splash)) << c.stats.currentHP;
+    EXPECT_EQ(far.stats.currentHP, 1000);
     EXPECT_TRUE(arrow.hasHit);
 }
 
@@ -124,8 +124,8 @@ TEST_F(ProjectileTest, HeroShotWithoutAreaHurtsOnlyTheEnemyItTouches) {
     shot.Init(nullptr, {20, 25, 0}, 10, Behaviour::Normal, 0);
     engine::Handle<engine::GameObject> object(&shot.gameObject());
     Step();
-    EXPECT_TRUE(IsHitOf(1000 - a.currentHP, 10)) << a.currentHP;
-    EXPECT_EQ(b.currentHP, 1000);
+    EXPECT_TRUE(IsHitOf(1000 - a.stats.currentHP, 10)) << a.stats.currentHP;
+    EXPECT_EQ(b.stats.currentHP, 1000);
     EXPECT_FALSE(object) << "a shot that does not stick is gone after its hit";
 }
 
@@ -159,9 +159,9 @@ TEST_F(ProjectileTest, PoisonReachesEveryEnemyTheShotDamages) {
         EXPECT_FLOAT_EQ(poison->tickInterval, 1);
     }
     // One tick a second of round(5) poison damage, which never misses nor crits.
-    const int afterHit = a.currentHP;
+    const int afterHit = a.stats.currentHP;
     StepSeconds(1.05);
-    EXPECT_EQ(a.currentHP, afterHit - 5);
+    EXPECT_EQ(a.stats.currentHP, afterHit - 5);
 }
 
 struct EffectCase {
@@ -237,9 +237,9 @@ TEST_F(ProjectileTest, AnArrowSticksInTheEnemyItHitsAndGoesTwoSecondsLater) {
     EXPECT_NEAR((arrow.transform().position() - foe.transform().position() - offset).Length(), 0, 1e-4f);
 
     // Another overlap does nothing more.
-    const int hp = foe.currentHP;
+    const int hp = foe.stats.currentHP;
     Step(10);
-    EXPECT_EQ(foe.currentHP, hp);
+    EXPECT_EQ(foe.stats.currentHP, hp);
     StepSeconds(2.1);
     EXPECT_FALSE(object);
 }
@@ -278,7 +278,7 @@ TEST_P(EnemyShotTest, AnEnemyShotHurtsWhatItTouchesAndEveryTargetInItsArea) {
     switch (tc.touched) {
         case 0:
             hero = &Spawn(ArenaClass::Tank, {0, 25, 0});
-            hero->Evasion = 0;
+            hero->stats.Evasion = 0;
             at = Chest(*hero);
             break;
         case 1:
@@ -316,7 +316,7 @@ TEST_P(EnemyShotTest, AnEnemyShotHurtsWhatItTouchesAndEveryTargetInItsArea) {
     ASSERT_EQ(neighbour.taken.size(), 1u);
     EXPECT_NEAR(neighbour.taken[0], tc.neighbourTakes, 1e-4f);
     EXPECT_TRUE(outside.taken.empty());
-    EXPECT_EQ(foe.currentHP, 1000) << "enemy shots never hurt enemies";
+    EXPECT_EQ(foe.stats.currentHP, 1000) << "enemy shots never hurt enemies";
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, EnemyShotTest,
@@ -332,7 +332,7 @@ TEST_F(ProjectileTest, AnEnemyShotFliesThroughEnemies) {
     orb.firedByEnemy = true;
     engine::Handle<engine::GameObject> object(&orb.gameObject());
     Step(3);
-    EXPECT_EQ(foe.currentHP, 1000);
+    EXPECT_EQ(foe.stats.currentHP, 1000);
     EXPECT_TRUE(Alive(object));
 }
 
@@ -363,7 +363,7 @@ TEST_F(ProjectileTest, AStraightShotTurnsToItsTargetAndBurstsOnArrivalWithoutDam
     EXPECT_FALSE(object);
     EXPECT_EQ(CountObjects(gm().OnHitEffect), hitsBefore + 1) << "the shared hit burst marks the spot";
     EXPECT_EQ(CountObjects(kFxFireballExplosion), 0) << "arriving is not a hit";
-    EXPECT_EQ(bystander.currentHP, 1000);
+    EXPECT_EQ(bystander.stats.currentHP, 1000);
 }
 
 TEST_F(ProjectileTest, AStraightShotThatMissesIsRemovedAfterFourSeconds) {
@@ -472,7 +472,7 @@ TEST_F(ProjectileTest, ACarrierOfASummonObjectPassesThroughEnemiesAndDropsItWher
     engine::Handle<engine::GameObject> object(&shot.gameObject());
     StepSeconds(2);
     EXPECT_FALSE(object);
-    EXPECT_EQ(foe.currentHP, 1000);
+    EXPECT_EQ(foe.stats.currentHP, 1000);
     engine::GameObject* drop = scene().Find("Test_Drop");
     ASSERT_NE(drop, nullptr);
     EXPECT_LT(drop->transform().position().y, 23.75f);
