@@ -230,7 +230,8 @@ void BuildPull(ArmoryMenuUI& menu, GameObject& root) {
     pull.AddComponent<ui::CanvasGroup>();
     pull.AddComponent<CanvasGroupFader>();
     art::Dim(pull, 0.8f);
-    ui::Image& rays = art::Icon(pull, "Rays", "armory_rays", {0, 60}, 1000);
+    // Kept inside the canvas at every angle of its turn.
+    ui::Image& rays = art::Icon(pull, "Rays", "armory_rays", {0, 60}, 760);
     rays.SetColor(art::kGold.WithAlpha(0.2f));
     menu.pullRays = &rays.gameObject();
 
