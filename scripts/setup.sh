@@ -10,6 +10,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libspdlog-dev libsqlite3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   nodejs npm fonts-league-spartan
+  clang sqlite3
 )
 
 missing=()

@@ -20,3 +20,5 @@ echo "smoke: headless run of 600 frames passed"
   >"$smoke/summary.txt" 2>"$smoke/autoplay.log"
 grep -q "Total Runs: 2" "$smoke/summary.txt"
 echo "smoke: two auto-played runs passed"
+./scripts/crash_test.sh 30
+./scripts/fuzz_ci.sh 60

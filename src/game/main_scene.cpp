@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/render/layers.h"
 #include "engine/render/particle_preset.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/resources/resources.h"
 #include "engine/runtime.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/canvas.h"
@@ -32,11 +34,18 @@
 #include "run/ui_manager.h"
 #include "run/wave_manager.h"
 #include "ui/canvas_controller.h"
+#include "units/enemy_templates.h"
 #include "vocab/battlefield_layout.h"
 
 namespace game {
 
 namespace {
+
+// The templates a wave file may name: the game's enemies, and the default ones.
+bool IsEnemyTemplate(std::string_view name) {
+    return FindEnemyLook(name) != nullptr || name == kDefaultEnemyTemplate ||
+           name == kPlaceholderEnemyTemplate;
+}
 
 using engine::GameObject;
 using engine::Scene;
@@ -330,6 +339,7 @@ void BuildMainScene(Scene& scene) {
     waves.defaultEnemyTemplate = scene.catalog().FindTemplate(kDefaultEnemyTemplate)
                                      ? kDefaultEnemyTemplate
                                      : kPlaceholderEnemyTemplate;
+    waves.isEnemyTemplate = IsEnemyTemplate;
 
     GameObject& canvasRoot = BuildCoinCounter(scene, uiCam, ui);
 
@@ -359,6 +369,14 @@ int RunLevelHeadless(engine::Runtime& runtime, double seconds) {
     engine::Log::Info("Played {:.2f} s of game time in {} frames; wave {} of {}", played, frames,
                       waves ? waves->currentWaveIndex : 0, waves ? waves->WaveCount() : 0);
     return 0;
+}
+
+bool LevelFileIsPlayable(engine::Runtime& runtime, const std::string& level) {
+    const std::string path = (std::filesystem::path(runtime.resources().dataDir()) / level).string();
+    const std::optional<WaveWrapper> parsed = LoadWaveFile(path, level);
+    return parsed && CheckEnemyTemplates(*parsed, level, [&](std::string_view key) {
+               return runtime.catalog().FindTemplate(key) && !IsEnemyTemplate(key);
+           });
 }
 
 void RegisterMainScene(engine::Catalog& catalog) {

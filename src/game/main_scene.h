@@ -28,6 +28,11 @@ const std::string& LaunchLevel();
 // the run after ten times the frames it would need, with a warning. Returns the exit code (0).
 int RunLevelHeadless(engine::Runtime& runtime, double seconds);
 
+// Whether the wave file `level` (in the shipped-data folder, or an absolute path) can be played:
+// it reads, parses within its ranges, and names no template that is not an enemy. False with an
+// error line naming the file and the fault.
+bool LevelFileIsPlayable(engine::Runtime& runtime, const std::string& level);
+
 // Registers the scene "Main_Garrivon".
 void RegisterMainScene(engine::Catalog& catalog);
 // Registers the run's templates: the gold coin, the placeholder enemy and the hero placement burst.

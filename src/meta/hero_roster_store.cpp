@@ -101,6 +101,8 @@ std::vector<PlayerCharacterState> HeroRosterStore::Load(const HeroExists& heroEx
     std::vector<PlayerCharacterState> states;
     engine::Preferences* store = PlayerDataUtil::Store();
     if (!store || !store->HasKey(kKey)) return states;
+    // Not text at all: kept aside and reported like any damaged roster.
+    if (PlayerDataUtil::SetAsideIfNotKind(kKey, engine::Preferences::Kind::String)) return states;
     const std::string text = store->GetString(kKey, "");
 
     const nlohmann::json j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);

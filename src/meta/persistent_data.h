@@ -235,7 +235,11 @@ void from_json(const nlohmann::json& j, DataList<E>& d) {
         try {
             if constexpr (std::is_enum_v<E>) {
                 if (!item.is_number_integer()) throw std::invalid_argument("must be a whole number");
-                e = static_cast<E>(item.get<int>());
+                const auto n = item.get<std::int64_t>();
+                if (item.is_number_unsigned() ? item.get<std::uint64_t>() > INT32_MAX
+                                              : n < INT32_MIN || n > INT32_MAX)
+                    throw std::invalid_argument("must be a whole number the game keeps");
+                e = static_cast<E>(n);
             } else if constexpr (std::is_same_v<E, std::string>) {
                 if (!item.is_string()) throw std::invalid_argument("must be a string");
                 e = item.get<std::string>();

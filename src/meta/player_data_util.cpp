@@ -32,7 +32,8 @@ engine::Preferences* PlayerDataUtil::Store() {
 bool PlayerDataUtil::GetBool(std::string_view id, bool defaultValue) {
     engine::Preferences* store = Store();
     const std::string key = Key(id);
-    if (!store || !store->HasKey(key)) return defaultValue;
+    if (!store || !store->HasKey(key) || SetAsideIfNotKind(key, engine::Preferences::Kind::Int))
+        return defaultValue;
     return store->GetInt(key, 0) == 1;
 }
 
@@ -42,7 +43,9 @@ void PlayerDataUtil::SetBool(std::string_view id, bool value) {
 
 int PlayerDataUtil::GetInt(std::string_view id, int defaultValue) {
     engine::Preferences* store = Store();
-    return store ? store->GetInt(Key(id), defaultValue) : defaultValue;
+    const std::string key = Key(id);
+    if (!store || SetAsideIfNotKind(key, engine::Preferences::Kind::Int)) return defaultValue;
+    return store->GetInt(key, defaultValue);
 }
 
 void PlayerDataUtil::SetInt(std::string_view id, int value) {
@@ -51,7 +54,9 @@ void PlayerDataUtil::SetInt(std::string_view id, int value) {
 
 float PlayerDataUtil::GetFloat(std::string_view id, float defaultValue) {
     engine::Preferences* store = Store();
-    return store ? store->GetFloat(Key(id), defaultValue) : defaultValue;
+    const std::string key = Key(id);
+    if (!store || SetAsideIfNotKind(key, engine::Preferences::Kind::Float)) return defaultValue;
+    return store->GetFloat(key, defaultValue);
 }
 
 void PlayerDataUtil::SetFloat(std::string_view id, float value) {
@@ -60,7 +65,9 @@ void PlayerDataUtil::SetFloat(std::string_view id, float value) {
 
 std::string PlayerDataUtil::GetString(std::string_view id, std::string_view defaultValue) {
     engine::Preferences* store = Store();
-    return store ? store->GetString(Key(id), defaultValue) : std::string(defaultValue);
+    const std::string key = Key(id);
+    if (!store || SetAsideIfNotKind(key, engine::Preferences::Kind::String)) return std::string(defaultValue);
+    return store->GetString(key, defaultValue);
 }
 
 void PlayerDataUtil::SetString(std::string_view id, std::string_view value) {
@@ -83,6 +90,27 @@ std::string PlayerDataUtil::KeepDamaged(std::string_view storeKey, std::string_v
     engine::Log::Error("Too many backups of damaged player data under \"{}\": this one is not kept",
                        storeKey);
     return {};
+}
+
+bool PlayerDataUtil::SetAsideIfNotKind(std::string_view storeKey, engine::Preferences::Kind wanted) {
+    engine::Preferences* store = StoreIfAny();
+    const std::optional<engine::Preferences::Kind> kind = store ? store->KindOf(storeKey) : std::nullopt;
+    if (!kind || *kind == wanted) return false;
+    auto name = [](engine::Preferences::Kind k) {
+        switch (k) {
+            case engine::Preferences::Kind::Int:
+                return "an int";
+            case engine::Preferences::Kind::Float:
+                return "a float";
+            case engine::Preferences::Kind::String:
+                return "text";
+            default:
+                return "a number this build cannot read";
+        }
+    };
+    const std::string reason = std::string("it holds ") + name(*kind) + " where " + name(wanted) + " belongs";
+    ReportDamaged(storeKey, reason, KeepDamaged(storeKey, store->StoredText(storeKey).value_or("")));
+    return true;
 }
 
 void PlayerDataUtil::ReportDamaged(std::string_view storeKey, std::string_view reason,

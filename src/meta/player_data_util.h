@@ -16,10 +16,13 @@
 // The reader may leave a missing field at its initializer; it must throw for anything it cannot
 // take (a field of the wrong type, a value out of range).
 //
-// A stored object that cannot be read back (not JSON, or not fitting W) is a damaged entry: the
+// An entry that cannot be read back is a damaged entry: a stored object that is not JSON or does
+// not fit W (a number out of its range included), or an entry of the wrong kind (an int where an
+// object or a float belongs, text where an int belongs, a number the store could not read). The
 // read logs an error naming the key, yields the default for that value only, and keeps the damaged
-// text under a backup key (KeepDamaged) so that nothing the player earned is lost. A read never
-// rewrites the entry itself; the next write of that value replaces it.
+// entry's text under a backup key (KeepDamaged) before anything can be written under the key, so
+// that nothing the player earned is lost. A read never rewrites the entry itself; the next write of
+// that value replaces it.
 //
 // Without a Runtime there is no store: reads give the default and writes are dropped, with an
 // error line. Game thread only.
@@ -93,6 +96,11 @@ public:
     // is no store or the text is empty (nothing worth keeping).
     static std::string KeepDamaged(std::string_view storeKey, std::string_view text);
 
+    // Whether `storeKey` holds an entry of another kind than `wanted`. If so it is a damaged entry:
+    // kept aside and reported (above), and the caller uses its default. False when the key is
+    // absent or of the wanted kind.
+    static bool SetAsideIfNotKind(std::string_view storeKey, engine::Preferences::Kind wanted);
+
     // Developer reset: deletes every key of the store, flushes it, and removes the folder "Worlds"
     // under `persistentDataDir` with its contents when it exists. Never offered to the player.
     static void DeveloperReset(const std::filesystem::path& persistentDataDir);
@@ -121,7 +129,8 @@ std::optional<W> PlayerDataUtil::ParseJson(std::string_view text, std::string& e
 template <class W>
 W PlayerDataUtil::ReadObjectAt(std::string_view storeKey, const W& defaultValue) {
     std::string error;
-    if (engine::Preferences* store = Store(); store && store->HasKey(storeKey)) {
+    if (engine::Preferences* store = Store();
+        store && store->HasKey(storeKey) && !SetAsideIfNotKind(storeKey, engine::Preferences::Kind::String)) {
         const std::string text = store->GetString(storeKey, "");
         if (std::optional<W> parsed = ParseJson<W>(text, error)) return std::move(*parsed);
         ReportDamaged(storeKey, error, KeepDamaged(storeKey, text));

@@ -40,9 +40,9 @@ void UIManager::AddGold(int amount) {
         GameManager::seams.addCoins(amount);
     } else {
         WarnNoCurrency();
-        g_processCoins += amount;
+        g_processCoins = engine::SaturatingAdd(g_processCoins, amount);
     }
-    const int after = before + amount;
+    const int after = engine::SaturatingAdd(before, amount);
 
     engine::ui::Text* label = goldLabel.Get();
     if (!label) {

@@ -1,9 +1,12 @@
 #include "run/wave_config.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/core/log.h"
 
@@ -13,7 +16,16 @@ namespace {
 
 using nlohmann::json;
 
-// Reads optional fields of one object, remembering the first fault with its path.
+namespace lim = wave_limits;
+
+std::string Number(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
+// Reads optional fields of one object, remembering the first fault with its path. A number is
+// taken only when it is finite and inside the field's range, so nothing is wrapped or overflows.
 class FieldReader {
 public:
     FieldReader(const json& object, std::string path, std::string& error)
@@ -23,27 +35,45 @@ public:
         const json* v = Find(key);
         if (!v) return;
         if (!v->is_string()) return Fail(key, "a string");
-        out = v->get<std::string>();
+        const auto& text = v->get_ref<const std::string&>();
+        if (text.size() > lim::kMaxTextLength)
+            return Fail(key, "at most " + std::to_string(lim::kMaxTextLength) + " characters long");
+        out = text;
     }
-    void Read(const char* key, float& out) {
+    // A number in [min, max]; with `aboveMin`, strictly above min.
+    void Read(const char* key, float& out, float min, float max, bool aboveMin = false) {
         const json* v = Find(key);
         if (!v) return;
         if (!v->is_number()) return Fail(key, "a number");
-        out = v->get<float>();
+        const double d = v->get<double>();
+        const bool low = aboveMin ? !(d > min) : !(d >= min);
+        if (!std::isfinite(d) || low || d > max)
+            return Fail(key, std::string(aboveMin ? "above " : "from ") + Number(min) +
+                                 (aboveMin ? " and at most " : " to ") + Number(max) + ", not " + Number(d));
+        out = static_cast<float>(d);
     }
-    void Read(const char* key, int& out) {
+    // A whole number in [min, max].
+    void Read(const char* key, int& out, int min, int max) {
         const json* v = Find(key);
         if (!v) return;
-        if (v->is_number_integer()) {
-            out = v->get<int>();
-            return;
+        const std::string range = " from " + std::to_string(min) + " to " + std::to_string(max);
+        double d = 0;
+        if (v->is_number_unsigned()) {
+            const auto u = v->get<std::uint64_t>();
+            if (u > static_cast<std::uint64_t>(max))
+                return Fail(key, "a whole number" + range + ", not " + std::to_string(u));
+            d = static_cast<double>(u);
+        } else if (v->is_number_integer()) {
+            d = static_cast<double>(v->get<std::int64_t>());
+        } else if (v->is_number_float() && std::isfinite(v->get<double>()) &&
+                   std::floor(v->get<double>()) == v->get<double>()) {
+            // Authoring tools sometimes write 3.0 for 3; anything with a fraction is a mistake.
+            d = v->get<double>();
+        } else {
+            return Fail(key, "a whole number");
         }
-        // Authoring tools sometimes write 3.0 for 3; anything with a fraction is a mistake.
-        if (v->is_number_float() && std::floor(v->get<double>()) == v->get<double>()) {
-            out = static_cast<int>(v->get<double>());
-            return;
-        }
-        Fail(key, "a whole number");
+        if (d < min || d > max) return Fail(key, "a whole number" + range + ", not " + Number(d));
+        out = static_cast<int>(d);
     }
     void Read(const char* key, bool& out) {
         const json* v = Find(key);
@@ -51,15 +81,20 @@ public:
         if (!v->is_boolean()) return Fail(key, "true or false");
         out = v->get<bool>();
     }
-    const json* Array(const char* key) {
+    // An array of at most `maxSize` elements.
+    const json* Array(const char* key, std::size_t maxSize) {
         const json* v = Find(key);
         if (v && !v->is_array()) {
             Fail(key, "an array");
             return nullptr;
         }
+        if (v && v->size() > maxSize) {
+            Fail(key, "an array of at most " + std::to_string(maxSize) + " elements");
+            return nullptr;
+        }
         return v;
     }
-    void Check(bool ok, const char* key, const char* what) {
+    void Check(bool ok, const char* key, const std::string& what) {
         if (!ok) Fail(key, what);
     }
 
@@ -69,7 +104,7 @@ private:
         auto it = object_.find(key);
         return it == object_.end() || it->is_null() ? nullptr : &*it;
     }
-    void Fail(const char* key, const char* expected) {
+    void Fail(const char* key, const std::string& expected) {
         if (error_.empty()) error_ = path_ + "." + key + " must be " + expected;
     }
 
@@ -82,33 +117,31 @@ void ReadGroup(const json& j, const std::string& path, EnemyGroup& g, std::strin
     FieldReader r(j, path, error);
     r.Read("enemyType", g.enemyType);
     r.Read("prefabKey", g.prefabKey);
-    r.Read("amount", g.amount);
-    r.Read("intervalBetweenSpawns", g.intervalBetweenSpawns);
-    r.Read("spawnTime", g.spawnTime);
-    r.Read("spawnSide", g.spawnSide);
-    r.Read("hpMultiplier", g.hpMultiplier);
-    r.Read("speedMultiplier", g.speedMultiplier);
-    r.Read("damageMultiplier", g.damageMultiplier);
-    r.Read("xpRewardOverride", g.xpRewardOverride);
-    r.Check(g.amount >= 0, "amount", "0 or more");
-    r.Check(g.intervalBetweenSpawns >= 0, "intervalBetweenSpawns", "0 or more");
-    r.Check(g.spawnTime >= 0, "spawnTime", "0 or more");
+    r.Read("amount", g.amount, 0, lim::kMaxGroupAmount);
+    r.Read("intervalBetweenSpawns", g.intervalBetweenSpawns, 0, lim::kMaxSeconds);
+    r.Read("spawnTime", g.spawnTime, 0, lim::kMaxSeconds);
+    r.Read("spawnSide", g.spawnSide, static_cast<int>(SpawnSide::Left), static_cast<int>(SpawnSide::Radial));
+    // A unit with no health, no speed or an endless one cannot take part in a fight.
+    r.Read("hpMultiplier", g.hpMultiplier, 0, lim::kMaxMultiplier, true);
+    r.Read("speedMultiplier", g.speedMultiplier, 0, lim::kMaxMultiplier, true);
+    r.Read("damageMultiplier", g.damageMultiplier, 0, lim::kMaxMultiplier);
+    r.Read("xpRewardOverride", g.xpRewardOverride, -lim::kMaxReward, lim::kMaxReward);
 }
 
 void ReadWave(const json& j, const std::string& path, WaveConfig& w, std::string& error) {
     FieldReader r(j, path, error);
     r.Read("waveName", w.waveName);
-    r.Read("delayBeforeStart", w.delayBeforeStart);
+    r.Read("delayBeforeStart", w.delayBeforeStart, 0, lim::kMaxSeconds);
     r.Read("waitForAllEnemiesDead", w.waitForAllEnemiesDead);
     r.Read("visualCue", w.visualCue);
     r.Read("WaveIcon", w.WaveIcon);
-    r.Read("expReward", w.expReward);
-    r.Read("coinReward", w.coinReward);
+    r.Read("expReward", w.expReward, 0, lim::kMaxReward);
+    r.Read("coinReward", w.coinReward, 0, lim::kMaxReward);
     r.Read("endCallbackName", w.endCallbackName);
     r.Read("audioCue", w.audioCue);
-    r.Read("targetLevel", w.targetLevel);
-    r.Check(w.delayBeforeStart >= 0, "delayBeforeStart", "0 or more");
-    if (const json* groups = r.Array("enemyGroups")) {
+    r.Read("targetLevel", w.targetLevel, 0, lim::kMaxTargetLevel);
+    long long enemies = 0;
+    if (const json* groups = r.Array("enemyGroups", lim::kMaxGroupsPerWave)) {
         for (std::size_t i = 0; i < groups->size() && error.empty(); ++i) {
             std::string gp = path + ".enemyGroups[" + std::to_string(i) + "]";
             const json& gj = (*groups)[i];
@@ -117,17 +150,26 @@ void ReadWave(const json& j, const std::string& path, WaveConfig& w, std::string
                 break;
             }
             ReadGroup(gj, gp, w.enemyGroups.emplace_back(), error);
+            enemies += w.enemyGroups.back().amount;
         }
     }
+    r.Check(enemies <= lim::kMaxEnemiesPerWave, "enemyGroups",
+            "groups of at most " + std::to_string(lim::kMaxEnemiesPerWave) + " enemies in all, not " +
+                std::to_string(enemies));
 }
 
 }  // namespace
 
 std::optional<WaveWrapper> ParseWaveFile(std::string_view text, std::string_view fileName) {
+    if (text.size() > lim::kMaxFileBytes) {
+        engine::Log::Error("Wave file {} is too large to be a level: {} bytes (at most {})", fileName,
+                           text.size(), lim::kMaxFileBytes);
+        return std::nullopt;
+    }
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax fault, or a number beyond a double (1e400)
         engine::Log::Error("Wave file {} is not valid JSON: {}", fileName, e.what());
         return std::nullopt;
     }
@@ -138,7 +180,7 @@ std::optional<WaveWrapper> ParseWaveFile(std::string_view text, std::string_view
     WaveWrapper out;
     std::string error;
     FieldReader top(root, "", error);
-    if (const json* waves = top.Array("waves")) {
+    if (const json* waves = top.Array("waves", lim::kMaxWaves)) {
         for (std::size_t i = 0; i < waves->size() && error.empty(); ++i) {
             std::string wp = "waves[" + std::to_string(i) + "]";
             const json& wj = (*waves)[i];
@@ -149,12 +191,54 @@ std::optional<WaveWrapper> ParseWaveFile(std::string_view text, std::string_view
             ReadWave(wj, wp, out.waves.emplace_back(), error);
         }
     }
+    // A level without waves would end at once: neither a fight nor a win.
+    top.Check(!out.waves.empty(), "waves", "an array of at least one wave");
     if (!error.empty()) {
         if (error.front() == '.') error.erase(0, 1);
         engine::Log::Error("Wave file {} is malformed: {}", fileName, error);
         return std::nullopt;
     }
     return out;
+}
+
+std::optional<WaveWrapper> LoadWaveFile(const std::string& path, std::string_view fileName) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        engine::Log::Error("Wave JSON file not found at: " + path);
+        return std::nullopt;
+    }
+    // Checked before reading, so a huge file is never read whole.
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (!ec && size > lim::kMaxFileBytes) {
+        engine::Log::Error("Wave file {} is too large to be a level: {} bytes (at most {})", fileName, size,
+                           lim::kMaxFileBytes);
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) {
+        engine::Log::Error("Wave JSON file could not be read: " + path);
+        return std::nullopt;
+    }
+    return ParseWaveFile(text.str(), fileName);
+}
+
+bool CheckEnemyTemplates(const WaveWrapper& file, std::string_view fileName,
+                         const std::function<bool(std::string_view prefabKey)>& notAnEnemy) {
+    for (std::size_t w = 0; w < file.waves.size(); ++w) {
+        const std::vector<EnemyGroup>& groups = file.waves[w].enemyGroups;
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            const std::string& key = groups[g].prefabKey;
+            if (key.empty() || !notAnEnemy(key)) continue;
+            engine::Log::Error(
+                "Wave file {} is malformed: waves[{}].enemyGroups[{}].prefabKey \"{}\" is not an enemy",
+                fileName, w, g, key);
+            return false;
+        }
+    }
+    return true;
 }
 
 float EstimateWaveDuration(const WaveConfig& wave) {

@@ -1,6 +1,7 @@
 #include "run/wave_manager.h"
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -40,19 +41,8 @@ void WaveManager::LoadWaveData(std::string aLevelToLoad) {
         engine::Log::Error("URLs are not supported: the shipped data must be a folder");
         return;
     }
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
-        engine::Log::Error("Wave JSON file not found at: " + path);
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
-        engine::Log::Error("Wave JSON file could not be read: " + path);
-        return;
-    }
-    ApplyWaveJson(text.str());
+    std::optional<WaveWrapper> parsed = LoadWaveFile(path, aLevelToLoad);
+    if (parsed) Apply(std::move(*parsed));
 }
 
 engine::Routine WaveManager::LoadWaveDataRoutine(std::string aLevelToLoad) {
@@ -62,9 +52,23 @@ engine::Routine WaveManager::LoadWaveDataRoutine(std::string aLevelToLoad) {
 
 void WaveManager::ApplyWaveJson(std::string_view json) {
     std::optional<WaveWrapper> parsed = ParseWaveFile(json, loadedLevel);
-    if (!parsed) return;  // ParseWaveFile has logged the fault
-    waves = std::move(parsed->waves);
+    if (parsed) Apply(std::move(*parsed));  // else ParseWaveFile has logged the fault
+}
+
+void WaveManager::Apply(WaveWrapper parsed) {
+    if (!CheckTemplates(parsed)) return;
+    waves = std::move(parsed.waves);
     if (GameManager::seams.setupWaveIcons) GameManager::seams.setupWaveIcons(static_cast<int>(waves->size()));
+}
+
+bool WaveManager::CheckTemplates(const WaveWrapper& parsed) const {
+    if (!isEnemyTemplate) return true;
+    const engine::Catalog& catalog = gameObject().scene().catalog();
+    // An unknown name falls back to the default enemy; a known template that is no enemy (a card,
+    // a hero) would walk onto the battlefield as one.
+    return CheckEnemyTemplates(parsed, loadedLevel, [&](std::string_view key) {
+        return catalog.FindTemplate(key) && !isEnemyTemplate(key);
+    });
 }
 
 void WaveManager::StartRunWaves() {
@@ -125,8 +129,24 @@ engine::Routine WaveManager::RunWaves() {
 
 engine::Routine WaveManager::SpawnGroup(EnemyGroup group) {
     co_await VorrinHelper::WaitForSecondsRespectPause(group.spawnTime);
+    auto frameNow = [] {
+        return engine::Runtime::Exists() ? engine::Runtime::Current().time().frameCount() : 0;
+    };
+    std::uint64_t frame = frameNow();
+    int spawnedThisFrame = 0;
     for (int i = 0; i < group.amount; ++i) {
+        // A short interval would put a big group into one frame; the rest follow in later frames.
+        if (frameNow() != frame) {
+            frame = frameNow();
+            spawnedThisFrame = 0;
+        }
+        if (spawnedThisFrame >= kMaxSpawnsPerFrame) {
+            co_await engine::NextFrame();
+            frame = frameNow();
+            spawnedThisFrame = 0;
+        }
         SpawnEnemy(group);
+        ++spawnedThisFrame;
         co_await VorrinHelper::WaitForSecondsRespectPause(group.intervalBetweenSpawns);
     }
 }

@@ -6,6 +6,7 @@
 //
 // Every wait of the runner is pause-aware: it stands still while GameManager::isPaused is set and
 // while the global time scale is 0.
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -36,6 +37,11 @@ public:
     std::vector<engine::Handle<engine::GameObject>> leftSpawnPoints, rightSpawnPoints, mixedSpawnPoints;
     // Catalog name of the template spawned when a group's prefabKey gives nothing.
     std::string defaultEnemyTemplate;
+    // Whether a catalog template is an enemy; set by the scene assembly. A file naming a template
+    // that is not one is not played. Empty: every template is taken.
+    std::function<bool(std::string_view templateName)> isEnemyTemplate;
+    // A group spawns at most this many enemies in one frame, whatever its interval.
+    static constexpr int kMaxSpawnsPerFrame = 8;
 
     // Loads the named file from the shipped-data folder (an absolute path is taken as it is).
     // Missing file: the error "Wave JSON file not found at: " + path; unreadable or malformed
@@ -43,7 +49,8 @@ public:
     void LoadWaveData(std::string aLevelToLoad);
     // LoadWaveData as a routine (the file is read at once, so it ends when started).
     engine::Routine LoadWaveDataRoutine(std::string aLevelToLoad);
-    // Parses a wave file's text into waves (unset on a fault) and sizes the HUD's wave icons.
+    // Parses a wave file's text into waves (unset on a fault, or when a group names a template
+    // that is not an enemy) and sizes the HUD's wave icons.
     void ApplyWaveJson(std::string_view json);
 
     // Starts RunWaves on this component. A second call while the runner runs is ignored.
@@ -82,6 +89,9 @@ public:
     int enemiesSpawned() const { return enemiesSpawned_; }
 
 private:
+    void Apply(WaveWrapper parsed);
+    bool CheckTemplates(const WaveWrapper& parsed) const;
+
     engine::RoutineHandle runner_;
     RunnerState runnerState_ = RunnerState::NotStarted;
     bool victoryOpened_ = false;

@@ -20,8 +20,8 @@ void GameOverPopup::OnShow() {
         if (o) o->transform().localScale = {0.1f, 0.1f, 1};
     StartPopIn(*this, objectsToAnim);
     if (engine::Runtime::Exists())
-        engine::Runtime::Current().analytics().GameFinished(false, 0,
-                                                            PlayerData::Levels::SelectedLevelIdx.value() + 1);
+        engine::Runtime::Current().analytics().GameFinished(
+            false, 0, engine::SaturatingAdd(PlayerData::Levels::SelectedLevelIdx.value(), 1));
     GameData::SetEnemyHealthBoostPerWin(1);
     AutoPlayerTakesOver(false, *this);
 }
@@ -66,8 +66,8 @@ GameOverPopup& AddGameOverPopup(CanvasController& screens) {
         if (self) self->ClickedClaim();
     });
 
-    popup.objectsToAnim = {&ribbon, &heart, &skulls, &title.gameObject(), rv.gameObject().parent(),
-                           claim.gameObject().parent()};
+    popup.objectsToAnim = {
+        &ribbon, &heart, &skulls, &title.gameObject(), rv.gameObject().parent(), claim.gameObject().parent()};
     return popup;
 }
 

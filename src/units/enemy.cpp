@@ -131,7 +131,9 @@ void PoisonEffect::ApplyEffect(Enemy& enemy, float deltaTime) {
 
 // ---- set-up ----
 
-void Enemy::Awake() { FindTemplateParts(); }
+void Enemy::Awake() {
+    FindTemplateParts();
+}
 
 void Enemy::FindTemplateParts() {
     engine::GameObject& self = gameObject();
@@ -163,9 +165,11 @@ void Enemy::PlayState(int stateId, bool restart) {
         a->Play(stateId);
 }
 
-void Enemy::Initialize(float hpMultiplier, float speedMultiplier, float damageMultiplier, int xpRewardOverride) {
+void Enemy::Initialize(float hpMultiplier, float speedMultiplier, float damageMultiplier,
+                       int xpRewardOverride) {
     if (initialized_) {
-        engine::Log::Warning("Enemy \"" + gameObject().name + "\" was set up twice; the second set-up is ignored");
+        engine::Log::Warning("Enemy \"" + gameObject().name +
+                             "\" was set up twice; the second set-up is ignored");
         return;
     }
     initialized_ = true;
@@ -257,7 +261,9 @@ void Enemy::AttachTrail() {
     }
 }
 
-bool Enemy::mirrored() const { return transform().localScale.x < 0; }
+bool Enemy::mirrored() const {
+    return transform().localScale.x < 0;
+}
 
 // ---- the enemy grid ----
 
@@ -389,19 +395,22 @@ void Enemy::Update() {
         StartAttack();
 }
 
-void Enemy::LateUpdate() { DepthSort(); }
+void Enemy::LateUpdate() {
+    DepthSort();
+}
 
 void Enemy::DepthSort() {
     const float y = transform().position().y;
     if (!(std::fabs(y - lastY) > 0.01f)) return;
     lastY = y;
-    const int order = 500 - engine::RoundToInt(500 * y);
+    // Held to the int range: an enemy thrown far off must not wrap to the front.
+    const int order = engine::SaturatingSub(500, engine::RoundToInt(500 * y));
     int k = 0;
     for (const auto& h : spriteRenderers) {
         engine::SpriteRenderer* r = h.Get();
         if (!r) continue;
         if (isAttacking && r->sortingOrder == kRetainedOrder) continue;
-        r->sortingOrder = order + k;
+        r->sortingOrder = engine::SaturatingAdd(order, k);
         ++k;
     }
 }
@@ -566,7 +575,8 @@ void Enemy::KamikazeBlast() {
         }
         receiver->TakeDamage(static_cast<float>(stats.damage) * mult);
     }
-    if (engine::Runtime::Exists()) engine::Runtime::Current().haptics().Play(engine::HapticPreset::MediumImpact);
+    if (engine::Runtime::Exists())
+        engine::Runtime::Current().haptics().Play(engine::HapticPreset::MediumImpact);
     Die();
 }
 
@@ -599,7 +609,8 @@ void Enemy::ShootProjectile(bool arc) {
         }
         return;
     }
-    engine::GameObject* shot = scene().Instantiate(projectilePrefab, from->transform().position(), Container());
+    engine::GameObject* shot =
+        scene().Instantiate(projectilePrefab, from->transform().position(), Container());
     if (!shot) return;
     shot->transform().localRotation = 0;
     const engine::Vec3 aim = t->transform().position();
@@ -610,7 +621,8 @@ void Enemy::ShootProjectile(bool arc) {
 }
 
 void Enemy::PlayVibrate() {
-    if (engine::Runtime::Exists()) engine::Runtime::Current().haptics().Play(engine::HapticPreset::HeavyImpact);
+    if (engine::Runtime::Exists())
+        engine::Runtime::Current().haptics().Play(engine::HapticPreset::HeavyImpact);
 }
 
 // ---- damage ----
@@ -619,8 +631,8 @@ void Enemy::TakeDamage(Character* owner, int dmg, std::optional<GameData::Projec
                        DamageTypeEnum aDamageType, Projectile* /*theProjectile*/) {
     const std::optional<ArenaClass> ownerClass = ClassOf(owner);
     // 1. Class bonuses.
-    if (ownerClass == ArenaClass::Summoner && myType == EnemyKind::Mage) dmg *= 3;
-    if (ownerClass == ArenaClass::Mage && myType == EnemyKind::Minion) dmg *= 4;
+    if (ownerClass == ArenaClass::Summoner && myType == EnemyKind::Mage) dmg = engine::SaturatingMul(dmg, 3);
+    if (ownerClass == ArenaClass::Mage && myType == EnemyKind::Minion) dmg = engine::SaturatingMul(dmg, 4);
     // 2. Where the hit shows.
     const engine::Vec3 hitPoint = HitPoint ? HitPoint->transform().position() : transform().position();
     // 3. Shaken away from the hitter.
@@ -656,15 +668,15 @@ void Enemy::TakeDamage(Character* owner, int dmg, std::optional<GameData::Projec
             break;
         case DamageTypeEnum::NORMAL:
             if (engine::Random::Value() < kCritChance) {
-                dmg = static_cast<int>(static_cast<float>(dmg) * kCritFactor);
+                dmg = engine::SaturateToInt(static_cast<float>(dmg) * kCritFactor);
                 ShowText(std::to_string(dmg) + "!", kTextYellow, 1.25f, 8, true);
             } else {
                 ShowText(std::to_string(dmg), kTextRed, 1, 7, false);
             }
             break;
     }
-    // 9. Health.
-    stats.currentHP -= dmg;
+    // 9. Health; held at the int range, so a huge blow cannot wrap into a healthy enemy.
+    stats.currentHP = engine::SaturatingSub(stats.currentHP, dmg);
     UpdateHealthUI(false, 2.5f);
     // 10. Lifesteal heals the hitter.
     if (owner && owner->stats.Lifesteal > 0) owner->HealFlat(owner->stats.Lifesteal / 100 * static_cast<float>(dmg));
@@ -692,7 +704,8 @@ void Enemy::ApplyEffect(std::unique_ptr<EnemyEffect> effect) {
 }
 
 void Enemy::RemoveEffect(const EnemyEffect* effect) {
-    std::erase_if(activeEffects, [effect](const std::unique_ptr<EnemyEffect>& e) { return e.get() == effect; });
+    std::erase_if(activeEffects,
+                  [effect](const std::unique_ptr<EnemyEffect>& e) { return e.get() == effect; });
 }
 
 void Enemy::Die() {
@@ -724,7 +737,8 @@ void Enemy::Die() {
             }
         }
         if (body) {
-            StartRoutine(SpawnBloodAreaLater(gm->BloodAreaEffect, engine::Handle<engine::SpriteRenderer>(body)));
+            StartRoutine(
+                SpawnBloodAreaLater(gm->BloodAreaEffect, engine::Handle<engine::SpriteRenderer>(body)));
         } else {
             SpawnShared(gm->BloodAreaEffect, pos);
         }
@@ -757,7 +771,8 @@ void Enemy::Die() {
     reservedSlotIndices.clear();
 }
 
-engine::Routine Enemy::SpawnBloodAreaLater(std::string templateName, engine::Handle<engine::SpriteRenderer> body) {
+engine::Routine Enemy::SpawnBloodAreaLater(std::string templateName,
+                                           engine::Handle<engine::SpriteRenderer> body) {
     co_await engine::WaitRealSeconds(kBloodAreaDelay);
     if (engine::SpriteRenderer* r = body.Get())
         SpawnShared(templateName, r->transform().position() + engine::Vec3{0, 0, 1});
@@ -789,7 +804,8 @@ void Enemy::FadeOutSprites() {
 
 engine::Vec2 Enemy::GetSlotPosition(int index) const {
     const int n = std::max(AttackSlots, 1);
-    const float phi = attackSlotAngleOffset + static_cast<float>(index) * 2 * engine::kPi / static_cast<float>(n);
+    const float phi =
+        attackSlotAngleOffset + static_cast<float>(index) * 2 * engine::kPi / static_cast<float>(n);
     const float radius = kSlotRingRadius * AttackOffset;
     return transform().position().xy() + engine::Vec2{std::cos(phi), std::sin(phi)} * radius;
 }
@@ -851,7 +867,8 @@ void Enemy::PlayHitShake(engine::Vec3 direction, float /*power*/, float /*durati
     engine::Vec3 offset = direction.Normalized() * kHitShakeDistance;
     if (mirrored()) offset.x = -offset.x;
     shake_ = tw.Sequence();
-    shake_.Append(tw.MoveLocal(*sprites, originalPos + offset, kHitShakeSeconds).SetEase(engine::Ease::OutQuad))
+    shake_
+        .Append(tw.MoveLocal(*sprites, originalPos + offset, kHitShakeSeconds).SetEase(engine::Ease::OutQuad))
         .Append(tw.MoveLocal(*sprites, originalPos, kHitShakeSeconds).SetEase(engine::Ease::InQuad))
         .SetTarget(sprites);
 }
@@ -872,7 +889,8 @@ void Enemy::FaceTarget(engine::Vec3 targetPos) {
     sprites->transform().localScale.x = positive ? baseScaleX_ : -baseScaleX_;
 }
 
-void Enemy::ShowText(const std::string& message, engine::Color color, float duration, float size, bool critical) {
+void Enemy::ShowText(const std::string& message, engine::Color color, float duration, float size,
+                     bool critical) {
     TextOverlayManager* texts = TextOverlayManager::Existing();
     if (!texts) return;
     texts->ShowOverlayText(&transform(), message, color, duration, size, true, critical);

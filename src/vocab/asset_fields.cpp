@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace game::asset_fields {
 
@@ -57,22 +58,32 @@ void Read(const json& j, const char* key, float& out) {
     const json* v = Find(j, key);
     if (!v) return;
     if (!v->is_number()) Fail(key, "a number");
-    out = v->get<float>();
+    const double d = v->get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) Fail(key, "a number within the float range");
+    out = static_cast<float>(d);
 }
 
 void Read(const json& j, const char* key, int& out) {
     const json* v = Find(j, key);
     if (!v) return;
-    if (v->is_number_integer()) {
-        out = v->get<int>();
-        return;
+    constexpr double kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    double d = 0;
+    if (v->is_number_unsigned()) {
+        d = static_cast<double>(v->get<std::uint64_t>());
+    } else if (v->is_number_integer()) {
+        d = static_cast<double>(v->get<std::int64_t>());
+    } else if (v->is_number_float() && std::floor(v->get<double>()) == v->get<double>()) {
+        // Authoring tools sometimes write 3.0 for 3; anything with a fraction is a mistake.
+        d = v->get<double>();
+    } else {
+        Fail(key, "a whole number");
     }
-    // Authoring tools sometimes write 3.0 for 3; anything with a fraction is a mistake.
-    if (v->is_number_float() && std::floor(v->get<double>()) == v->get<double>()) {
-        out = static_cast<int>(v->get<double>());
-        return;
+    // Wrapped into an int, a number would read (and be written back) as another one.
+    if (!(d >= kMin && d <= kMax)) {
+        throw AssetFieldError(std::string(key) + ": " + v->dump() +
+                              " is beyond the whole numbers the game keeps");
     }
-    Fail(key, "a whole number");
+    out = static_cast<int>(d);
 }
 
 void Read(const json& j, const char* key, bool& out) {

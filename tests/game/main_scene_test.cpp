@@ -127,6 +127,8 @@ TEST_F(MainSceneTest, AHeadlessRunSpawnsOnScheduleAndReachesItsLastWave) {
     engine::Random::Seed(21);
     engine::LogCapture log;
     LoadMainScene();
+    // The test's own enemy is not among the game's.
+    WaveManager::Existing()->isEnemyTemplate = [](std::string_view name) { return name == "Parked"; };
 
     // Frame by frame: when each wave is announced and when each enemy appears.
     std::vector<double> waveTimes, spawnTimes;

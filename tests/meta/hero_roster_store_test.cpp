@@ -158,17 +158,30 @@ INSTANTIATE_TEST_SUITE_P(Texts, DamagedRosterTest,
                          ::testing::Values(R"({"heroStates":[{"characterName":"Kuro")", "[]", "\"Kuro\"",
                                            R"({"heroStates":{"characterName":"Kuro"}})", "garbage"));
 
+TEST_F(HeroRosterStoreTest, ARosterStoredAsANumberIsKeptAsideAndLoadsEmpty) {
+    store().SetInt(kKey, 42);
+    engine::LogCapture log;
+    HeroRosterStore::Load(data());
+    EXPECT_TRUE(data().myHeroStates.empty());
+    EXPECT_TRUE(log.Contains("Damaged player data under \"HeroStates\"", engine::LogLevel::Error));
+    EXPECT_EQ(RawString("HeroStates.damaged"), "42");
+    HeroRosterStore::Install();
+    data().SeedRosterIfEmpty();  // the first-start seeding writes over the key; the copy stays
+    EXPECT_EQ(RawString("HeroStates.damaged"), "42");
+}
+
 TEST_F(HeroRosterStoreTest, ADamagedStateKeepsItsHeroWhereItCanAndTheTextIsKept) {
     const std::string stored =
         R"({"heroStates":[{"characterName":"Kuro","status":2,"level":4},)"
         R"({"characterName":"Pip","status":7,"level":3},)"              // unknown status: kept as Locked
         R"({"characterName":"Wizard","status":2,"level":0},)"           // level below 1: kept at 1
         R"({"status":2,"level":2},{"characterName":5},"Sir Bramble",)"  // no usable name: dropped
-        R"({"characterName":"Sir Bramble","status":"two","level":"x"}]})";
+        R"({"characterName":"Sir Bramble","status":"two","level":"x"},)"
+        R"({"characterName":"Mossy","status":2,"level":1e20}]})";  // beyond an int: kept at 1, never wrapped
     store().SetString(kKey, stored);
     engine::LogCapture log;
     const std::vector<PlayerCharacterState> loaded = HeroRosterStore::Load({});
-    EXPECT_EQ(Names(loaded), (std::vector<std::string>{"Kuro", "Pip", "Wizard", "Sir Bramble"}));
+    EXPECT_EQ(Names(loaded), (std::vector<std::string>{"Kuro", "Pip", "Wizard", "Sir Bramble", "Mossy"}));
     EXPECT_EQ(loaded[0].status, HeroStatus::Equipped);
     EXPECT_EQ(loaded[0].level, 4);
     EXPECT_EQ(loaded[1].status, HeroStatus::Locked);
@@ -177,7 +190,9 @@ TEST_F(HeroRosterStoreTest, ADamagedStateKeepsItsHeroWhereItCanAndTheTextIsKept)
     EXPECT_EQ(loaded[2].level, 1);
     EXPECT_EQ(loaded[3].status, HeroStatus::Locked);
     EXPECT_EQ(loaded[3].level, 1);
-    EXPECT_EQ(log.Count("Damaged hero state"), 6);
+    EXPECT_EQ(loaded[4].status, HeroStatus::Equipped);
+    EXPECT_EQ(loaded[4].level, 1);
+    EXPECT_EQ(log.Count("Damaged hero state"), 7);
     EXPECT_EQ(RawString("HeroStates.damaged"), stored);
     EXPECT_EQ(RawString(kKey), stored);
 }

@@ -1,6 +1,7 @@
 #include "meta/player_data.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 #include <memory>
@@ -306,7 +307,76 @@ INSTANTIATE_TEST_SUITE_P(Texts, DamagedEntryTest,
                          ::testing::Values("{\"list\":[{\"currencyType\":0,\"amount\":7", "not json at all",
                                            "null", "[1,2,3]", "{\"list\":5}",
                                            "{\"list\":[{\"amount\":\"lots\"}]}",
-                                           "{\"list\":[{\"amount\":1.5}]}", "{\"list\":[7]}"));
+                                           "{\"list\":[{\"amount\":1.5}]}", "{\"list\":[7]}",
+                                           // beyond an int: never wrapped into another amount
+                                           "{\"list\":[{\"currencyType\":0,\"amount\":99999999999}]}",
+                                           "{\"list\":[{\"currencyType\":0,\"amount\":1e20}]}",
+                                           "{\"list\":[{\"currencyType\":4294967296,\"amount\":5}]}"));
+
+// An entry of another kind than its value is damaged like unreadable text: the default is used,
+// and the entry is kept aside before the next write replaces it.
+TEST_F(PlayerDataTest, AnEntryOfTheWrongKindIsKeptAsideBeforeItsKeyIsWritten) {
+    struct Case {
+        const char* key;
+        std::function<void()> plant;
+        std::function<void()> readThenWrite;  // checks the default, then writes the value
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"PlayerData:currencyContainers", [&] { store().SetInt("PlayerData:currencyContainers", 4260); },
+         [] {
+             EXPECT_EQ(PlayerData::Currency::GetCurrencyAmount(CurrencyType::Coins), 750);
+             PlayerData::Currency::ModifyCurrencyAmount(CurrencyType::Coins, 30);
+         },
+         "4260"},
+        {"PlayerData:selectedLevelIdx", [&] { store().SetString("PlayerData:selectedLevelIdx", "3"); },
+         [] {
+             EXPECT_EQ(PlayerData::Levels::SelectedLevelIdx.value(), 0);
+             PlayerData::Levels::SelectedLevelIdx.Set(1);
+         },
+         "3"},
+        {"PlayerData:shouldBuyHero", [&] { store().SetFloat("PlayerData:shouldBuyHero", 0.5f); },
+         [] {
+             EXPECT_TRUE(PlayerData::Tutorials::ShouldBuyHero.value());
+             PlayerData::Tutorials::ShouldBuyHero.Set(false);
+         },
+         "0.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        c.plant();
+        engine::LogCapture log;
+        c.readThenWrite();
+        EXPECT_TRUE(
+            log.Contains(std::string("Damaged player data under \"") + c.key, engine::LogLevel::Error));
+        EXPECT_EQ(RawString(std::string(c.key) + ".damaged"), c.kept);
+    }
+}
+
+TEST(PlayerDataAcrossRuntimes, AStoredNumberBeyondItsRangeIsKeptAsideNotWrapped) {
+    meta_testing::TempFolder folder;
+    engine::RuntimeOptions options;
+    options.preferencesDir = folder.path().string();
+    {
+        engine::Runtime first(options);
+        PlayerData::Levels::SelectedLevelIdx.Set(2);
+    }
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((folder.path() / "preferences.db").string().c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(
+            sqlite3_exec(db, "UPDATE prefs SET value = 99999999999 WHERE key = 'PlayerData:selectedLevelIdx'",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(db);
+    }
+    engine::Runtime second(options);
+    engine::LogCapture log;
+    EXPECT_EQ(PlayerData::Levels::SelectedLevelIdx.value(), 0);
+    EXPECT_EQ(second.preferences().GetString("PlayerData:selectedLevelIdx.damaged", ""), "99999999999");
+    EXPECT_TRUE(
+        log.Contains("Damaged player data under \"PlayerData:selectedLevelIdx\"", engine::LogLevel::Error));
+}
 
 TEST_F(PlayerDataTest, AnOlderBackupIsNeverOverwrittenAndTheSameDamageIsKeptOnce) {
     store().SetString("PlayerData:BottomBar:UnlockedButtons", "first damage");

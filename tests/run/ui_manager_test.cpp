@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "engine/core/log.h"
 #include "engine/prefs/preferences.h"
 #include "run/game_manager.h"
@@ -47,6 +50,14 @@ TEST_F(UIManagerTest, AddGoldCreditsAtOnceAndCountsUpThePoppingLabel) {
     EXPECT_EQ(label().text(), "110");
     EXPECT_FLOAT_EQ(label().gameObject().transform().localScale.x, 1);
     EXPECT_EQ(label().color(), engine::Color::White());
+}
+
+TEST_F(UIManagerTest, ABalanceAtTheIntLimitStaysThereOnTheLabel) {
+    GameManager::seams.addCoins = [this](int n) { balance = engine::SaturatingAdd(balance, n); };
+    balance = std::numeric_limits<int>::max() - 3;
+    ui().AddGold(10);
+    StepSeconds(0.6);
+    EXPECT_EQ(label().text(), std::to_string(std::numeric_limits<int>::max()));
 }
 
 TEST_F(UIManagerTest, ASecondCoinRestartsTheCountFromTheNewBalance) {

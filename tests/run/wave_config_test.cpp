@@ -1,7 +1,13 @@
+#include "run/wave_config.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "engine/core/log.h"
-#include "run/wave_config.h"
 
 using namespace game;
 
@@ -26,12 +32,13 @@ TEST(WaveFile, MissingFieldsKeepTheirDefaultsAndUnknownOnesAreIgnored) {
 }
 
 TEST(WaveFile, ReadsEveryField) {
-    auto w = ParseWaveFile(R"({"waves":[{"waveName":"Boss","delayBeforeStart":1.5,"waitForAllEnemiesDead":true,
+    auto w =
+        ParseWaveFile(R"({"waves":[{"waveName":"Boss","delayBeforeStart":1.5,"waitForAllEnemiesDead":true,
         "visualCue":"Here he comes","WaveIcon":"skull","expReward":3,"coinReward":4,"endCallbackName":"e",
         "audioCue":"a","targetLevel":2,"enemyGroups":[{"enemyType":"Boss","prefabKey":"Brute","amount":2,
         "intervalBetweenSpawns":3,"spawnTime":4,"spawnSide":1,"hpMultiplier":2.5,"speedMultiplier":0.5,
         "damageMultiplier":1.5,"xpRewardOverride":40}]}]})",
-                           "f.json");
+                      "f.json");
     ASSERT_TRUE(w);
     const WaveConfig& wave = w->waves[0];
     EXPECT_EQ(wave.waveName, "Boss");
@@ -59,11 +66,46 @@ TEST(WaveFile, MalformedFilesAreRejectedWithAnErrorNamingTheFileAndTheFault) {
         {"[1,2]", "must hold one object"},
         {R"({"waves":"three"})", "waves must be an array"},
         {R"({"waves":[5]})", "waves[0] must be an object"},
-        {R"({"waves":[{"enemyGroups":[{"amount":"ten"}]}]})", "waves[0].enemyGroups[0].amount must be a whole number"},
+        {R"({"waves":[{"enemyGroups":[{"amount":"ten"}]}]})",
+         "waves[0].enemyGroups[0].amount must be a whole number"},
         {R"({"waves":[{"enemyGroups":[{"amount":2.5}]}]})", "amount must be a whole number"},
-        {R"({"waves":[{"enemyGroups":[{"amount":-1}]}]})", "amount must be 0 or more"},
+        {R"({"waves":[{"enemyGroups":[{"amount":-1}]}]})",
+         "amount must be a whole number from 0 to 500, not -1"},
         {R"({"waves":[{"waitForAllEnemiesDead":"yes"}]})", "waitForAllEnemiesDead must be true or false"},
         {R"({"waves":[{},{"enemyGroups":{}}]})", "waves[1].enemyGroups must be an array"},
+        // No waves at all: the run would end at once, neither lost nor won.
+        {R"({"waves":[]})", "waves must be an array of at least one wave"},
+        {"{}", "waves must be an array of at least one wave"},
+        // A number beyond a double is the JSON reader's own range fault.
+        {R"({"waves":[{"enemyGroups":[{"hpMultiplier":1e400}]}]})", "is not valid JSON"},
+        // Outside what a level can hold: never wrapped, never taken.
+        {R"({"waves":[{"enemyGroups":[{"speedMultiplier":-1e6}]}]})",
+         "waves[0].enemyGroups[0].speedMultiplier must be above 0"},
+        {R"({"waves":[{"enemyGroups":[{"speedMultiplier":-2147483648}]}]})",
+         "enemyGroups[0].speedMultiplier must be above 0"},
+        {R"({"waves":[{"enemyGroups":[{"speedMultiplier":0}]}]})", "speedMultiplier must be above 0"},
+        {R"({"waves":[{"enemyGroups":[{"hpMultiplier":1e30}]}]})",
+         "hpMultiplier must be above 0 and at most 100"},
+        {R"({"waves":[{"enemyGroups":[{"damageMultiplier":-1}]}]})",
+         "damageMultiplier must be from 0 to 100"},
+        {R"({"waves":[{},{"enemyGroups":[{},{"amount":100000}]}]})",
+         "waves[1].enemyGroups[1].amount must be a whole number from 0 to 500"},
+        {R"({"waves":[{"enemyGroups":[{"amount":4294967301}]}]})",
+         "amount must be a whole number from 0 to 500"},
+        {R"({"waves":[{"enemyGroups":[{"amount":18446744073709551615}]}]})",
+         "amount must be a whole number from 0 to 500"},
+        {R"({"waves":[{"enemyGroups":[{"amount":1e300}]}]})", "amount must be a whole number from 0 to 500"},
+        {R"({"waves":[{"enemyGroups":[{"amount":500},{"amount":500},{"amount":500},{"amount":500},{"amount":500}]}]})",
+         "waves[0].enemyGroups must be groups of at most 2000 enemies in all"},
+        {R"({"waves":[{"enemyGroups":[{"intervalBetweenSpawns":1e9}]}]})",
+         "intervalBetweenSpawns must be from 0 to 3600"},
+        {R"({"waves":[{"enemyGroups":[{"spawnTime":-0.5}]}]})", "spawnTime must be from 0 to 3600"},
+        {R"({"waves":[{"delayBeforeStart":86400}]})", "waves[0].delayBeforeStart must be from 0 to 3600"},
+        {R"({"waves":[{"enemyGroups":[{"spawnSide":7}]}]})", "spawnSide must be a whole number from 0 to 3"},
+        {R"({"waves":[{"enemyGroups":[{"xpRewardOverride":-2147483648}]}]})",
+         "xpRewardOverride must be a whole number"},
+        {R"({"waves":[{"coinReward":-5}]})", "waves[0].coinReward must be a whole number from 0"},
+        {R"({"waves":[{"targetLevel":2147483648}]})", "targetLevel must be a whole number from 0 to 1000"},
     };
     for (const BadFile& c : cases) {
         engine::LogCapture log;
@@ -75,10 +117,54 @@ TEST(WaveFile, MalformedFilesAreRejectedWithAnErrorNamingTheFileAndTheFault) {
     }
 }
 
-TEST(WaveFile, EmptyObjectAndWholeNumberFloatsAreFine) {
-    auto empty = ParseWaveFile("{}", "e.json");
-    ASSERT_TRUE(empty);
-    EXPECT_TRUE(empty->waves.empty());
+TEST(WaveFile, CountsAndTextsHaveABound) {
+    const std::string manyWaves = [] {
+        std::string t = R"({"waves":[{})";
+        for (std::size_t i = 0; i < wave_limits::kMaxWaves; ++i) t += ",{}";
+        return t + "]}";
+    }();
+    const std::string manyGroups = [] {
+        std::string t = R"({"waves":[{"enemyGroups":[{})";
+        for (std::size_t i = 0; i < wave_limits::kMaxGroupsPerWave; ++i) t += ",{}";
+        return t + "]}]}";
+    }();
+    const std::string longName = R"({"waves":[{"waveName":")" + std::string(300, 'x') + R"("}]})";
+    const std::string huge =
+        R"({"waves":[{}],"pad":")" + std::string(wave_limits::kMaxFileBytes, ' ') + R"("})";
+    const BadFile cases[] = {
+        {manyWaves.c_str(), "waves must be an array of at most 100 elements"},
+        {manyGroups.c_str(), "waves[0].enemyGroups must be an array of at most 50 elements"},
+        {longName.c_str(), "waves[0].waveName must be at most 256 characters long"},
+        {huge.c_str(), "is too large to be a level"},
+    };
+    for (const BadFile& c : cases) {
+        engine::LogCapture log;
+        EXPECT_FALSE(ParseWaveFile(c.text, "big.json"));
+        EXPECT_TRUE(log.Contains(c.expectInError, engine::LogLevel::Error)) << c.expectInError;
+    }
+}
+
+TEST(WaveFile, AFileTooLargeToBeALevelIsNotRead) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("garrivon_huge_waves_" + std::to_string(::getpid()) + ".json");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << R"({"waves":[{}],"pad":")" << std::string(wave_limits::kMaxFileBytes, ' ') << R"("})";
+    }
+    engine::LogCapture log;
+    EXPECT_FALSE(LoadWaveFile(path.string(), "huge_waves.json"));
+    EXPECT_TRUE(
+        log.Contains("Wave file huge_waves.json is too large to be a level", engine::LogLevel::Error));
+    std::filesystem::remove(path);
+}
+
+TEST(WaveFile, WholeNumberFloatsAndBoundaryValuesAreFine) {
+    auto edge =
+        ParseWaveFile(R"({"waves":[{"enemyGroups":[{"amount":500,"hpMultiplier":100,"speedMultiplier":0.01,
+        "damageMultiplier":0,"intervalBetweenSpawns":3600,"spawnSide":3,"xpRewardOverride":-1}]}]})",
+                      "e.json");
+    ASSERT_TRUE(edge);
+    EXPECT_EQ(edge->waves[0].enemyGroups[0].amount, 500);
     auto whole = ParseWaveFile(R"({"waves":[{"enemyGroups":[{"amount":3.0}]}]})", "w.json");
     ASSERT_TRUE(whole);
     EXPECT_EQ(whole->waves[0].enemyGroups[0].amount, 3);

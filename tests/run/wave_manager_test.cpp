@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -48,6 +49,7 @@ protected:
         RecordScreens();
         LoadMainScene();
         waves().defaultEnemyTemplate = "TestEnemy";
+        waves().isEnemyTemplate = {};  // the test templates are not among the game's enemies
     }
 
     WaveManager& waves() { return *WaveManager::Existing(); }
@@ -269,7 +271,13 @@ TEST_F(WaveManagerTest, AMissingWaveFileMeansNoWavesAndNoVictory) {
 }
 
 TEST_F(WaveManagerTest, AMalformedWaveFileMeansNoWavesAndNoVictory) {
-    const char* files[] = {"{ not json", R"({"waves":[{"enemyGroups":[{"amount":-2}]}]})", R"({"waves":7})"};
+    const char* files[] = {
+        "{ not json",
+        R"({"waves":[{"enemyGroups":[{"amount":-2}]}]})",
+        R"({"waves":7})",
+        R"({"waves":[]})",
+        R"({"waves":[{"enemyGroups":[{"speedMultiplier":1e400}]}]})",
+        R"({"waves":[{"enemyGroups":[{"prefabKey":"TestEnemy","speedMultiplier":-1e6}]}]})"};
     for (const char* text : files) {
         SCOPED_TRACE(text);
         engine::LogCapture log;
@@ -284,6 +292,41 @@ TEST_F(WaveManagerTest, AMalformedWaveFileMeansNoWavesAndNoVictory) {
         LoadMainScene();  // a fresh run for the next file
         waves().defaultEnemyTemplate = "TestEnemy";
     }
+}
+
+TEST_F(WaveManagerTest, AFileNamingATemplateThatIsNoEnemyIsNotPlayed) {
+    rt().catalog().RegisterTemplate("SwipeCard", [](engine::GameObject&) {});
+    waves().isEnemyTemplate = [](std::string_view name) {
+        return name == "TestEnemy" || name == "OtherEnemy";
+    };
+    engine::LogCapture log;
+    Run(R"({"waves":[{"enemyGroups":[{"prefabKey":"TestEnemy"}]},{"enemyGroups":[{},{"prefabKey":"SwipeCard"}]}]})");
+    EXPECT_FALSE(waves().waves.has_value());
+    EXPECT_TRUE(log.Contains("test_waves.json is malformed: waves[1].enemyGroups[1].prefabKey \"SwipeCard\"",
+                             engine::LogLevel::Error));
+    StepSeconds(5);
+    EXPECT_EQ(waves().enemiesSpawned(), 0);
+    EXPECT_FALSE(waves().victoryOpened());
+
+    // Known enemies and names the catalog does not know (the default enemy stands in) still play.
+    Run(R"({"waves":[{"enemyGroups":[{"prefabKey":"OtherEnemy"},{"prefabKey":"NoSuchEnemy"}]}]})");
+    EXPECT_TRUE(waves().waves.has_value());
+}
+
+TEST_F(WaveManagerTest, ABigGroupWithoutIntervalSpawnsOverSeveralFrames) {
+    Run(R"({"waves":[{"enemyGroups":[{"prefabKey":"TestEnemy","amount":100,"intervalBetweenSpawns":0}]}]})");
+    ASSERT_TRUE(StepUntil([&] { return waves().enemiesSpawned() > 0; }, 10));
+    int frames = 1;
+    int most = waves().enemiesSpawned();
+    while (waves().enemiesSpawned() < 100 && frames < 100) {
+        const int before = waves().enemiesSpawned();
+        Step(1);
+        most = std::max(most, waves().enemiesSpawned() - before);
+        ++frames;
+    }
+    EXPECT_EQ(waves().enemiesSpawned(), 100);
+    EXPECT_LE(most, WaveManager::kMaxSpawnsPerFrame);
+    EXPECT_GE(frames, 100 / WaveManager::kMaxSpawnsPerFrame);
 }
 
 TEST_F(WaveManagerTest, ALoadedFileSizesTheWaveIconsAndTheHudHearsEveryWave) {

@@ -1,9 +1,12 @@
 // The enemy unit in the real main scene: its set-up numbers in their exact order, targeting,
 // the kamikaze blast and the boss's area blow, evasion and class bonuses, poison, the slot ring,
 // death and its rewards, flying enemies, pause, and separation through the enemy grid.
+#include "units/enemy.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -25,10 +28,9 @@
 #include "run/game_manager.h"
 #include "run/gold_coin.h"
 #include "run/player_xp_system.h"
-#include "run/wave_manager.h"
 #include "run/run_fixture.h"
+#include "run/wave_manager.h"
 #include "units/character.h"
-#include "units/enemy.h"
 #include "units/enemy_templates.h"
 #include "units/health_bar.h"
 
@@ -76,7 +78,8 @@ protected:
     }
 
     // An enemy of the template set up with the group's numbers, then put exactly at `at`.
-    Enemy& Spawn(const char* name, Vec3 at, float hp = 1, float speed = 1, float dmg = 1, int xpOverride = 0) {
+    Enemy& Spawn(const char* name, Vec3 at, float hp = 1, float speed = 1, float dmg = 1,
+                 int xpOverride = 0) {
         engine::GameObject* o = scene().Instantiate(name, at, gm->Container.Get());
         EXPECT_NE(o, nullptr) << name;
         Enemy* e = o->GetComponent<Enemy>();
@@ -264,7 +267,7 @@ TEST_F(EnemyTest, SeparationThroughTheGridEqualsThePlainRule) {
         crowd.push_back(&Spawn("Minion", at));
     }
     crowd[3]->transform().SetPosition(crowd[4]->transform().position());  // closer than 0.01: ignored
-    Step(3);  // they walk, and the grid follows
+    Step(3);                                                              // they walk, and the grid follows
     crowd[10]->TakeDamage(nullptr, 1000, std::nullopt, DamageTypeEnum::FIRE);  // the dead are ignored
     int pushed = 0;
     for (const Enemy* self : crowd) {
@@ -356,9 +359,12 @@ TEST_F(EnemyTest, FullEvasionStopsEverythingButMeleeHeroes) {
         bool lands;
     };
     const Case cases[] = {
-        {std::nullopt, DamageTypeEnum::NORMAL, false}, {ArenaClass::Ranged, DamageTypeEnum::NORMAL, false},
-        {ArenaClass::Mage, DamageTypeEnum::FIRE, false},  {std::nullopt, DamageTypeEnum::POISON, false},
-        {ArenaClass::Tank, DamageTypeEnum::NORMAL, false}, {ArenaClass::Melee, DamageTypeEnum::NORMAL, true},
+        {std::nullopt, DamageTypeEnum::NORMAL, false},
+        {ArenaClass::Ranged, DamageTypeEnum::NORMAL, false},
+        {ArenaClass::Mage, DamageTypeEnum::FIRE, false},
+        {std::nullopt, DamageTypeEnum::POISON, false},
+        {ArenaClass::Tank, DamageTypeEnum::NORMAL, false},
+        {ArenaClass::Melee, DamageTypeEnum::NORMAL, true},
     };
     for (const Case& c : cases) {
         Enemy& ghost = Spawn("Ghost", {4, 30, 0});
@@ -516,6 +522,49 @@ TEST_F(EnemyTest, TheSlotRingReservesTheNearestFreeSlotAndDoublesWhenFull) {
     EXPECT_FALSE(a.reservedSlotIndex.has_value());
     EXPECT_FALSE(b.reservedSlotIndex.has_value());
     EXPECT_FALSE(d.reservedSlotIndex.has_value());
+}
+
+// ---- numbers at the edge of the int range ----
+
+TEST_F(EnemyTest, HealthAndDepthAtTheIntLimitsSaturateInsteadOfWrapping) {
+    // A blow on health near the bottom of the range leaves the enemy dead, not healed by a wrap.
+    Enemy& orc = Spawn("Orc", {3, 24, 0});
+    orc.stats.currentHP = std::numeric_limits<int>::min() + 5;
+    orc.TakeDamage(nullptr, 1000, std::nullopt, DamageTypeEnum::FIRE);
+    EXPECT_EQ(orc.stats.currentHP, std::numeric_limits<int>::min());
+    EXPECT_TRUE(orc.isDead);
+
+    // An enemy thrown far down draws in front of everything, far up behind, never wrapped across.
+    Enemy& low = Spawn("Orc", {0, 24, 0});
+    Enemy& high = Spawn("Orc", {0, 24, 0});
+    low.transform().SetPosition({0, -1e30f, 0});
+    high.transform().SetPosition({0, 1e30f, 0});
+    low.LateUpdate();  // where the depth is sorted
+    high.LateUpdate();
+    ASSERT_FALSE(low.spriteRenderers.empty());
+    for (const auto& h : low.spriteRenderers) {
+        if (h) {
+            EXPECT_GT(h->sortingOrder, 500);
+        }
+    }
+    for (const auto& h : high.spriteRenderers) {
+        if (h) {
+            EXPECT_LT(h->sortingOrder, 500);
+        }
+    }
+}
+
+TEST(SaturatingInts, HoldToTheIntRange) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    EXPECT_EQ(engine::SaturatingAdd(kMax, 1), kMax);
+    EXPECT_EQ(engine::SaturatingSub(kMin, 1), kMin);
+    EXPECT_EQ(engine::SaturatingSub(0, kMin), kMax);
+    EXPECT_EQ(engine::SaturatingMul(kMax / 2, 4), kMax);
+    EXPECT_EQ(engine::SaturatingMul(kMin, 3), kMin);
+    EXPECT_EQ(engine::RoundToInt(3e9f), kMax);
+    EXPECT_EQ(engine::RoundToInt(-3e9f), kMin);
+    EXPECT_EQ(engine::RoundToInt(std::numeric_limits<float>::quiet_NaN()), 0);
+    EXPECT_EQ(engine::RoundToInt(2.5f), 2);
 }
 
 // ---- death ----

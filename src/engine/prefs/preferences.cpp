@@ -3,13 +3,19 @@
 #include <SDL_error.h>
 #include <SDL_filesystem.h>
 #include <SDL_stdinc.h>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <limits>
 #include <set>
 #include <system_error>
+#include <type_traits>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -18,6 +24,9 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The longest a write waits for a file another program holds: a frame is 16 ms.
+constexpr int kBusyTimeoutMs = 4;
 
 // The file format. Raise it with a migration in MigrationFrom when the tables change.
 constexpr int kSchemaVersion = 1;
@@ -37,23 +46,32 @@ constexpr const char* kCreateSchema =
 // SQL that brings a store from `version` to version + 1; null when there is no such step.
 const char* MigrationFrom(int version) {
     switch (version) {
-        default: return nullptr;
+        default:
+            return nullptr;
     }
 }
 
 const char* TypeName(size_t variantIndex) {
     switch (variantIndex) {
-        case 0: return "an int";
-        case 1: return "a float";
-        default: return "a string";
+        case 0:
+            return "an int";
+        case 1:
+            return "a float";
+        case 2:
+            return "a string";
+        default:
+            return "an unreadable entry";
     }
 }
 
-int KindOf(size_t variantIndex) {
+int StoredKindOf(size_t variantIndex) {
     switch (variantIndex) {
-        case 0: return kKindInt;
-        case 1: return kKindFloat;
-        default: return kKindString;
+        case 0:
+            return kKindInt;
+        case 1:
+            return kKindFloat;
+        default:
+            return kKindString;
     }
 }
 
@@ -64,8 +82,12 @@ std::string Describe(sqlite3* db, int rc) {
 
 }  // namespace
 
-void Preferences::StatementDeleter::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-void Preferences::DatabaseCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+void Preferences::StatementDeleter::operator()(sqlite3_stmt* s) const {
+    sqlite3_finalize(s);
+}
+void Preferences::DatabaseCloser::operator()(sqlite3* db) const {
+    sqlite3_close_v2(db);
+}
 
 Preferences::Preferences(std::string folder) {
     if (folder.empty()) return;  // in memory by request
@@ -79,22 +101,31 @@ Preferences::Preferences(std::string folder) {
         return;
     }
     const std::string path = (dir / kFileName).string();
+    if (!TakeFolderLock(folder)) return;
     filePath_ = path;  // named in the lines logged while opening
     std::string error;
     OpenResult result = Open(path, error);
     if (result == OpenResult::Damaged) {
         Log::Error("Preferences file '{}' is damaged: {}", path, error);
         if (!KeepDamagedFile(path)) {
-            Log::Error("Preferences file '{}' is left untouched; preferences stay in memory for this run", path);
+            Log::Error("Preferences file '{}' is left untouched; preferences stay in memory for this run",
+                       path);
             filePath_.clear();
             return;
         }
         result = Open(path, error);
         if (result == OpenResult::Ok) Log::Warning("Started a fresh preferences file '{}'", path);
     }
+    if (result != OpenResult::Ok && OpenReadOnly(path)) {
+        Log::Error(
+            "Preferences file '{}' can be read but not written ({}): progress cannot be saved this run", path,
+            error);
+        filePath_.clear();
+        return;
+    }
     if (result != OpenResult::Ok) {
-        Log::Error("Preferences file '{}' cannot be opened: {}; preferences stay in memory for this run", path,
-                   error);
+        Log::Error("Preferences file '{}' cannot be opened: {}; preferences stay in memory for this run",
+                   path, error);
         filePath_.clear();
     }
 }
@@ -102,6 +133,49 @@ Preferences::Preferences(std::string folder) {
 Preferences::~Preferences() {
     Flush();
     Close();
+    if (lockFd_ >= 0) ::close(lockFd_);  // releases the lock
+}
+
+bool Preferences::TakeFolderLock(const std::string& folder) {
+    const std::string lockPath = (fs::path(folder) / "preferences.lock").string();
+    lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // A folder that takes no new file cannot be written either: the read-only path serves it.
+    if (lockFd_ < 0) return true;
+    if (::flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return true;
+    ::close(lockFd_);
+    lockFd_ = -1;
+    heldElsewhere_ = true;
+    Log::Error("Preferences folder '{}' is in use by another copy of the game; its file is left alone",
+               folder);
+    return false;
+}
+
+bool Preferences::OpenReadOnly(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return false;
+    // A plain read first, so a side log left by a crash is read too; a folder too locked down for
+    // SQLite's shared-memory file is then read as an unchanging file.
+    const std::string immutable = "file:" + path + "?immutable=1";
+    for (const std::string& name : {path, immutable}) {
+        sqlite3* raw = nullptr;
+        const int flags = SQLITE_OPEN_READONLY | (name == path ? 0 : SQLITE_OPEN_URI);
+        const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
+        db_.reset(raw);
+        std::string error;
+        bool loaded = false;
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
+            loaded = LoadAll(error) == OpenResult::Ok;
+        }
+        // Only the values are kept: the file itself is never touched again this run.
+        Close();
+        if (loaded) {
+            readOnly_ = true;
+            return true;
+        }
+        cache_.clear();
+    }
+    return false;
 }
 
 std::string Preferences::DefaultFolder() {
@@ -127,8 +201,8 @@ Preferences::OpenResult Preferences::Open(const std::string& path, std::string& 
     // Until the file proves to be ours, closing must not fold SQLite's side log into it: a damaged
     // file is kept aside exactly as it was found.
     sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    // Another instance of the game may hold the file for a moment.
-    sqlite3_busy_timeout(db_.get(), 2000);
+    // Another program may hold the file for a moment; a frame never waits longer than this.
+    sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
 
     OpenResult result = PrepareSchema(error);
     if (result == OpenResult::Ok) result = LoadAll(error);
@@ -151,7 +225,7 @@ bool MeansDamaged(int rc) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
         case SQLITE_FORMAT:
-        case SQLITE_ERROR:     // our fixed SQL failing: tables or columns are not ours
+        case SQLITE_ERROR:  // our fixed SQL failing: tables or columns are not ours
         case SQLITE_MISMATCH:
         case SQLITE_CONSTRAINT:
             return true;
@@ -189,7 +263,8 @@ Preferences::OpenResult Preferences::PrepareSchema(std::string& error) {
     {
         sqlite3_stmt* raw = nullptr;
         int rc = sqlite3_prepare_v2(
-            db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+            db,
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
             -1, &raw, nullptr);
         Statement list(raw);
         if (rc != SQLITE_OK) return fail(rc);
@@ -231,7 +306,8 @@ Preferences::OpenResult Preferences::PrepareSchema(std::string& error) {
         const sqlite3_int64 version = sqlite3_column_int64(raw, 0);
         read.reset();
         if (version > kSchemaVersion) {
-            error = fmt::format("schema version {} is newer than this build reads ({})", version, kSchemaVersion);
+            error =
+                fmt::format("schema version {} is newer than this build reads ({})", version, kSchemaVersion);
             return OpenResult::Damaged;
         }
         for (sqlite3_int64 v = version; v < kSchemaVersion; ++v) {
@@ -252,7 +328,8 @@ Preferences::OpenResult Preferences::PrepareSchema(std::string& error) {
     // Each commit then reaches the operating system at once (a crash of the game loses nothing)
     // without an fsync per write, which would stall a frame; Flush() forces the disk.
     char* message = nullptr;
-    int rc = sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", nullptr, nullptr, &message);
+    int rc = sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", nullptr, nullptr,
+                          &message);
     if (message) sqlite3_free(message);
     if (rc != SQLITE_OK) return fail(rc);
 
@@ -296,10 +373,12 @@ Preferences::OpenResult Preferences::LoadAll(std::string& error) {
                 skip("an int entry without an integer value");
                 continue;
             }
-            sqlite3_int64 v = sqlite3_column_int64(raw, 2);
+            const sqlite3_int64 v = sqlite3_column_int64(raw, 2);
             if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min()) {
-                Log::Warning("Preferences entry '{}' holds {}, beyond the int range; it is clamped", key, v);
-                v = std::clamp<sqlite3_int64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+                // Clamped or wrapped, it would be written back as a different number.
+                Log::Warning("Preferences entry '{}' holds {}, beyond the int range; it is not read", key, v);
+                cache_.insert_or_assign(std::move(key), Value(Unreadable{std::to_string(v)}));
+                continue;
             }
             cache_.insert_or_assign(std::move(key), Value(static_cast<int>(v)));
         } else if (kind == kKindFloat) {
@@ -307,7 +386,14 @@ Preferences::OpenResult Preferences::LoadAll(std::string& error) {
             if (type == SQLITE_NULL) {
                 cache_.insert_or_assign(std::move(key), Value(std::numeric_limits<float>::quiet_NaN()));
             } else if (type == SQLITE_FLOAT || type == SQLITE_INTEGER) {
-                cache_.insert_or_assign(std::move(key), Value(static_cast<float>(sqlite3_column_double(raw, 2))));
+                const double d = sqlite3_column_double(raw, 2);
+                if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max()) {
+                    Log::Warning("Preferences entry '{}' holds {}, beyond the float range; it is not read",
+                                 key, d);
+                    cache_.insert_or_assign(std::move(key), Value(Unreadable{fmt::format("{}", d)}));
+                    continue;
+                }
+                cache_.insert_or_assign(std::move(key), Value(static_cast<float>(d)));
             } else {
                 skip("a float entry without a number");
             }
@@ -317,8 +403,9 @@ Preferences::OpenResult Preferences::LoadAll(std::string& error) {
                 continue;
             }
             const auto* bytes = static_cast<const char*>(sqlite3_column_blob(raw, 2));
-            cache_.insert_or_assign(std::move(key),
-                                    Value(std::string(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(raw, 2)))));
+            cache_.insert_or_assign(
+                std::move(key),
+                Value(std::string(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(raw, 2)))));
         } else {
             skip("unknown kind");
         }
@@ -339,7 +426,8 @@ bool Preferences::KeepDamagedFile(const std::string& path) {
     }
     fs::rename(path, backup, ec);
     if (ec) {
-        Log::Error("Damaged preferences file '{}' cannot be kept aside as '{}': {}", path, backup, ec.message());
+        Log::Error("Damaged preferences file '{}' cannot be kept aside as '{}': {}", path, backup,
+                   ec.message());
         return false;
     }
     // SQLite's side files belong to the damaged file: left in place, a fresh store would replay them.
@@ -361,7 +449,8 @@ void Preferences::Close() {
     db_.reset();
 }
 
-const Preferences::Value* Preferences::Find(std::string_view key, int wantedIndex, const char* wantedType) const {
+const Preferences::Value* Preferences::Find(std::string_view key, int wantedIndex,
+                                            const char* wantedType) const {
     const auto it = cache_.find(key);
     if (it == cache_.end()) return nullptr;
     if (static_cast<int>(it->second.index()) != wantedIndex) {
@@ -390,15 +479,22 @@ std::string Preferences::GetString(std::string_view key, std::string_view defaul
     return v ? std::get<std::string>(*v) : std::string(defaultValue);
 }
 
-void Preferences::SetInt(std::string_view key, int value) { Store(key, Value(value)); }
-void Preferences::SetFloat(std::string_view key, float value) { Store(key, Value(value)); }
-void Preferences::SetString(std::string_view key, std::string_view value) { Store(key, Value(std::string(value))); }
+void Preferences::SetInt(std::string_view key, int value) {
+    Store(key, Value(value));
+}
+void Preferences::SetFloat(std::string_view key, float value) {
+    Store(key, Value(value));
+}
+void Preferences::SetString(std::string_view key, std::string_view value) {
+    Store(key, Value(std::string(value)));
+}
 
 void Preferences::Store(std::string_view key, Value value) {
     if (key.empty()) {
         Log::Error("Preferences: a value cannot be stored under an empty key");
         return;
     }
+    RetryPending();
     Write(key, value);
     // Kept even when the write failed, so this run still sees what the game set.
     auto it = cache_.find(key);
@@ -413,7 +509,7 @@ void Preferences::Write(std::string_view key, const Value& value) {
     sqlite3_stmt* s = upsert_.get();
     sqlite3_reset(s);
     sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-    sqlite3_bind_int(s, 2, KindOf(value.index()));
+    sqlite3_bind_int(s, 2, StoredKindOf(value.index()));
     if (const int* i = std::get_if<int>(&value)) {
         sqlite3_bind_int(s, 3, *i);
     } else if (const float* f = std::get_if<float>(&value)) {
@@ -425,10 +521,65 @@ void Preferences::Write(std::string_view key, const Value& value) {
     const int rc = sqlite3_step(s);
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
-    if (rc != SQLITE_DONE) ReportWriteError(fmt::format("set '{}'", key));
+    if (rc != SQLITE_DONE) {
+        if (pending_.emplace(key).second)
+            ReportWriteError(fmt::format("set '{}' (kept, retried later)", key));
+        return;
+    }
+    pending_.erase(std::string(key));
 }
 
-bool Preferences::HasKey(std::string_view key) const { return cache_.find(key) != cache_.end(); }
+void Preferences::RetryPending() {
+    if (!db_ || pending_.empty()) return;
+    const std::vector<std::string> keys(pending_.begin(), pending_.end());
+    for (const std::string& key : keys) {
+        const auto it = cache_.find(key);
+        if (it == cache_.end()) {
+            pending_.erase(key);
+            continue;
+        }
+        Write(key, it->second);
+        if (pending_.contains(key)) return;  // still held: try again later
+        Log::Info("Preferences file '{}': the delayed write of '{}' went through", filePath_, key);
+    }
+}
+
+bool Preferences::HasKey(std::string_view key) const {
+    return cache_.find(key) != cache_.end();
+}
+
+std::optional<Preferences::Kind> Preferences::KindOf(std::string_view key) const {
+    const auto it = cache_.find(key);
+    if (it == cache_.end()) return std::nullopt;
+    switch (it->second.index()) {
+        case 0:
+            return Kind::Int;
+        case 1:
+            return Kind::Float;
+        case 2:
+            return Kind::String;
+        default:
+            return Kind::Unreadable;
+    }
+}
+
+std::optional<std::string> Preferences::StoredText(std::string_view key) const {
+    const auto it = cache_.find(key);
+    if (it == cache_.end()) return std::nullopt;
+    return std::visit(
+        [](const auto& v) -> std::string {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, int>)
+                return std::to_string(v);
+            else if constexpr (std::is_same_v<V, float>)
+                return fmt::format("{}", v);
+            else if constexpr (std::is_same_v<V, std::string>)
+                return v;
+            else
+                return v.stored;
+        },
+        it->second);
+}
 
 void Preferences::DeleteKey(std::string_view key) {
     const auto it = cache_.find(key);
@@ -451,6 +602,7 @@ void Preferences::DeleteAll() {
 
 void Preferences::Flush() {
     if (!db_) return;
+    RetryPending();
     int walFrames = 0;
     int checkpointed = 0;
     const int rc =

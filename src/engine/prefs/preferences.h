@@ -14,8 +14,17 @@
 // unwritable, the backup cannot be made), the store lives in memory for this run and the file is
 // left alone. Each of these is logged as an error naming the file and the cause.
 //
+// One game per folder: the store holds an advisory lock on "preferences.lock" beside the file
+// while it lives. A store that finds the lock taken by another process opens nothing and touches
+// nothing (heldElsewhere()), so the game can refuse to start. A store file that can be read but
+// not written (a read-only file or folder) is read into memory and never touched (readOnly()):
+// the player plays with its values, and progress is not saved. A write the file refuses for a
+// moment (another program holding it) waits a few milliseconds at most, stays in memory and is
+// retried with the next write or flush; it is reported, never dropped silently.
+//
 // Single-threaded: call from the game thread only.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -52,6 +61,15 @@ public:
     void SetString(std::string_view key, std::string_view value);
 
     bool HasKey(std::string_view key) const;
+
+    // What a key holds. Unreadable: a row this build cannot take as its kind without changing it
+    // (an int beyond the int range, a float beyond the float range); every typed read of it gives
+    // the default, and it stays in the file until the key is set.
+    enum class Kind { Int, Float, String, Unreadable };
+    std::optional<Kind> KindOf(std::string_view key) const;
+    // The entry as text whatever its kind (a number printed, an unreadable row as it was stored),
+    // so a caller can keep a copy of an entry it cannot use; nullopt when the key is absent.
+    std::optional<std::string> StoredText(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
@@ -60,13 +78,25 @@ public:
 
     // True when values reach a file; false for the in-memory store (asked for or fallen back to).
     bool persistent() const { return static_cast<bool>(db_); }
+    // Another process holds this folder's lock: nothing was opened or read.
+    bool heldElsewhere() const { return heldElsewhere_; }
+    // The file's values were read but the file cannot be written: nothing this run sets is saved.
+    bool readOnly() const { return readOnly_; }
+    // Keys whose last write did not reach the file yet (retried with the next write or flush).
+    std::size_t pendingWrites() const { return pending_.size(); }
     // Unique per store made in this process (an address may be reused), for caches kept beside it.
-    const unsigned long long serial = [] { static unsigned long long last = 0; return ++last; }();
+    const unsigned long long serial = [] {
+        static unsigned long long last = 0;
+        return ++last;
+    }();
     // The database file in use; empty for the in-memory store.
     const std::string& filePath() const { return filePath_; }
 
 private:
-    using Value = std::variant<int, float, std::string>;
+    struct Unreadable {
+        std::string stored;
+    };
+    using Value = std::variant<int, float, std::string, Unreadable>;
     struct KeyHash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -91,8 +121,15 @@ private:
     void Write(std::string_view key, const Value& value);
     bool Exec(const char* sql, std::string_view what);
     void ReportWriteError(std::string_view what);
+    bool TakeFolderLock(const std::string& folder);
+    bool OpenReadOnly(const std::string& path);
+    void RetryPending();
 
     std::string filePath_;
+    int lockFd_ = -1;
+    bool heldElsewhere_ = false;
+    bool readOnly_ = false;
+    std::unordered_set<std::string, KeyHash, std::equal_to<>> pending_;
     std::unique_ptr<sqlite3, DatabaseCloser> db_;  // null for the in-memory store
     Statement upsert_;
     Statement erase_;

@@ -29,8 +29,8 @@ class TempFolder {
 public:
     TempFolder() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("garrivon-prefs-") + info->test_suite_name() + "-" + info->name() + "-" +
-                           std::to_string(::getpid()) + "-" + std::to_string(++made_);
+        std::string name = std::string("garrivon-prefs-") + info->test_suite_name() + "-" + info->name() +
+                           "-" + std::to_string(::getpid()) + "-" + std::to_string(++made_);
         for (char& c : name)
             if (c == '/') c = '_';
         path_ = fs::temp_directory_path() / name;
@@ -75,6 +75,21 @@ void RunSql(const fs::path& file, const std::string& sql) {
     sqlite3_free(message);
     sqlite3_close(db);
     ASSERT_EQ(rc, SQLITE_OK) << text;
+}
+
+// The int the file itself holds under `key` (-1 when none), read past the store.
+int IntInFile(const fs::path& file, const std::string& key) {
+    sqlite3* db = nullptr;
+    int value = -1;
+    if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &s, nullptr);
+        sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(s) == SQLITE_ROW) value = sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return value;
 }
 
 using Stored = std::variant<int, float, std::string>;
@@ -287,7 +302,7 @@ TEST_F(PreferencesFileTest, UnreadableRowsAreSkippedAndTheRestLoads) {
     { Preferences(dir.path().string()).SetInt("good", 1); }
     RunSql(file(),
            "INSERT INTO prefs(key, kind, value) VALUES ('text as int', 0, 'abc'), ('unknown kind', 9, 1), "
-           "('huge', 0, 9000000000), ('float as text', 1, 'x');");
+           "('huge', 0, 9000000000), ('float as text', 1, 'x'), ('huge float', 1, 1e300);");
     LogCapture log;
     Preferences p(dir.path().string());
     EXPECT_TRUE(p.persistent());
@@ -295,12 +310,58 @@ TEST_F(PreferencesFileTest, UnreadableRowsAreSkippedAndTheRestLoads) {
     EXPECT_FALSE(p.HasKey("text as int"));
     EXPECT_FALSE(p.HasKey("unknown kind"));
     EXPECT_FALSE(p.HasKey("float as text"));
-    EXPECT_EQ(p.GetInt("huge"), std::numeric_limits<int>::max());
+    // A number beyond its kind's range is neither clamped nor wrapped: it is held as it was stored,
+    // for the reader to keep aside, and every typed read gives the default.
+    EXPECT_EQ(p.GetInt("huge", 5), 5);
+    EXPECT_EQ(p.KindOf("huge"), Preferences::Kind::Unreadable);
+    EXPECT_EQ(p.StoredText("huge"), "9000000000");
+    EXPECT_EQ(p.GetFloat("huge float", 2.0f), 2.0f);
+    EXPECT_EQ(p.KindOf("huge float"), Preferences::Kind::Unreadable);
+    EXPECT_EQ(p.StoredText("huge float"), "1e+300");
+    EXPECT_EQ(p.KindOf("good"), Preferences::Kind::Int);
+    EXPECT_EQ(p.StoredText("good"), "1");
+    EXPECT_FALSE(p.KindOf("absent"));
     EXPECT_TRUE(log.Contains("'text as int' is skipped", LogLevel::Warning));
     EXPECT_TRUE(log.Contains("'unknown kind' is skipped", LogLevel::Warning));
-    EXPECT_TRUE(log.Contains("'huge' holds 9000000000", LogLevel::Warning));
+    EXPECT_TRUE(log.Contains("'huge' holds 9000000000, beyond the int range", LogLevel::Warning));
     EXPECT_FALSE(log.Contains("", LogLevel::Error));
     EXPECT_FALSE(fs::exists(backup(1))) << "a readable file with odd rows is not damaged";
+}
+
+TEST_F(PreferencesFileTest, OneStorePerFolderTheSecondTouchesNothing) {
+    Preferences first(dir.path().string());
+    first.SetInt("coins", 4260);
+    LogCapture log;
+    Preferences second(dir.path().string());
+    EXPECT_TRUE(second.heldElsewhere());
+    EXPECT_FALSE(second.persistent());
+    EXPECT_FALSE(second.HasKey("coins"));
+    second.SetInt("coins", 1);  // stays in that store's memory
+    EXPECT_TRUE(log.Contains("is in use by another copy of the game", LogLevel::Error));
+    EXPECT_FALSE(first.heldElsewhere());
+    first.Flush();
+    EXPECT_EQ(IntInFile(file(), "coins"), 4260);
+}
+
+TEST_F(PreferencesFileTest, AWriteTheFileRefusesForAMomentIsKeptAndRetried) {
+    Preferences p(dir.path().string());
+    p.SetInt("before", 1);
+    // Another program holds the file's write lock.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file().string().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    LogCapture log;
+    p.SetInt("coins", 4260);
+    EXPECT_EQ(p.GetInt("coins"), 4260);
+    EXPECT_EQ(p.pendingWrites(), 1u);
+    EXPECT_TRUE(log.Contains("could not set 'coins' (kept, retried later)", LogLevel::Error));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    p.SetInt("after", 2);  // the held write goes through with the next one
+    EXPECT_EQ(p.pendingWrites(), 0u);
+    p.Flush();
+    EXPECT_EQ(IntInFile(file(), "coins"), 4260);
+    EXPECT_EQ(IntInFile(file(), "after"), 2);
 }
 
 TEST_F(PreferencesFileTest, FolderThatCannotBeCreatedFallsBackToMemory) {
@@ -336,7 +397,9 @@ struct Damage {
     const char* expectedCause;  // part of the error line
 };
 
-void RandomGarbage(const fs::path&, const fs::path& file) { WriteBytes(file, RandomBytes(4096, 1)); }
+void RandomGarbage(const fs::path&, const fs::path& file) {
+    WriteBytes(file, RandomBytes(4096, 1));
+}
 
 void TruncatedStore(const fs::path& folder, const fs::path& file) {
     {
@@ -389,14 +452,14 @@ TEST_P(PreferencesDamageTest, DamagedFileIsKeptAsideAndAFreshStoreStarts) {
     EXPECT_FALSE(fs::exists(backup(2)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, PreferencesDamageTest,
-    ::testing::Values(Damage{"RandomBytes", RandomGarbage, "file is not a database"},
-                      Damage{"Truncated", TruncatedStore, "malformed"},
-                      Damage{"ForeignTables", ForeignDatabase, "not a preferences database"},
-                      Damage{"NewerSchema", NewerSchema, "schema version 99"},
-                      Damage{"MissingTable", MissingTable, "no such table"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, PreferencesDamageTest,
+                         ::testing::Values(Damage{"RandomBytes", RandomGarbage, "file is not a database"},
+                                           Damage{"Truncated", TruncatedStore, "malformed"},
+                                           Damage{"ForeignTables", ForeignDatabase,
+                                                  "not a preferences database"},
+                                           Damage{"NewerSchema", NewerSchema, "schema version 99"},
+                                           Damage{"MissingTable", MissingTable, "no such table"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferencesFileTest, SecondDamageDoesNotOverwriteTheFirstBackup) {
     const std::string first = RandomBytes(3000, 7);
