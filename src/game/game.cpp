@@ -12,6 +12,7 @@
 #include "screens/armory/armory_content.h"
 #include "screens/hud_content.h"
 #include "screens/popup_content.h"
+#include "screens/talent_cards_ui.h"
 #include "tower/room_templates.h"
 #include "units/enemy_templates.h"
 #include "units/hero_templates.h"
@@ -35,6 +36,7 @@ void RegisterContent(engine::Runtime& runtime) {
     RegisterHudContent(runtime);
     RegisterPopupContent(runtime);
     RegisterArmoryContent(runtime);
+    RegisterTalentCardsContent(runtime);
     RegisterDevTools(runtime);
 }
 
