@@ -11,6 +11,7 @@
 #include "run/text_overlay_manager.h"
 #include "screens/hud_content.h"
 #include "screens/popup_content.h"
+#include "screens/talent_cards_ui.h"
 #include "tower/room_templates.h"
 #include "units/enemy_templates.h"
 #include "units/hero_templates.h"
@@ -33,6 +34,7 @@ void RegisterContent(engine::Runtime& runtime) {
     RegisterCardSelectContent(runtime);
     RegisterHudContent(runtime);
     RegisterPopupContent(runtime);
+    RegisterTalentCardsContent(runtime);
     RegisterDevTools(runtime);
 }
 

@@ -9,6 +9,7 @@
 #include "meta/currency.h"
 #include "meta/hero_roster_store.h"
 #include "meta/player_data.h"
+#include "meta/talent_cards.h"
 #include "run/game_manager.h"
 
 namespace game {
@@ -74,6 +75,9 @@ void RegisterMetaContent(engine::Runtime& runtime) {
     seams.addCoins = [](int amount) {
         PlayerData::Currency::ModifyCurrencyAmount(CurrencyType::Coins, amount);
     };
+
+    seams.unlockedTalentCardNames = [] { return UnlockedTalentCardNames(); };
+    seams.heroTalentBonus = [] { return HeroTalentBonusOf(GetUnlockedTalentCards()); };
 
     runtime.catalog().RegisterTemplate(kCoinCounterTemplate, BuildCoinCounter);
 }

@@ -19,6 +19,7 @@
 #include "engine/core/handle.h"
 #include "engine/render/camera.h"
 #include "framework/singleton.h"
+#include "run/hero_talents.h"
 #include "vocab/screen_ids.h"
 #include "vocab/shared_types.h"
 #include "vocab/tutorial_steps.h"
@@ -84,6 +85,8 @@ struct RunSeams {
     std::function<void(bool won)> recordAutoPlayRun;
     // Display names of the talent cards the player has unlocked. Empty: none.
     std::function<std::vector<std::string>()> unlockedTalentCardNames;
+    // What the talent cards give every hero of the run. Empty: nothing.
+    std::function<HeroTalentBonus()> heroTalentBonus;
 
     // ---- persistent player data ----
     // The selected level index. Empty: read from the store ("PlayerData:selectedLevelIdx").

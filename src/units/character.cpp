@@ -231,6 +231,8 @@ void Character::Init(const CharacterData& aData) {
         db->ApplyToCharacter(this);
         PullHP();
     }
+    // The talent cards, once, on top of the table.
+    if (GameManager::seams.heroTalentBonus) ApplyTalents(GameManager::seams.heroTalentBonus());
     // 9.
     CurrentHP = MaxHP > 0 ? MaxHP : 0;
     PushHP();
@@ -320,6 +322,7 @@ void Character::Update() {
     const float dt = engine::Runtime::Current().time().deltaTime();
 
     UpdateBuffs(dt);
+    RegenerateHealth(dt);
     UpdateAbility(dt);
     HandleSummoning(dt);
     ReapplyPassiveBuff(dt);
@@ -636,6 +639,22 @@ void Character::AddXP(int amount) {
         currentXP -= xpToNextLevel;
         LevelUp();
     }
+}
+
+void Character::ApplyTalents(const HeroTalentBonus& bonus) {
+    MaxHP *= bonus.healthMultiplier;
+    stats.Damage = engine::RoundToInt(static_cast<float>(stats.Damage) * bonus.damageMultiplier);
+    if (bonus.attackSpeedMultiplier > 0) stats.attackCooldown /= bonus.attackSpeedMultiplier;
+    stats.moveSpeed *= bonus.moveSpeedMultiplier;
+    talentCritChance = bonus.critChance;
+    talentRegenPerSecond = bonus.regenPerSecond;
+    PushHP();
+}
+
+void Character::RegenerateHealth(float deltaTime) {
+    if (talentRegenPerSecond <= 0 || CurrentHP >= MaxHP) return;
+    CurrentHP = std::min(MaxHP, CurrentHP + talentRegenPerSecond * deltaTime);
+    PushHP();
 }
 
 void Character::LevelUp() {

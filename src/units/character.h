@@ -35,6 +35,7 @@
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 #include "engine/tween/tween.h"
+#include "run/hero_talents.h"
 #include "run/unit_stats.h"
 #include "units/spatial_grid.h"
 #include "vocab/character_data.h"
@@ -93,6 +94,10 @@ public:
     float attackDamageMultiplier = 1;
     float attackSpeedMultiplier = 1;
     std::vector<std::unique_ptr<CharacterBuff>> activeBuffs;
+    // From the talent cards, set when the hero enters play: the chance that a hit deals double
+    // damage, and the health healed per second of game time.
+    float talentCritChance = 0;
+    float talentRegenPerSecond = 0;
     std::vector<PassiveBuffData> cooldownBuffs;  // repeating buffs (positive cooldown and a buffPS)
     float buffTimer = 0;
 
@@ -312,6 +317,8 @@ private:
                   bool critical);
     void ShowText2(std::string_view text, engine::Color color, float duration, float size);
     void PlaySound(std::string_view name) const;
+    void ApplyTalents(const HeroTalentBonus& bonus);
+    void RegenerateHealth(float deltaTime);
     void PullHP();  // takes changes the balance code made to stats.MaxHP / CurrentHP
     void PushHP();  // stats.MaxHP / CurrentHP = the hero's
     void Register();

@@ -35,6 +35,7 @@ namespace {
 constexpr float kFlashSeconds = 0.125f;
 constexpr float kCritChance = 0.2f;
 constexpr float kCritFactor = 1.3f;
+constexpr float kTalentCritFactor = 2;  // a talent card's critical hit
 constexpr float kSlotRingRadius = 2.8f;
 constexpr float kFlyingLift = 10;
 constexpr float kSpawnScale = 1.3f;
@@ -50,6 +51,7 @@ constexpr int kRetainedOrder = 9999;
 const engine::Color kTextRed{1, 0, 0, 1};
 const engine::Color kTextGreen{0, 1, 0, 1};
 const engine::Color kTextYellow{1, 0.92156863f, 0.015686275f, 1};
+const engine::Color kTextTalentCrit{1, 0.35f, 0.9f, 1};  // magenta, apart from the yellow of a common crit
 
 bool RunPaused() {
     const GameManager* gm = GameManager::Existing();
@@ -667,7 +669,10 @@ void Enemy::TakeDamage(Character* owner, int dmg, std::optional<GameData::Projec
             ShowText(std::to_string(dmg), kTextGreen, 1, 6, false);
             break;
         case DamageTypeEnum::NORMAL:
-            if (engine::Random::Value() < kCritChance) {
+            if (owner && owner->talentCritChance > 0 && engine::Random::Value() < owner->talentCritChance) {
+                dmg = engine::SaturateToInt(static_cast<float>(dmg) * kTalentCritFactor);
+                ShowText(std::to_string(dmg) + "!!", kTextTalentCrit, 1.35f, 9, true);
+            } else if (engine::Random::Value() < kCritChance) {
                 dmg = engine::SaturateToInt(static_cast<float>(dmg) * kCritFactor);
                 ShowText(std::to_string(dmg) + "!", kTextYellow, 1.25f, 8, true);
             } else {
