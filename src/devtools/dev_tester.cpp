@@ -12,13 +12,16 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/runtime.h"
+#include "engine/ui/button.h"
 #include "framework/vorrin_helper.h"
+#include "menu/main_ui.h"
 #include "meta/player_data.h"
 #include "run/balance_database.h"
 #include "run/game_manager.h"
 #include "run/run_unlocks.h"
 #include "run/unit_stats.h"
 #include "run/wave_manager.h"
+#include "ui/canvas_controller.h"
 #include "vocab/unit.h"
 
 namespace game {
@@ -26,6 +29,8 @@ namespace game {
 namespace {
 
 constexpr int kShortcutCoins = 100;
+// Scaled seconds after the scene's start at which the auto-player presses the menu's start.
+constexpr float kMenuStartDelay = 0.1f;
 constexpr int kAoeDamage = 100;
 constexpr float kAoeRadius = 100;
 
@@ -142,7 +147,28 @@ void DevTester::Record(TestInfo info) {
 }
 
 void DevTester::Start() {
-    if (isAutoPlayer) SetAutoPlaySpeedAfterDelay();
+    if (!isAutoPlayer) return;
+    SetAutoPlaySpeedAfterDelay();
+    if (startFromMenu)
+        framework::VorrinHelper::RunAfterDelay(*this, kMenuStartDelay,
+                                               [self = engine::Handle<DevTester>(this)] {
+                                                   if (self) self->PressMenuStart();
+                                               });
+}
+
+void DevTester::PressMenuStart() {
+    MainUI* menu = CanvasController::Existing() ? CanvasController::GetPanel<MainUI>() : nullptr;
+    if (!menu || !menu->gameObject().activeInHierarchy()) {
+        engine::Log::Warning("[DevTester] The menu is not up: the auto-play run cannot start");
+        return;
+    }
+    engine::ui::Button* start = menu->startLevelBtn.Get();
+    if (start && start->IsInteractable()) {
+        start->Click();
+        return;
+    }
+    engine::Log::Warning("[DevTester] The menu's start button is not usable; starting the selected level");
+    menu->ClickedStartLevel();
 }
 
 void DevTester::SetAutoPlaySpeedAfterDelay() {

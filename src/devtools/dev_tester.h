@@ -13,8 +13,8 @@
 namespace game {
 
 struct TestInfo {
-    std::string level;  // the loaded wave file name
-    int wave = 0;       // WaveManager::currentWaveIndex at the run's end
+    std::string level;    // the loaded wave file name
+    int wave = 0;         // WaveManager::currentWaveIndex at the run's end
     bool result = false;  // true for a win
 };
 
@@ -25,6 +25,8 @@ public:
     static constexpr float kSpeedDelay = 0.7f;
 
     bool isAutoPlayer = false;
+    // With isAutoPlayer: start the run from the menu's start button once the menu is up.
+    bool startFromMenu = false;
 
     // Every run recorded in this process, in order.
     inline static std::vector<TestInfo> Runs;
@@ -48,6 +50,7 @@ public:
 
 private:
     void SetAutoPlaySpeedAfterDelay();
+    void PressMenuStart();
 };
 
 }  // namespace game

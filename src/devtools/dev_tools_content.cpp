@@ -5,7 +5,6 @@
 
 #include "devtools/dev_tester.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "run/game_manager.h"
 #include "run/main_scene_parts.h"
@@ -13,8 +12,6 @@
 namespace game {
 
 namespace {
-
-constexpr int kAuthoredLevels = 10;
 
 struct AutoPlayLaunchSettings {
     bool enabled = false;
@@ -26,19 +23,22 @@ AutoPlayLaunchSettings& Launch() {
     return settings;
 }
 
-std::string LevelFile(int number) {
-    return "level" + std::to_string(number) + "_waves.json";
-}
-
 void AddDevTester(MainSceneRefs& refs) {
     engine::GameObject& object = refs.scene.CreateObject("DevTester");
     DevTester& tester = object.AddComponent<DevTester>();
     if (!Launch().enabled) return;
     tester.isAutoPlayer = true;
     GameManager& gm = refs.gameManager;
-    gm.DevMode_StartInGame = true;
     gm.DevMode_SkipTutorial = true;
-    gm.levelToAutostart = Launch().level.empty() ? AutoPlayLevel(GameManager::SelectedLevelIndex()) : Launch().level;
+    if (Launch().level.empty()) {
+        // The run the player would get: the menu opens and its start button is pressed.
+        tester.startFromMenu = true;
+        engine::Log::Info("[DevTester] Auto-play run of the menu's selected level {}",
+                          GameManager::SelectedLevelIndex());
+        return;
+    }
+    gm.DevMode_StartInGame = true;
+    gm.levelToAutostart = Launch().level;
     engine::Log::Info("[DevTester] Auto-play run of \"{}\"", gm.levelToAutostart);
 }
 
@@ -50,20 +50,6 @@ void SetAutoPlayLaunch(bool enabled, std::string level) {
 
 bool AutoPlayLaunchEnabled() {
     return Launch().enabled;
-}
-
-std::string AutoPlayLevel(int selectedLevelIndex) {
-    if (selectedLevelIndex < 0) {
-        engine::Log::Warning("Selected level index {} is negative: playing level 1", selectedLevelIndex);
-        return LevelFile(1);
-    }
-    if (selectedLevelIndex < kAuthoredLevels) return LevelFile(selectedLevelIndex + 1);
-    if (selectedLevelIndex == kAuthoredLevels) {
-        // The map generates this island once and keeps its wave file.
-        static const int generated = engine::Random::Range(5, 11);
-        return LevelFile(generated);
-    }
-    return LevelFile(engine::Random::Range(0, 100) >= 50 ? 8 : 9);
 }
 
 void RegisterDevTools(engine::Runtime& /*runtime*/) {

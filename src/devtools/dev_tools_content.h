@@ -13,14 +13,10 @@ namespace game {
 void RegisterDevTools(engine::Runtime& runtime);
 
 // How the next builds of the main scene start (the executable's --autoplay): with auto-play on,
-// every build's DevTester plays itself and the run starts at once, without menu or tutorial, on
-// `level`, or when it is empty on the level the menu would start (AutoPlayLevel).
+// every build's DevTester plays itself, skipping the tutorial. With a `level` the run starts at
+// once on it; without, the menu opens and the tester presses its start button, so the run is the
+// one the player would get for the selected level.
 void SetAutoPlayLaunch(bool enabled, std::string level = {});
 bool AutoPlayLaunchEnabled();
-
-// The wave file the menu starts for a selected level index: "level{i+1}_waves.json" for the ten
-// authored islands. Index 10 is a generated island that keeps one of level 5 to 10, drawn once per
-// process; later islands play level 8 or level 9, drawn per run. A negative index plays level 1.
-std::string AutoPlayLevel(int selectedLevelIndex);
 
 }  // namespace game

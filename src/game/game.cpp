@@ -7,12 +7,15 @@
 #include "engine/core/log.h"
 #include "engine/runtime.h"
 #include "game/main_scene.h"
+#include "game/pending_panels.h"
+#include "menu/menu_content.h"
 #include "meta/meta_content.h"
 #include "run/text_overlay_manager.h"
 #include "screens/hud_content.h"
 #include "screens/popup_content.h"
 #include "screens/talent_cards_ui.h"
 #include "tower/room_templates.h"
+#include "tutorial/tutorial_content.h"
 #include "units/enemy_templates.h"
 #include "units/hero_templates.h"
 #include "units/projectile_templates.h"
@@ -34,6 +37,9 @@ void RegisterContent(engine::Runtime& runtime) {
     RegisterCardSelectContent(runtime);
     RegisterHudContent(runtime);
     RegisterPopupContent(runtime);
+    RegisterMenuContent(runtime);
+    RegisterPendingPanels(runtime);
+    RegisterTutorialContent(runtime);
     RegisterTalentCardsContent(runtime);
     RegisterDevTools(runtime);
 }

@@ -222,10 +222,16 @@ void ConnectScreenSeams() {
         };
     if (!seams.openOverlay)
         seams.openOverlay = [](CanvasOverlays id) {
-            if (ScreenController())
-                CanvasController::Open(id);
-            else
+            CanvasController* controller = ScreenController();
+            if (!controller) {
                 NoScreen("Overlay", id);
+                return;
+            }
+            // A run's end opens the menu's overlay before the reload, and the new scene's start-up
+            // asks for it again: once shown is enough.
+            for (const auto& overlay : controller->overlays)
+                if (overlay && overlay->name == ToString(id) && overlay->activeSelf()) return;
+            CanvasController::Open(id);
         };
     if (!seams.openPopup)
         seams.openPopup = [](CanvasPopups id, std::function<void()> onClosed) {
@@ -278,6 +284,11 @@ void BuildMainScene(Scene& scene) {
     uiCam.cullingMask = engine::LayerBit(engine::Layers::UI);
     uiCam.clear = engine::CameraClear::Nothing;
     uiCam.depth = 1;
+
+    // The screen canvas next: its controller's creation work (no screen animation counted yet)
+    // must come before the GameManager's start-up opens the first screens.
+    const bool newScreens = CanvasController::Existing() == nullptr;
+    CanvasController& screens = CreateScreenCanvas(scene);
 
     // The battlefield.
     GameObject& backgrounds = scene.CreateObject("LevelBackgrounds");
@@ -342,9 +353,6 @@ void BuildMainScene(Scene& scene) {
     waves.isEnemyTemplate = IsEnemyTemplate;
 
     GameObject& canvasRoot = BuildCoinCounter(scene, uiCam, ui);
-
-    const bool newScreens = CanvasController::Existing() == nullptr;
-    CanvasController& screens = CreateScreenCanvas(scene);
 
     MainSceneRefs refs{scene,      camObject,   uiCamObject, container, gridAnchor,
                        canvasRoot, gameManager, screens,     newScreens};

@@ -69,7 +69,7 @@ void GameManager::OnAwake() {
     }
 
     const int tutorialStep = runtime.preferences().GetInt("Tutorial1_Completed", 0);
-    if (tutorialStep != 0 || (DevMode_StartInGame && DevMode_SkipTutorial)) {
+    if (tutorialStep != 0 || DevMode_SkipTutorial) {
         if (!DevMode_StartInGame) {
             if (seams.openPanel) seams.openPanel(CanvasPanels::Main);
             if (seams.openOverlay) seams.openOverlay(CanvasOverlays::BottomBar);

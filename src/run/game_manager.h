@@ -113,8 +113,8 @@ public:
     // ---- authored ----
     // Developer switch: when the tutorial is completed, skip the menu and start levelToAutostart.
     bool DevMode_StartInGame = false;
-    // Developer switch used with DevMode_StartInGame by command-line runs: start the level even
-    // while the tutorial has not been completed (the tutorial check is skipped).
+    // Developer switch of command-line runs: treat the tutorial as completed (the menu opens, or
+    // with DevMode_StartInGame the level starts, even on a fresh store).
     bool DevMode_SkipTutorial = false;
     std::string levelToAutostart = "level1_waves.json";
     // The level background shown by developer and tutorial starts (the menu picks its own).

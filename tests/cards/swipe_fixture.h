@@ -14,6 +14,7 @@
 #include "engine/ui/ui.h"
 #include "run/game_manager.h"
 #include "run/run_fixture.h"
+#include "support/leave_menu.h"
 #include "ui/canvas_controller.h"
 
 namespace swipe_testing {
@@ -30,7 +31,8 @@ protected:
 
     void StartAtMenu() {
         LoadMainScene();
-        events().readInput = false;  // the finger below is the only pointer
+        testing_support::LeaveMenu();  // a bare scene for the offers, as in a run
+        events().readInput = false;    // the finger below is the only pointer
     }
 
     engine::ui::EventSystem& events() { return *engine::ui::EventSystem::Current(); }
@@ -48,19 +50,19 @@ protected:
     }
 
     // Where the card's content sits now, in canvas space.
-    static Vec2 CardCentre(const SwipeableCard& card) {
-        return card.content()->GetWorldRect().center();
-    }
+    static Vec2 CardCentre(const SwipeableCard& card) { return card.content()->GetWorldRect().center(); }
 
     // One pointer event in canvas space (y up), then a frame.
     void Pointer(engine::PointerAction action, Vec2 canvas) {
-        events().ProcessPointer({action, engine::ui::CanvasToTarget(canvas, engine::ui::Canvas::kReferenceSize.y)});
+        events().ProcessPointer(
+            {action, engine::ui::CanvasToTarget(canvas, engine::ui::Canvas::kReferenceSize.y)});
     }
     // Presses on the card and moves by `travel` in steps (the card follows), without letting go.
     Vec2 Hold(const SwipeableCard& card, Vec2 travel) {
         const Vec2 from = CardCentre(card);
         Pointer(engine::PointerAction::Down, from);
-        for (int i = 1; i <= 4; ++i) Pointer(engine::PointerAction::Move, from + travel * (static_cast<float>(i) / 4));
+        for (int i = 1; i <= 4; ++i)
+            Pointer(engine::PointerAction::Move, from + travel * (static_cast<float>(i) / 4));
         return from + travel;
     }
     void Swipe(const SwipeableCard& card, Vec2 travel) {

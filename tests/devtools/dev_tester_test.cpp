@@ -7,14 +7,18 @@
 
 #include "devtools/autoplay_runner.h"
 #include "devtools/dev_tools_content.h"
+#include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/ui/button.h"
 #include "framework/vorrin_helper.h"
+#include "menu/main_ui.h"
 #include "meta/player_data.h"
 #include "run/game_manager.h"
-#include "run/run_unlocks.h"
 #include "run/run_fixture.h"
+#include "run/run_unlocks.h"
 #include "run/wave_manager.h"
+#include "ui/canvas_controller.h"
 
 namespace {
 
@@ -144,6 +148,32 @@ TEST_F(DevTesterTest, AutoPlaySetsTenTimesSpeedAfterSevenTenthsOfScaledTimeAndAg
     EXPECT_EQ(time().timeScale(), DevTester::kAutoPlaySpeed);
 }
 
+// Without a level the auto-player plays what the menu offers, through its start button, even on a
+// store that has never seen the tutorial.
+TEST_F(DevTesterTest, WithoutALevelTheAutoPlayerPressesTheMenusStartForTheSelectedLevel) {
+    game::PlayerData::Levels::SelectedLevelIdx.Set(2);
+    game::SetAutoPlayLaunch(true);
+    LoadMainScene();
+    game::MainUI* menu = game::CanvasController::GetPanel<game::MainUI>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->gameObject().activeSelf()) << "the run starts from the menu";
+    int presses = 0;
+    menu->startLevelBtn->onClick.AddListener([&] { ++presses; });
+    StepSeconds(1.5);
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(game::WaveManager::Existing()->loadedLevel, "level3_waves.json");
+    EXPECT_EQ(rt().audio().currentMusic(), "InGameBG");
+    EXPECT_FALSE(menu->gameObject().activeSelf());
+
+    // The next run, after a win, starts the next island.
+    GameManager::seams.recordAutoPlayRun(true);
+    game::PlayerData::Levels::SelectedLevelIdx.Set(3);
+    LoadMainScene();
+    StepSeconds(1.5);
+    EXPECT_EQ(game::WaveManager::Existing()->loadedLevel, "level4_waves.json");
+    EXPECT_EQ(DevTester::Runs.size(), 1u);
+}
+
 // ---- keyboard shortcuts ----
 
 TEST_F(DevTesterTest, ShortcutsGiveCoinsBumpTheLevelAndUnlockEverySpecial) {
@@ -163,9 +193,12 @@ TEST_F(DevTesterTest, ShortcutsGiveCoinsBumpTheLevelAndUnlockEverySpecial) {
     using game::ArenaClass;
     using game::SpecialUnlock;
     const std::pair<ArenaClass, SpecialUnlock> specials[] = {
-        {ArenaClass::Tank, SpecialUnlock::Tank_Special},     {ArenaClass::Healer, SpecialUnlock::Healer_Special},
-        {ArenaClass::Mage, SpecialUnlock::Mage_Special},     {ArenaClass::Melee, SpecialUnlock::Melee_Special},
-        {ArenaClass::Ranged, SpecialUnlock::Ranger_Special}, {ArenaClass::Summoner, SpecialUnlock::Summoner_Special},
+        {ArenaClass::Tank, SpecialUnlock::Tank_Special},
+        {ArenaClass::Healer, SpecialUnlock::Healer_Special},
+        {ArenaClass::Mage, SpecialUnlock::Mage_Special},
+        {ArenaClass::Melee, SpecialUnlock::Melee_Special},
+        {ArenaClass::Ranged, SpecialUnlock::Ranger_Special},
+        {ArenaClass::Summoner, SpecialUnlock::Summoner_Special},
     };
     for (const auto& [cls, special] : specials) EXPECT_EQ(unlocks->Get(cls, special), 1) << ToString(special);
     EXPECT_EQ(unlocks->magnitudes().size(), std::size(specials));
@@ -187,30 +220,9 @@ TEST_F(DevTesterTest, OfferShortcutsOpenTheirPopupAndCloseItWhenTheOfferIsDone) 
     pending[1]();
     pending[0]();
     Press(SDLK_c);
-    EXPECT_EQ(screens, (std::vector<std::string>{"popup:CardSelectSingle", "popup:CardSelectDevil",
-                                                 "close:CardSelectDevil", "close:CardSelectSingle", "popup:Victory"}));
-}
-
-// ---- the level the menu would start ----
-
-TEST(AutoPlayLevel, FollowsTheLevelMap) {
-    struct Case {
-        int index;
-        const char* level;
-    };
-    const Case authored[] = {{-3, "level1_waves.json"}, {0, "level1_waves.json"}, {4, "level5_waves.json"},
-                             {9, "level10_waves.json"}};
-    for (const Case& c : authored) EXPECT_EQ(game::AutoPlayLevel(c.index), c.level) << c.index;
-
-    // The first generated island keeps one wave file; later ones play level 8 or 9.
-    const std::string generated = game::AutoPlayLevel(10);
-    for (int i = 0; i < 20; ++i) {
-        EXPECT_EQ(game::AutoPlayLevel(10), generated);
-        const std::string later = game::AutoPlayLevel(11 + i);
-        EXPECT_TRUE(later == "level8_waves.json" || later == "level9_waves.json") << later;
-    }
-    const int n = std::stoi(generated.substr(5));
-    EXPECT_TRUE(n >= 5 && n <= 10) << generated;
+    EXPECT_EQ(screens,
+              (std::vector<std::string>{"popup:CardSelectSingle", "popup:CardSelectDevil",
+                                        "close:CardSelectDevil", "close:CardSelectSingle", "popup:Victory"}));
 }
 
 // ---- the command line's loop ----

@@ -1,9 +1,9 @@
 #pragma once
 // The game scene drawn offscreen: a fresh runtime with all content registered, the tutorial marked
 // done and "Main_Garrivon" loaded and stepped once. Without a launch level the scene opens without
-// starting a run; a fixture that wants a fight sets `launchLevel` (and `withOffers = false` to let
-// it play on without card picks) in its constructor. The run seams are cleared for the test and
-// given back after it.
+// starting a run, the menu's screens hidden (unless `atMenu` is set); a fixture that wants a fight
+// sets `launchLevel` (and `withOffers = false` to let it play on without card picks) in its
+// constructor. The run seams are cleared for the test and given back after it.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "game/game.h"
 #include "game/main_scene.h"
 #include "run/game_manager.h"
+#include "support/leave_menu.h"
 #include "support/without_offers.h"
 
 namespace render_testing {
@@ -32,6 +33,8 @@ protected:
         game::SetLaunchLevel(launchLevel);
         scene().Load(game::kMainSceneName);
         Step();
+        // The battlefield, not the map over it, unless the fixture looks at the menu.
+        if (launchLevel.empty() && !atMenu) testing_support::LeaveMenu();
     }
     void TearDown() override {
         RenderTest::TearDown();
@@ -47,6 +50,7 @@ protected:
 
     std::string launchLevel;
     bool withOffers = true;
+    bool atMenu = false;  // keep the menu's screens up
 
 private:
     game::RunSeams saved_;

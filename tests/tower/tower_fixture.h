@@ -11,6 +11,7 @@
 #include "engine/prefs/preferences.h"
 #include "run/game_manager.h"
 #include "run/run_fixture.h"
+#include "support/leave_menu.h"
 #include "tower/grid_manager.h"
 #include "tower/room.h"
 #include "tower/room_placer.h"
@@ -25,6 +26,7 @@ protected:
         RunTest::SetUp();
         rt().preferences().SetInt("Tutorial1_Completed", 1);
         LoadMainScene();
+        testing_support::LeaveMenu();
         gm().CurrentEnergy = 1000000;
         grid().GenerateGrid();
     }
@@ -44,7 +46,8 @@ protected:
     }
 
     // Builds rooms in the given order; each must be accepted.
-    void Build(std::initializer_list<std::pair<int, int>> cells, game::RoomType type = game::RoomType::Magic) {
+    void Build(std::initializer_list<std::pair<int, int>> cells,
+               game::RoomType type = game::RoomType::Magic) {
         for (auto [x, y] : cells)
             ASSERT_NE(placer().TryPlaceRoom(Data(type), {x, y}), nullptr) << "(" << x << ", " << y << ")";
     }

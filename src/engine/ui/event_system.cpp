@@ -54,6 +54,8 @@ EventSystem* EventSystem::Current() {
 
 EventSystem& EventSystem::EnsureExists(Scene& scene) {
     if (EventSystem* e = Current()) return *e;
+    // One made earlier in a scene build is not enabled yet; a second would turn every tap into two.
+    if (EventSystem* e = scene.FindObjectOfType<EventSystem>(true)) return *e;
     return scene.CreateObject("EventSystem").AddComponent<EventSystem>();
 }
 

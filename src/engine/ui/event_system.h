@@ -39,7 +39,8 @@ class EventSystem : public Component {
 public:
     // The enabled event system, or null.
     static EventSystem* Current();
-    // The current one, or a new scene object "EventSystem" holding one.
+    // The current one, else one already in `scene` (enabled or not, as during a scene build), else
+    // a new scene object "EventSystem" holding one.
     static EventSystem& EnsureExists(Scene& scene);
 
     float dragThreshold = 10;  // canvas pixels

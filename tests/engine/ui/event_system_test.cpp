@@ -317,3 +317,34 @@ TEST_F(EventSystemTest, AHandlerDestroyedMidPressIsForgotten) {
 
 }  // namespace
 }  // namespace ui_test
+
+namespace ui_test {
+namespace {
+
+// Two parts of one scene build each ask for an event system before either is enabled: they must
+// share one, or every tap would reach the game twice.
+TEST_F(UiTest, EnsureExistsDuringASceneBuildKeepsToOneEventSystem) {
+    auto journal = std::make_shared<Journal>();
+    rt().catalog().RegisterScene("Built", [journal](Scene& s) {
+        EventSystem& first = EventSystem::EnsureExists(s);
+        EventSystem& second = EventSystem::EnsureExists(s);
+        EXPECT_EQ(&first, &second);
+        Canvas& c = CreateCanvas(s, "Canvas");
+        GameObject& o = CreateUiObject(s, "Button", &c.gameObject());
+        o.GetComponent<RectTransform>()->SetSizeDelta({300, 300});
+        o.AddComponent<Image>();
+        o.AddComponent<ClickOnly>(journal);
+    });
+    scene().Load("Built");
+    Step();
+    EXPECT_EQ(scene().FindObjectsOfType<EventSystem>(true).size(), 1u);
+    const Vec2 centre = Canvas::kReferenceSize * 0.5f;
+    rt().input().InjectPointer(PointerAction::Down, centre);
+    Step();
+    rt().input().InjectPointer(PointerAction::Up, centre);
+    Step();
+    EXPECT_EQ(journal->Joined(), "Button.down Button.up Button.click");
+}
+
+}  // namespace
+}  // namespace ui_test
