@@ -86,15 +86,29 @@ void CameraFollower::LateUpdate() {
     for (const engine::Vec3& p : positions) average = average + p;
     average = average / static_cast<float>(positions.size());
 
+    float needed = NeededSize(positions, margin, engine::Camera::aspect(), minSize, maxSize);
+    engine::Vec2 target{average.x + centerOffset.x, average.y + centerOffset.y};
+    if (cardFraming_ && cardBandHalfHeight > 0) {
+        float low = positions.front().y, high = low;
+        for (const engine::Vec3& p : positions) {
+            low = std::min(low, p.y);
+            high = std::max(high, p.y);
+        }
+        // The band is narrower than the screen: the view may open up to twice as far as in battle.
+        constexpr float kSpriteReach = 1;
+        const float bandNeeded = ((high - low) / 2 + kSpriteReach) / cardBandHalfHeight;
+        needed = std::min(std::max(needed, bandNeeded), 2 * maxSize);
+        target.y = (low + high) / 2 - cardBandCentre * needed;
+    }
+
     engine::Transform& camera = main->transform();
     engine::Vec3 at = camera.position();
     const float move = engine::Clamp01(dt * positionLerpSpeed);
-    at.x = engine::Lerp(at.x, average.x + centerOffset.x, move);
-    at.y = engine::Lerp(at.y, average.y + centerOffset.y, move);
+    at.x = engine::Lerp(at.x, target.x, move);
+    at.y = engine::Lerp(at.y, target.y, move);
     at.z = engine::Lerp(at.z, centerOffset.z, move);
     camera.SetPosition(at);
 
-    const float needed = NeededSize(positions, margin, engine::Camera::aspect(), minSize, maxSize);
     const float zoom = engine::Clamp01(dt * zoomLerpSpeed);
     main->orthographicSize = engine::Lerp(main->orthographicSize, needed, zoom);
     if (engine::Camera* second = secondCamera.Get())

@@ -42,9 +42,22 @@ public:
     engine::Handle<engine::Camera> mainCamera;
     engine::Handle<engine::Camera> secondCamera;
 
+    // While a swipe offer's card fills the middle of the screen the team is framed in the band
+    // below it: the team's box centred at cardBandCentre (a share of the half height, negative is
+    // below the middle) and its height, plus a unit for the sprites, within cardBandHalfHeight.
+    float cardBandCentre = -0.68f;
+    float cardBandHalfHeight = 0.3f;
+
     // Card framing while a single or devil card offer is shown, and back.
-    void ZoomInToPlacement() { centerOffset = centerOffsetCard; }
-    void ZoomNormal() { centerOffset = centerOffsetNormal; }
+    void ZoomInToPlacement() {
+        centerOffset = centerOffsetCard;
+        cardFraming_ = true;
+    }
+    void ZoomNormal() {
+        centerOffset = centerOffsetNormal;
+        cardFraming_ = false;
+    }
+    bool cardFraming() const { return cardFraming_; }
     // Moves both size bounds up by `amount` world units: the view grows with the tower. A
     // non-finite amount is refused with a warning.
     void RaiseSizeBounds(float amount);
@@ -63,6 +76,7 @@ protected:
 
 private:
     void ResolveCameras();
+    bool cardFraming_ = false;
 };
 
 }  // namespace game

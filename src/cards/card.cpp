@@ -217,7 +217,7 @@ bool Card::CanvasToAnchored(engine::Vec2 canvasPoint, engine::Vec2& anchored) co
 }
 
 void Card::OnBeginDrag(engine::ui::PointerEventData& /*e*/) {
-    if (placed_ || !rectTransform || showingBack_) return;
+    if (placed_ || dragging_ || !rectTransform || showingBack_) return;
     dragging_ = true;
     if (engine::TweenManager* tweens = Tweens()) tweens->KillTweensOf(rectTransform.Get());
     originalPos = rectTransform->anchoredPosition();
@@ -246,6 +246,7 @@ void Card::OnBeginDrag(engine::ui::PointerEventData& /*e*/) {
     lerpStartPos = originalPos;
     if (GameManager* gm = GameManager::Existing()) gm->CurrentPlacingCard = &gameObject();
     card_placement::ShowPreviews(*this);
+    if (onPicked) onPicked(*this);
     Haptic(engine::HapticPreset::LightImpact);
 }
 
@@ -273,10 +274,14 @@ void Card::OnEndDrag(engine::ui::PointerEventData& e) {
     if (GameManager* gm = GameManager::Existing(); gm && gm->CurrentPlacingCard.Get() == &gameObject())
         gm->CurrentPlacingCard.Reset();
     const std::optional<engine::Vec3> world = card_placement::WorldUnderPointer(CanvasToScreen(e.position));
-    if (world && card_placement::PlaceAt(*this, {world->x, world->y}))
+    if (world && card_placement::PlaceAt(*this, {world->x, world->y})) {
         FinishPlacement();
-    else
-        ReturnToSlot();
+        return;
+    }
+    const std::string reason = card_placement::MissReason(
+        *this, world ? std::optional<engine::Vec2>(engine::Vec2{world->x, world->y}) : std::nullopt);
+    ReturnToSlot();
+    if (onMissed) onMissed(reason.empty() ? std::string("The card cannot go there") : reason);
 }
 
 void Card::FinishPlacement() {

@@ -60,6 +60,10 @@ public:
     engine::Vec3 originalScaleIcon{1, 1, 1};
     std::vector<engine::Handle<engine::GameObject>> toDisable;
     std::function<void()> onComplete;
+    // Told why a card dropped where it cannot go came back (the offer shows it to the player).
+    std::function<void(const std::string& reason)> onMissed;
+    // Told when the card is picked up (the offer shows what the player has to spend).
+    std::function<void(const Card& card)> onPicked;
     engine::Handle<engine::ui::RectTransform> theCanvas;
     std::string cardBack = "cardbg_back";
     // Authored, optional: the back's pattern, drawn over the whole face while the back shows.

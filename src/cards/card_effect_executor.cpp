@@ -47,7 +47,11 @@ float Distance(engine::Vec3 a, engine::Vec3 b) {
 
 void CardEffectExecutor::Apply(const EffectBundle* bundle) {
     if (!bundle) return;
+    // Defeat is judged on the bundle's outcome: a merge kills its sources before it spawns.
+    engine::Handle<GameManager> gm(GameManager::Existing());
+    if (gm) gm->HoldDefeatCheck();
     for (const EffectStep& step : bundle->steps) ApplyStep(step);
+    if (gm) gm->ReleaseDefeatCheck();
 }
 
 void CardEffectExecutor::ApplyStep(const EffectStep& s) {

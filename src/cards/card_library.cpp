@@ -29,6 +29,18 @@ CardDataPtr PickUniform(const std::vector<CardDataPtr>& list) {
     return picked ? *picked : nullptr;
 }
 
+// Prefers the cards worth offering now; an empty choice keeps the whole list.
+CardDataPtr PickWorthOffering(const std::vector<CardDataPtr>& list, const CardDrawState& state) {
+    std::vector<CardDataPtr> worth;
+    for (const CardDataPtr& card : list)
+        if (card && CardLibrary::WorthOffering(*card, state)) worth.push_back(card);
+    return PickUniform(worth.empty() ? list : worth);
+}
+
+std::size_t ClassIndex(ArenaClass c) {
+    return static_cast<std::size_t>(c);
+}
+
 bool StepPasses(const EffectStep& s, const CardDrawState& state) {
     return s.targetClass == ArenaClass::Any || state.IsEquipped(s.targetClass);
 }
@@ -52,7 +64,50 @@ CardDrawState CardDrawState::FromScene() {
     }
     if (const RunUnlocks* unlocks = RunUnlocks::Existing())
         for (const auto& [key, magnitude] : unlocks->magnitudes()) state.unlocked.insert(key.second);
+    if (const GameManager* gm = GameManager::Existing()) {
+        std::vector<const Character*> seen;
+        auto count = [&](const Character* hero) {
+            if (!hero || std::find(seen.begin(), seen.end(), hero) != seen.end()) return;
+            seen.push_back(hero);
+            std::array<int, 7>& tally = hero->IsDead ? state.fallen : state.living;
+            ++tally[ClassIndex(ArenaClass::Any)];
+            if (hero->stats.myData) ++tally[ClassIndex(hero->stats.myData->myCharacterClass)];
+        };
+        for (const auto& h : gm->CreatedCharacters) count(dynamic_cast<const Character*>(h.Get()));
+        // The fallen are kept under the container once they have left the list.
+        if (const engine::GameObject* container = gm->Container.Get())
+            for (const Character* hero : container->GetComponentsInChildren<Character>(true))
+                if (hero->IsDead) count(hero);
+    }
+    if (const EnemyManager* enemies = EnemyManager::Existing())
+        for (const auto& e : enemies->allEnemies)
+            if (e && !e->isDead) ++state.enemiesAlive;
+    if (const std::shared_ptr<CardLibrary> library = CardLibrary::Instance())
+        state.lastOfferedId = library->lastOfferedId;
     return state;
+}
+
+bool CardLibrary::DoesNothingNow(const EffectStep& s, const CardDrawState& state) {
+    switch (s.type) {
+        case EffectType::Revive:
+            return state.fallen[ClassIndex(s.targetClass)] == 0;
+        case EffectType::MergeSameClass:
+            return state.living[ClassIndex(s.targetClass)] < 2;
+        case EffectType::Kill:
+        case EffectType::DealAOE:
+            return s.affectEnemies && state.enemiesAlive == 0;
+        default:
+            return false;
+    }
+}
+
+bool CardLibrary::WorthOffering(const CardData& card, const CardDrawState& state) {
+    if (!state.lastOfferedId.empty() && card.cardId == state.lastOfferedId) return false;
+    for (const std::optional<EffectBundle>* side : {&card.left, &card.right})
+        if (*side)
+            for (const EffectStep& s : (*side)->steps)
+                if (DoesNothingNow(s, state)) return false;
+    return true;
 }
 
 bool CardLibrary::HasEquippedOfClass(ArenaClass c) {
@@ -139,17 +194,21 @@ std::vector<CardDataPtr> CardLibrary::Candidates(const CardDrawState& state) con
 }
 
 CardDataPtr CardLibrary::GetRandom(const CardDrawState& state) const {
-    return PickUniform(Candidates(state));
+    return PickWorthOffering(Candidates(state), state);
 }
 CardDataPtr CardLibrary::GetRandom() const {
-    return GetRandom(CardDrawState::FromScene());
+    CardDataPtr card = GetRandom(CardDrawState::FromScene());
+    if (card) lastOfferedId = card->cardId;
+    return card;
 }
 
 CardDataPtr CardLibrary::GetRandomDevil(const CardDrawState& state) const {
-    return PickUniform(FilterList(devilCards, state));
+    return PickWorthOffering(FilterList(devilCards, state), state);
 }
 CardDataPtr CardLibrary::GetRandomDevil() const {
-    return GetRandomDevil(CardDrawState::FromScene());
+    CardDataPtr card = GetRandomDevil(CardDrawState::FromScene());
+    if (card) lastOfferedId = card->cardId;
+    return card;
 }
 
 CardDataPtr CardLibrary::FindCard(std::string_view cardId) const {

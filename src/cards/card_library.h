@@ -50,6 +50,10 @@ struct CardDrawState {
     std::array<bool, 7> equipped{};    // by ArenaClass: the roster has an equipped hero of the class
     std::array<bool, 7> alive{};       // by ArenaClass: a hero of the class is in play and not dead
     std::set<SpecialUnlock> unlocked;  // specials unlocked in the run, for any class
+    std::array<int, 7> living{};       // by ArenaClass, Any counting every class: heroes in play
+    std::array<int, 7> fallen{};       // by ArenaClass, Any counting every class: dead heroes of the run
+    int enemiesAlive = 0;
+    std::string lastOfferedId;  // the card offered just before: not offered again at once
 
     bool IsEquipped(ArenaClass c) const { return equipped[static_cast<std::size_t>(c)]; }
     bool IsAlive(ArenaClass c) const { return alive[static_cast<std::size_t>(c)]; }
@@ -70,6 +74,8 @@ public:
     std::vector<CardDataPtr> devilCards;
     std::vector<CardDataPtr> upgradeCards;
     std::string RandomCharacterIcon;  // icon of a step that targets Any
+    // The id of the card the last draw from the scene's state gave (GetRandom(), GetRandomDevil()).
+    mutable std::string lastOfferedId;
     std::vector<UnlockIconsAndText> myUpgradeIcons;
 
     // ---- draws ----
@@ -81,6 +87,13 @@ public:
     // same error, when there is none).
     CardDataPtr GetRandomDevil() const;
     CardDataPtr GetRandomDevil(const CardDrawState& state) const;
+    // Whether a step would change nothing in this state: a revive with nobody fallen, a merge
+    // without two heroes of the class, a strike at enemies when none is there.
+    static bool DoesNothingNow(const EffectStep& step, const CardDrawState& state);
+    // Whether a card is worth offering now: it is not the card just offered, and neither side
+    // holds a step that would change nothing. A draw falls back on the whole list rather than
+    // offering nothing.
+    static bool WorthOffering(const CardData& card, const CardDrawState& state);
 
     // The candidate list of a normal draw, in pool order: starting (w = 0) or mid (w >= 1), late
     // (w >= 6), then the offered upgrade cards (w >= 1).

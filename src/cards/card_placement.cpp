@@ -92,6 +92,28 @@ bool CanPlace(const Card& card) {
     return false;
 }
 
+std::string MissReason(const Card& card, std::optional<engine::Vec2> world) {
+    GridCell* cell = world ? CellAtWorld(*world) : nullptr;
+    if (card.IsRoom() && card.roomData) {
+        const GameManager* gm = GameManager::Existing();
+        if (gm && gm->CurrentEnergy < card.roomData->energyCost)
+            return "Not enough energy (" + std::to_string(gm->CurrentEnergy) + " of " +
+                   std::to_string(card.roomData->energyCost) + ")";
+        const GridManager* grid = GridManager::Existing();
+        if (!cell || !grid || !grid->IsValidPlacement(cell->position, card.roomData->roomType))
+            return "Drop the room on a lit cell";
+        return {};
+    }
+    if (card.IsCharacter() && card.characterData) {
+        if (FreeRooms().empty()) return "Every room already has a hero";
+        const Room* room = cell ? cell->roomInCell.Get() : nullptr;
+        if (!room) return "Drop the hero on a room";
+        if (room->isOccupied) return "That room already has a hero";
+        return {};
+    }
+    return "This card cannot be placed";
+}
+
 bool PlaceAt(const Card& card, engine::Vec2 world) {
     GridCell* cell = CellAtWorld(world);
     if (!cell) return false;

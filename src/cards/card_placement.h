@@ -14,6 +14,7 @@
 // world through the main camera, and the cell whose square holds it is the target (occupied
 // cells included, for hero cards). Game thread only.
 #include <optional>
+#include <string>
 
 #include "engine/core/math.h"
 #include "tower/grid_cell.h"
@@ -39,6 +40,11 @@ void ClearPreviews();
 // Whether the card can go anywhere now: a room card needs a valid cell and its energy cost, a
 // hero card a free room. A card of neither kind cannot.
 bool CanPlace(const Card& card);
+
+// Why the card cannot go at the world point (none: nothing under the finger), in the player's
+// words: "Not enough energy", "Drop it on a lit cell", "That room already has a hero". Empty when
+// it can.
+std::string MissReason(const Card& card, std::optional<engine::Vec2> world);
 
 // Places the card at the world point; true when it was placed (nothing changes otherwise).
 bool PlaceAt(const Card& card, engine::Vec2 world);

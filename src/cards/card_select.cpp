@@ -23,6 +23,7 @@
 namespace game {
 
 namespace {
+constexpr float kMissSeconds = 2.5f;  // how long the banner says why a card came back
 
 engine::TweenManager* Tweens() {
     return engine::Runtime::Exists() ? &engine::Runtime::Current().tweens() : nullptr;
@@ -130,10 +131,13 @@ void CardSelect::Init(Card::CardType aType, std::function<void()> aOnComplete) {
         gm->isPaused = true;
     onComplete = std::move(aOnComplete);
     completed_ = false;
+    ++missSerial_;
+    if (engine::ui::Text* banner = BannerText()) banner->SetText(kBannerText);
     SetupCards(aType);
     AnimateCardsWithFlip();
     LiftUnits();
-    Toggle(GameManager::seams.toggleBottomBar, true);
+    // The hand needs the whole lower screen, and the re-roll that dealt it is spent: the bar goes.
+    Toggle(GameManager::seams.toggleBottomBar, false);
     Toggle(GameManager::seams.toggleSpecialAbilities, false);
 }
 
@@ -181,6 +185,12 @@ void CardSelect::SetupCards(Card::CardType aType) {
         } else if (!heroes.empty()) {
             hero = PickUniform(heroes);
         }
+        card.onMissed = [self = engine::Handle<CardSelect>(this)](const std::string& reason) {
+            if (self) self->ShowMiss(reason);
+        };
+        card.onPicked = [self = engine::Handle<CardSelect>(this)](const Card& picked) {
+            if (self) self->ShowPicked(picked);
+        };
         if (room)
             card.Setup(room, done);
         else if (hero)
@@ -195,6 +205,43 @@ void CardSelect::SetupCards(Card::CardType aType) {
                 card.Setup(card.characterData, done);
         }
     }
+}
+
+engine::ui::Text* CardSelect::BannerText() const {
+    engine::ui::RectTransform* banner = bannerObj.Get();
+    engine::GameObject* label = banner ? banner->gameObject().FindChild("BannerText") : nullptr;
+    return label ? label->GetComponent<engine::ui::Text>() : nullptr;
+}
+
+void CardSelect::ShowMiss(const std::string& reason) {
+    engine::Log::Info("Card not placed: {}", reason);
+    engine::ui::Text* text = BannerText();
+    if (!text || !engine::Runtime::Exists()) return;
+    text->SetText(reason);
+    const int serial = ++missSerial_;
+    engine::Handle<CardSelect> self(this);
+    engine::Runtime::Current()
+        .tweens()
+        .DelayedCall(
+            kMissSeconds,
+            [self, serial] {
+                if (!self || self->missSerial_ != serial) return;
+                if (engine::ui::Text* banner = self->BannerText()) banner->SetText(kBannerText);
+            },
+            true)
+        .SetTarget(this);
+}
+
+void CardSelect::ShowPicked(const Card& card) {
+    engine::ui::Text* text = BannerText();
+    const GameManager* gm = GameManager::Existing();
+    if (!text || !gm) return;
+    ++missSerial_;  // a reason still showing gives way
+    if (card.IsRoom() && card.roomData)
+        text->SetText("ENERGY " + std::to_string(gm->CurrentEnergy) + "  COST " +
+                      std::to_string(card.roomData->energyCost));
+    else
+        text->SetText(kBannerText);
 }
 
 void CardSelect::AnimateCardsWithFlip() {

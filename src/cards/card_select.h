@@ -79,6 +79,12 @@ public:
     // Ends the offer once: zoom back to the battle, time scale restored, the callback run.
     void CompleteOffer();
     bool completed() const { return completed_; }
+    // Says on the banner, for a few seconds, why a dropped card came back.
+    void ShowMiss(const std::string& reason);
+    // While a room card is held the banner shows the energy there is to build with.
+    void ShowPicked(const Card& card);
+    // The banner's own words, shown again after a miss.
+    static constexpr const char* kBannerText = "PLACE A CARD";
 
 protected:
     void OnShow() override;
@@ -88,8 +94,11 @@ private:
     void SetTowerTargetCollider(bool on);
     void FlipCard(int index);
 
+    engine::ui::Text* BannerText() const;
+
     bool completed_ = true;
     bool firstFlipDone_ = false;
+    int missSerial_ = 0;  // the latest miss restores the banner, not an earlier one
 };
 
 }  // namespace game

@@ -62,10 +62,12 @@ void BuildCard(GameObject& root) {
     ui::Image& shadow = ui::Box(content, "Shadow", {0, -12}, kCardSize, Color::Black().WithAlpha(0.35f), 34);
     ui::Image& frame = ui::Box(content, "Frame", {0, 0}, kCardSize, Color::FromHex(0xfff4dc), 34);
     // The face takes the pointer, so the hit area moves and tilts with the card.
-    ui::Image& face = ui::Box(content, "Face", {0, 0}, kCardSize - Vec2{20, 20}, Color::FromHex(0x7d879c), 26);
+    ui::Image& face =
+        ui::Box(content, "Face", {0, 0}, kCardSize - Vec2{20, 20}, Color::FromHex(0x7d879c), 26);
     face.raycastTarget = true;
     ui::Image& shine = ui::Box(content, "Shine", {0, 150}, {256, 70}, Color::White().WithAlpha(0.16f), 24);
-    ui::Image& well = ui::Box(content, "PictureWell", {0, 46}, {216, 216}, Color::Black().WithAlpha(0.22f), 108);
+    ui::Image& well =
+        ui::Box(content, "PictureWell", {0, 46}, {216, 216}, Color::Black().WithAlpha(0.22f), 108);
     card.icon = &ui::Icon(content, "Icon", {}, {0, 46}, 190);
     card.Title = &Label(content, "Title", {0, -104}, {270, 60}, "", 46, 4);
     card.Description = &Label(content, "Description", {0, -156}, {270, 40}, "", 26, 3);
@@ -109,14 +111,16 @@ void BuildCardSelect(MainSceneRefs& refs) {
 
     // The dimmer darkens the lower screen behind the cards; the tower above stays in view for
     // placing them.
-    ui::Image& dimmer = ui::Box(root, "BlackBG", {0, 0}, {1080, 780}, Color::Black().WithAlpha(0), 0, {0.5f, 0});
+    ui::Image& dimmer =
+        ui::Box(root, "BlackBG", {0, 0}, {1080, 780}, Color::Black().WithAlpha(0), 0, {0.5f, 0});
     dimmer.rectTransform().SetPivot({0.5f, 0});
     dimmer.SetColor(Color::FromHex(0x0b1020).WithAlpha(0));
     dimmer.gameObject().SetActive(false);
     popup.blackBG = &dimmer;
 
-    ui::Image& banner = ui::Box(root, "Banner", {0, 700}, {760, 116}, Color::FromHex(0xf2a93b), 40, {0.5f, 0});
-    Label(banner.gameObject(), "BannerText", {0, 4}, {720, 100}, "PLACE A CARD", 64, 5);
+    ui::Image& banner =
+        ui::Box(root, "Banner", {0, 700}, {760, 116}, Color::FromHex(0xf2a93b), 40, {0.5f, 0});
+    Label(banner.gameObject(), "BannerText", {0, 4}, {720, 100}, CardSelect::kBannerText, 64, 5);
     popup.bannerObj = &banner.rectTransform();
     popup.psAnims = &Burst(banner.gameObject(), "BannerSparkle", {0, 58}, Color::FromHex(0xfff2a8));
 
@@ -127,7 +131,8 @@ void BuildCardSelect(MainSceneRefs& refs) {
         popup.cardPopupPS.emplace_back(&Burst(root, "CardPopupPS", {x, 420}, Color::FromHex(0xffe27a)));
     }
 
-    ui::Image& skip = ui::Box(root, "SkipButton", {0, 110}, {300, 96}, Color::FromHex(0x3a4f7d), 40, {0.5f, 0});
+    ui::Image& skip =
+        ui::Box(root, "SkipButton", {0, 110}, {300, 96}, Color::FromHex(0x3a4f7d), 40, {0.5f, 0});
     skip.raycastTarget = true;
     Label(skip.gameObject(), "Label", {0, 2}, {280, 90}, "SKIP", 52, 4);
     auto& button = skip.gameObject().AddComponent<ui::Button>();

@@ -5,11 +5,15 @@
 
 namespace game {
 
-void CardSelectDevil::Init(int /*requestedType*/, Callback onComplete) {
+CardDataPtr CardSelectDevil::Draw() const {
     const std::shared_ptr<CardLibrary> library = CardLibrary::Instance();
+    return library ? library->GetRandomDevil() : nullptr;
+}
+
+void CardSelectDevil::Offer(CardDataPtr offered, Callback onComplete) {
     GameManager* gm = GameManager::Existing();
-    SwipeableCard* card = OpenWithCard(gm ? gm->CardDevilGO : std::string(),
-                                       library ? library->GetRandomDevil() : nullptr, std::move(onComplete));
+    SwipeableCard* card =
+        OpenWithCard(gm ? gm->CardDevilGO : std::string(), std::move(offered), std::move(onComplete));
     if (!card) return;
     FadeBG(true);
     SetupNegatives();

@@ -7,10 +7,11 @@ namespace game {
 
 class CardSelectDevil : public SwipeOffer {
 public:
-    void Init(int requestedType, Callback onComplete) override;
+    void Offer(CardDataPtr card, Callback onComplete) override;
 
 protected:
     CanvasPopups PopupId() const override { return CanvasPopups::CardSelectDevil; }
+    CardDataPtr Draw() const override;
     float ArrowsDelay() const override { return 0.5f; }
 };
 

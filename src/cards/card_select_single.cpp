@@ -29,7 +29,8 @@ void FadeGroup(engine::ui::CanvasGroup* group, float alpha) {
     Tweens().KillTweensOf(group);
     Tweens()
         .To(
-            group, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, alpha, kPathFadeSeconds)
+            group, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, alpha,
+            kPathFadeSeconds)
         .SetUpdate(true);
 }
 
@@ -39,12 +40,16 @@ UpgradePath* PathOf(engine::ui::CanvasGroup* group) {
 
 }  // namespace
 
-void CardSelectSingle::Init(int /*requestedType*/, Callback onComplete) {
-    Unsubscribe();
+CardDataPtr CardSelectSingle::Draw() const {
     const std::shared_ptr<CardLibrary> library = CardLibrary::Instance();
+    return library ? library->GetRandom() : nullptr;
+}
+
+void CardSelectSingle::Offer(CardDataPtr offered, Callback onComplete) {
+    Unsubscribe();
     GameManager* gm = GameManager::Existing();
     SwipeableCard* card =
-        OpenWithCard(gm ? gm->CardGO : std::string(), library ? library->GetRandom() : nullptr, std::move(onComplete));
+        OpenWithCard(gm ? gm->CardGO : std::string(), std::move(offered), std::move(onComplete));
     if (!card) return;
     subscribedCard_ = card;
     subscription_ = card->OnSwipeProgress.Subscribe([self = engine::Handle<CardSelectSingle>(this)](float t) {
@@ -92,7 +97,9 @@ void CardSelectSingle::PlayIntroWithFlip(SwipeableCard& card) {
     engine::ui::CanvasGroup* group = card.GetComponent<engine::ui::CanvasGroup>();
     if (group) {
         group->alpha = 0;
-        tweens.To(group, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, 1.0f, 0.25f)
+        tweens
+            .To(
+                group, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, 1.0f, 0.25f)
             .SetUpdate(true);
     }
     tweens

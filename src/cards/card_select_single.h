@@ -16,12 +16,13 @@ public:
     // Each carries an UpgradePath on its object.
     engine::Handle<engine::ui::CanvasGroup> UpgradePathLeft, UpgradePathRight;
 
-    void Init(int requestedType, Callback onComplete) override;
+    void Offer(CardDataPtr card, Callback onComplete) override;
     // Subscribed to the card's drag progress: reveals the strip of the side it leans towards.
     void UpdateUpgradePathFade(float t);
 
 protected:
     CanvasPopups PopupId() const override { return CanvasPopups::CardSelectSingle; }
+    CardDataPtr Draw() const override;
     void OnHide() override;
 
 private:

@@ -82,7 +82,8 @@ void SwipeOffer::OnHide() {
 
 // ---- opening ----
 
-SwipeableCard* SwipeOffer::OpenWithCard(const std::string& templateName, CardDataPtr card, Callback onComplete) {
+SwipeableCard* SwipeOffer::OpenWithCard(const std::string& templateName, CardDataPtr card,
+                                        Callback onComplete) {
     _onComplete = std::move(onComplete);
     ++offerSerial_;
     if (CameraFollower* follower = CameraFollower::Existing()) follower->ZoomInToPlacement();
@@ -139,7 +140,8 @@ void SwipeOffer::ResolveSwipe(bool /*isLeft*/) {
     Tweens()
         .DelayedCall(
             kCloseDelay,
-            [self = engine::Handle<SwipeOffer>(this), id, serial = offerSerial_, done = std::move(done)]() mutable {
+            [self = engine::Handle<SwipeOffer>(this), id, serial = offerSerial_,
+             done = std::move(done)]() mutable {
                 if (!self) return;
                 // A newer offer already took the popup over: leave it open.
                 if (serial != self->offerSerial_) {
@@ -155,17 +157,31 @@ void SwipeOffer::ResolveSwipe(bool /*isLeft*/) {
     LiftHeroes(false);
 }
 
+void SwipeOffer::Init(int /*requestedType*/, Callback onComplete) {
+    Offer(Draw(), std::move(onComplete));
+}
+
 std::optional<SwipeOffer::Callback> SwipeOffer::HandOver() {
     SwipeableCard* card = _card.Get();
     if (!card || card->decided()) return std::nullopt;
+    CardDataPtr offered = card->card;
     ++offerSerial_;
     card->gameObject().scene().Destroy(card->gameObject());
     _card = nullptr;
     if (CameraFollower* follower = CameraFollower::Existing()) follower->ZoomNormal();
     LiftHeroes(false);
-    Callback done = std::move(_onComplete);
+    Callback original = std::move(_onComplete);
     _onComplete = nullptr;
-    return done;
+    if (!offered) return original;
+    engine::Handle<SwipeOffer> self(this);
+    return Callback([self, offered, original = std::move(original)]() mutable {
+        if (!self) {
+            if (original) original();
+            return;
+        }
+        CanvasController::Open(self->PopupId());
+        self->Offer(offered, std::move(original));
+    });
 }
 
 void SwipeOffer::LiftHeroes(bool aboveDimmer) {
@@ -230,7 +246,8 @@ void SwipeOffer::AnimateArrows(bool intro) {
         Tweens().KillTweensOf(&o);
         o.transform().localScale = intro ? engine::Vec3{0, 0, 1} : engine::Vec3{1, 1, 1};
         Tweens()
-            .Scale(o, intro ? engine::Vec3{1, 1, 1} : engine::Vec3{0, 0, 1}, intro ? kArrowsInSeconds : kArrowsOutSeconds)
+            .Scale(o, intro ? engine::Vec3{1, 1, 1} : engine::Vec3{0, 0, 1},
+                   intro ? kArrowsInSeconds : kArrowsOutSeconds)
             .SetEase(engine::Ease::OutBack)
             .SetUpdate(true);
     }
@@ -241,6 +258,7 @@ void SwipeOffer::AnimateArrows(bool intro) {
 bool SwipeOffer::IsNegative(const EffectStep& step) {
     switch (step.type) {
         case EffectType::Kill:
+            return !step.affectEnemies;
         case EffectType::RerollUnits:
         case EffectType::RemoveRandom:
             return true;
@@ -248,6 +266,37 @@ bool SwipeOffer::IsNegative(const EffectStep& step) {
             return step.percent < 0;
         default:
             return false;
+    }
+}
+
+std::string SwipeOffer::DrawbackText(const EffectStep& step) {
+    if (!step.uiHint.empty()) return step.uiHint;
+    const std::string cls =
+        step.targetClass == ArenaClass::Any ? "" : " " + std::string(ToString(step.targetClass));
+    switch (step.type) {
+        case EffectType::Kill:
+            if (step.amount <= 0) return "All" + cls + " heroes fall";
+            if (!cls.empty()) return "-" + std::to_string(step.amount) + cls;
+            return "-" + std::to_string(step.amount) + (step.amount == 1 ? " hero" : " heroes");
+        case EffectType::RemoveRandom:
+            return "-1 random hero";
+        case EffectType::RerollUnits:
+            return "Team rerolled";
+        case EffectType::ModifyHPPercent:
+            return FormatShortNumber(step.percent) + "% HP" + cls;
+        default:
+            return {};
+    }
+}
+
+std::string SwipeOffer::DrawbackIcon(const EffectStep& step) {
+    switch (step.type) {
+        case EffectType::ModifyHPPercent:
+            return "card_blood";
+        case EffectType::RerollUnits:
+            return "card_reroll";
+        default:
+            return "card_skull";
     }
 }
 
@@ -259,8 +308,9 @@ std::vector<EffectStep> SwipeOffer::GetNegative(const std::optional<EffectBundle
     return out;
 }
 
-void SwipeOffer::FillBadge(engine::ui::Image* icon, engine::ui::Text* text, const std::optional<EffectBundle>& bundle,
-                           bool useHint) {
+// Both sides name their drawback the same way, so the badge never shows a bare dash.
+void SwipeOffer::FillBadge(engine::ui::Image* icon, engine::ui::Text* text,
+                           const std::optional<EffectBundle>& bundle) {
     engine::GameObject* badge = icon ? icon->gameObject().parent() : nullptr;
     const std::vector<EffectStep> negatives = GetNegative(bundle);
     if (negatives.empty()) {
@@ -268,11 +318,8 @@ void SwipeOffer::FillBadge(engine::ui::Image* icon, engine::ui::Text* text, cons
         return;
     }
     const EffectStep& first = negatives.front();
-    std::string label = first.GetAmountAndType();
-    if (label.empty()) label = kMissingSideText;
-    if (useHint && !first.uiHint.empty()) label = first.uiHint;
-    if (text) text->SetText(label);
-    if (icon) icon->SetSprite(first.GetSpriteIcon());
+    if (text) text->SetText(DrawbackText(first));
+    if (icon) icon->SetSprite(DrawbackIcon(first));
     if (badge) badge->SetActive(true);
 }
 
@@ -283,9 +330,8 @@ void SwipeOffer::SetupNegatives() {
             if (icon && icon->gameObject().parent()) icon->gameObject().parent()->SetActive(false);
         return;
     }
-    FillBadge(leftIconImage.Get(), leftText.Get(), card->card->left, true);
-    // The right badge always names the amount: only the left side shows a hint.
-    FillBadge(rightIconImage.Get(), rightText.Get(), card->card->right, false);
+    FillBadge(leftIconImage.Get(), leftText.Get(), card->card->left);
+    FillBadge(rightIconImage.Get(), rightText.Get(), card->card->right);
 }
 
 engine::ui::RectTransform* SwipeOffer::GetContentRoot(SwipeableCard& card) {

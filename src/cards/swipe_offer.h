@@ -41,13 +41,17 @@ public:
     float _prevTimeScale = 1;
     Callback _onComplete;
 
-    // Builds and shows the offer. The card comes from the card library, which decides its kind;
-    // requestedType stays so that every offer opens through one call (RunSeams::startSingleOffer).
-    virtual void Init(int requestedType, Callback onComplete) = 0;
+    // Builds and shows the offer of a card drawn from the card library, which decides its kind;
+    // requestedType stays so that every offer opens through one call.
+    void Init(int requestedType, Callback onComplete);
+    // Builds and shows the offer of a given card (a card that gave way to the re-roll comes back).
+    virtual void Offer(CardDataPtr card, Callback onComplete) = 0;
     // Ends the offer after the chosen side was applied.
     void ResolveSwipe(bool isLeft);
     // Gives way to another offer without applying anything: the card goes, the camera and the
-    // heroes are put back, and the completion callback is handed over (the popup is hidden by the
+    // heroes are put back, and a completion callback is handed over that opens this popup again
+    // with the same card, so the offer is not lost; the offer's own completion follows when that
+    // card is decided. (The popup is hidden by the
     // offer that opens next). No value while the offer is deciding or resolving: then it must run
     // its course.
     std::optional<Callback> HandOver();
@@ -56,7 +60,13 @@ public:
     void AnimateArrows(bool intro);
     void SetupNegatives();
     static std::vector<EffectStep> GetNegative(const std::optional<EffectBundle>& bundle);
+    // A step that costs the player: heroes lost or rerolled, or health taken. Destroying enemies
+    // is no drawback.
     static bool IsNegative(const EffectStep& step);
+    // The badge's words and picture for a drawback: the step's own hint when it has one, else
+    // what it costs ("-20% HP", "-2 heroes", "Team rerolled").
+    static std::string DrawbackText(const EffectStep& step);
+    static std::string DrawbackIcon(const EffectStep& step);
     // The moving part of a card: its child "ContentRoot"; else the first child with an image whose
     // name has no "shadow" in it; else the card itself.
     static engine::ui::RectTransform* GetContentRoot(SwipeableCard& card);
@@ -66,6 +76,8 @@ public:
 
 protected:
     virtual CanvasPopups PopupId() const = 0;
+    // The card this offer draws when it opens.
+    virtual CardDataPtr Draw() const = 0;
     // Seconds between the dimmer's fade and the arrows' intro.
     virtual float ArrowsDelay() const { return 0; }
 
@@ -80,8 +92,8 @@ protected:
 
 private:
     int offerSerial_ = 0;  // counts the offers opened on this popup
-    void FillBadge(engine::ui::Image* icon, engine::ui::Text* text, const std::optional<EffectBundle>& bundle,
-                   bool useHint);
+    void FillBadge(engine::ui::Image* icon, engine::ui::Text* text,
+                   const std::optional<EffectBundle>& bundle);
 };
 
 }  // namespace game

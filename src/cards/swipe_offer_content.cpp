@@ -12,6 +12,7 @@
 #include "engine/runtime.h"
 #include "engine/ui/layout_build.h"
 #include "engine/ui/ui.h"
+#include "vocab/draw_order.h"
 #include "run/game_manager.h"
 #include "run/main_scene_parts.h"
 #include "ui/canvas_controller.h"
@@ -27,7 +28,8 @@ namespace ui = engine::ui;
 
 ui::Text& Label(GameObject& parent, std::string name, Vec2 at, Vec2 size, float fontSize, Color color,
                 std::string text = {}) {
-    auto& t = ui::Node(parent, std::move(name), at, size).AddComponent<ui::Text>(std::move(text), fontSize, color);
+    auto& t =
+        ui::Node(parent, std::move(name), at, size).AddComponent<ui::Text>(std::move(text), fontSize, color);
     t.autoSize = true;
     t.minFontSize = 20;
     t.raycastTarget = false;
@@ -43,10 +45,20 @@ struct CardLook {
 
 constexpr Vec2 kCardSize{500, 700};
 
-const CardLook kSwipeLook{Color::FromHex(0xf2b84b), Color::FromHex(0xfff4dd), Color::FromHex(0x3d5fd8),
-                          Color::White(), Color::FromHex(0x3b2f4a), Color{0, 0, 0, 0.35f}, ""};
-const CardLook kDevilLook{Color::FromHex(0xb3202a), Color::FromHex(0x2a0c14), Color::FromHex(0x5e0d18),
-                          Color::FromHex(0xffd6d6), Color::FromHex(0xffc9c9), Color{0, 0, 0, 0.5f}, "card_devil"};
+const CardLook kSwipeLook{Color::FromHex(0xf2b84b),
+                          Color::FromHex(0xfff4dd),
+                          Color::FromHex(0x3d5fd8),
+                          Color::White(),
+                          Color::FromHex(0x3b2f4a),
+                          Color{0, 0, 0, 0.35f},
+                          ""};
+const CardLook kDevilLook{Color::FromHex(0xb3202a),
+                          Color::FromHex(0x2a0c14),
+                          Color::FromHex(0x5e0d18),
+                          Color::FromHex(0xffd6d6),
+                          Color::FromHex(0xffc9c9),
+                          Color{0, 0, 0, 0.5f},
+                          "card_devil"};
 
 void BuildCard(GameObject& root, const CardLook& look) {
     auto& rt = root.AddComponent<ui::RectTransform>();
@@ -98,17 +110,29 @@ ui::Image& Badge(GameObject& parent, std::string name, Vec2 at, ui::Text*& text)
     return icon;
 }
 
+GameObject& OfferFront(GameObject& root) {
+    GameObject& front = ui::Node(root, "Front", {0, 0}, ui::Canvas::kReferenceSize);
+    auto& canvas = front.AddComponent<ui::Canvas>();
+    canvas.overrideSorting = true;
+    canvas.sortingLayer = engine::SortingLayer::MoreUI;
+    canvas.sortingOrder = draw_order::kOfferFront;
+    return front;
+}
+
 void BuildOfferLayout(SwipeOffer& offer) {
     GameObject& root = offer.gameObject();
     ui::Image& dimmer = ui::Box(root, "BlackBG", {0, 0}, ui::Canvas::kReferenceSize, Color::Black(), 0);
     dimmer.raycastTarget = true;  // the battlefield under the offer takes no touches
     dimmer.gameObject().SetActive(false);
     offer.blackBG = &dimmer;
-    offer.cardAnchor = ui::Node(root, "CardAnchor", kCardAt, kCardSize).GetComponent<ui::RectTransform>();
+    // The heroes are lifted over the dimmer so the team shows while the player chooses; the card,
+    // its arrows and badges draw in the overlay pass, over the lifted heroes.
+    GameObject& front = OfferFront(root);
+    offer.cardAnchor = ui::Node(front, "CardAnchor", kCardAt, kCardSize).GetComponent<ui::RectTransform>();
 
-    ui::Image& left = ui::Icon(root, "Arrow1", "swipe_arrow", {kCardAt.x - 420, kCardAt.y}, 130);
+    ui::Image& left = ui::Icon(front, "Arrow1", "swipe_arrow", {kCardAt.x - 420, kCardAt.y}, 130);
     left.transform().localRotation = -90;
-    ui::Image& right = ui::Icon(root, "Arrow2", "swipe_arrow", {kCardAt.x + 420, kCardAt.y}, 130);
+    ui::Image& right = ui::Icon(front, "Arrow2", "swipe_arrow", {kCardAt.x + 420, kCardAt.y}, 130);
     right.transform().localRotation = 90;
     for (ui::Image* arrow : {&left, &right}) {
         arrow->SetColor(kArrowColor);
@@ -118,9 +142,9 @@ void BuildOfferLayout(SwipeOffer& offer) {
     offer.arrow2 = &right;
 
     ui::Text* text = nullptr;
-    offer.leftIconImage = &Badge(root, "LeftDrawback", {-200, -530}, text);
+    offer.leftIconImage = &Badge(front, "LeftDrawback", {-200, -530}, text);
     offer.leftText = text;
-    offer.rightIconImage = &Badge(root, "RightDrawback", {200, -530}, text);
+    offer.rightIconImage = &Badge(front, "RightDrawback", {200, -530}, text);
     offer.rightText = text;
 }
 
@@ -129,7 +153,7 @@ constexpr float kNodeSpacing = 210;
 
 ui::CanvasGroup& BuildUpgradeStrip(GameObject& parent, std::string name, Vec2 at) {
     GameObject& strip = ui::Box(parent, std::move(name), at, {kPathNodes * kNodeSpacing + 40, 250},
-                              Color{0.08f, 0.1f, 0.2f, 0.85f}, 40)
+                                Color{0.08f, 0.1f, 0.2f, 0.85f}, 40)
                             .gameObject();
     auto& group = strip.AddComponent<ui::CanvasGroup>();
     group.alpha = 0;
@@ -156,8 +180,9 @@ void AddOfferScreens(CanvasController& screens) {
         offer->animOpenName = "Shown";
         BuildOfferLayout(*offer);
     }
-    single.UpgradePathLeft = &BuildUpgradeStrip(single.gameObject(), "UpgradePathLeft", {0, 560});
-    single.UpgradePathRight = &BuildUpgradeStrip(single.gameObject(), "UpgradePathRight", {0, 560});
+    GameObject& front = *single.cardAnchor->gameObject().parent();
+    single.UpgradePathLeft = &BuildUpgradeStrip(front, "UpgradePathLeft", {0, 560});
+    single.UpgradePathRight = &BuildUpgradeStrip(front, "UpgradePathRight", {0, 560});
 }
 
 template <class Offer>
@@ -174,8 +199,10 @@ void StartOffer(CanvasPopups popup, int cardType, std::function<void()> onComple
 }  // namespace
 
 void RegisterSwipeOfferContent(engine::Runtime& runtime) {
-    runtime.catalog().RegisterTemplate(kSwipeCardTemplate, [](GameObject& root) { BuildCard(root, kSwipeLook); });
-    runtime.catalog().RegisterTemplate(kDevilCardTemplate, [](GameObject& root) { BuildCard(root, kDevilLook); });
+    runtime.catalog().RegisterTemplate(kSwipeCardTemplate,
+                                       [](GameObject& root) { BuildCard(root, kSwipeLook); });
+    runtime.catalog().RegisterTemplate(kDevilCardTemplate,
+                                       [](GameObject& root) { BuildCard(root, kDevilLook); });
 
     AddMainScenePart("SwipeOffers", [](MainSceneRefs& refs) {
         refs.gameManager.CardGO = kSwipeCardTemplate;

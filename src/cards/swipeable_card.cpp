@@ -91,7 +91,8 @@ namespace {
 // A canvas point in the space of the content's parent (canvas space when it has none).
 engine::Vec2 InParentSpace(const engine::ui::RectTransform& content, engine::Vec2 canvasPoint) {
     engine::Vec2 local = canvasPoint;
-    if (const engine::ui::RectTransform* parent = content.parentRect()) parent->CanvasPointToLocal(canvasPoint, local);
+    if (const engine::ui::RectTransform* parent = content.parentRect())
+        parent->CanvasPointToLocal(canvasPoint, local);
     return local;
 }
 
@@ -100,9 +101,14 @@ engine::Vec2 InParentSpace(const engine::ui::RectTransform& content, engine::Vec
 void SwipeableCard::OnBeginDrag(engine::ui::PointerEventData& e) {
     engine::ui::RectTransform* c = content();
     if (!c || decided_) return;
+    const bool wasReturning = returning_;
     StopTweens();
-    startPos_ = c->anchoredPosition();
-    startRotZ_ = c->transform().localRotation;
+    // Grabbed again on its way back: it still belongs where it was returning to, not mid-way.
+    if (!wasReturning) {
+        startPos_ = c->anchoredPosition();
+        startRotZ_ = c->transform().localRotation;
+    }
+    returning_ = false;
     // From where the finger went down, so the whole travel counts towards the drag threshold.
     startPointerLocal_ = InParentSpace(*c, e.pressPosition);
     dragging_ = false;
@@ -154,16 +160,21 @@ void SwipeableCard::FlyOut(bool isLeft) {
     StopTweens();
     const float s = isLeft ? -1.0f : 1.0f;
     const engine::Vec2 from = c->anchoredPosition();
-    tweens->To(c, [c] { return c->anchoredPosition(); }, [c](engine::Vec2 v) { c->SetAnchoredPosition(v); },
-               engine::Vec2{from.x + s * flyOutDistance, from.y}, flyOutDuration)
+    tweens
+        ->To(
+            c, [c] { return c->anchoredPosition(); }, [c](engine::Vec2 v) { c->SetAnchoredPosition(v); },
+            engine::Vec2{from.x + s * flyOutDistance, from.y}, flyOutDuration)
         .SetEase(engine::Ease::InCubic)
         .SetUpdate(true);
-    tweens->RotateLocal(c->gameObject(), c->transform().localRotation + s * kFlyOutTiltShare * maxTilt, flyOutDuration)
+    tweens
+        ->RotateLocal(c->gameObject(), c->transform().localRotation + s * kFlyOutTiltShare * maxTilt,
+                      flyOutDuration)
         .SetEase(engine::Ease::InCubic)
         .SetUpdate(true);
     engine::Handle<SwipeableCard> self(this);
-    tweens->To(
-              cg_.Get(), [this] { return Alpha(); }, [this](float a) { SetAlpha(a); }, 0.0f, flyOutDuration)
+    tweens
+        ->To(
+            cg_.Get(), [this] { return Alpha(); }, [this](float a) { SetAlpha(a); }, 0.0f, flyOutDuration)
         .SetEase(engine::Ease::InCubic)
         .SetUpdate(true)
         .OnComplete([self, isLeft] {
@@ -186,14 +197,24 @@ void SwipeableCard::SnapBack() {
     engine::TweenManager* tweens = Tweens();
     if (!c || !tweens) return;
     StopTweens();
-    tweens->To(c, [c] { return c->anchoredPosition(); }, [c](engine::Vec2 v) { c->SetAnchoredPosition(v); },
-               startPos_, snapBackDuration)
+    tweens
+        ->To(
+            c, [c] { return c->anchoredPosition(); }, [c](engine::Vec2 v) { c->SetAnchoredPosition(v); },
+            startPos_, snapBackDuration)
         .SetEase(snapEase)
         .SetUpdate(true);
-    tweens->RotateLocal(c->gameObject(), startRotZ_, snapBackDuration).SetEase(snapEase).SetUpdate(true);
-    tweens->To(
-              cg_.Get(), [this] { return Alpha(); }, [this](float a) { SetAlpha(a); }, 1.0f,
-              kSnapFadeShare * snapBackDuration)
+    returning_ = true;
+    engine::Handle<SwipeableCard> self(this);
+    tweens->RotateLocal(c->gameObject(), startRotZ_, snapBackDuration)
+        .SetEase(snapEase)
+        .SetUpdate(true)
+        .OnComplete([self] {
+            if (self) self->returning_ = false;
+        });
+    tweens
+        ->To(
+            cg_.Get(), [this] { return Alpha(); }, [this](float a) { SetAlpha(a); }, 1.0f,
+            kSnapFadeShare * snapBackDuration)
         .SetUpdate(true);
     OnSwipeProgress.Raise(0);
 }

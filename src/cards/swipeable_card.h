@@ -122,7 +122,8 @@ private:
     float startRotZ_ = 0;
     float maxVertical_ = 40;
     bool dragging_ = false;
-    bool pressed_ = false;  // a drag began on this card and has not ended
+    bool pressed_ = false;    // a drag began on this card and has not ended
+    bool returning_ = false;  // snapping back: a new grab keeps the place it is returning to
     bool decided_ = false;
 };
 

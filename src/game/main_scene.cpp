@@ -22,6 +22,7 @@
 #include "engine/ui/text.h"
 #include "feedback/glow_spot.h"
 #include "game/backgrounds.h"
+#include "vocab/draw_order.h"
 #include "game/game.h"
 #include "game/unit_content.h"
 #include "run/character_manager.h"
@@ -57,11 +58,6 @@ std::string& LaunchLevelStorage() {
     return level;
 }
 
-// The drawing order of a unit at height y: lower units are drawn in front.
-int DepthOrder(float y) {
-    return 500 - engine::RoundToInt(500 * y);
-}
-
 // The enemy spawned while the enemy content provides no default enemy: it takes its place in the
 // run's lists and looks like an enemy, and does nothing else.
 class PlaceholderEnemy : public EnemyBase {
@@ -78,7 +74,7 @@ public:
         self.transform().localScale = self.transform().localScale * 1.3f;
         if (GameObject* sprites = self.FindChild("Sprites")) {
             for (auto* r : sprites->GetComponentsInChildren<engine::SpriteRenderer>(true))
-                r->sortingOrder = DepthOrder(transform().position().y);
+                r->sortingOrder = draw_order::DepthOrder(transform().position().y);
             // A little idle bob, out of step between enemies.
             engine::Runtime::Current()
                 .tweens()
@@ -104,7 +100,7 @@ void BuildPlaceholderEnemy(GameObject& root) {
     glow.color = {0, 0, 0, 0.35f};
     glow.blend = engine::BlendMode::Alpha;
     glow.sortingLayer = engine::SortingLayer::Game;
-    glow.sortingOrder = -30000;  // under every unit
+    glow.sortingOrder = draw_order::kGroundShadows;
     GameObject& sprites = scene.CreateObject("Sprites", &root);
     auto& body = sprites.AddComponent<engine::SpriteRenderer>("enemy-placeholder", Vec2{1.3f, 1.3f});
     body.sortingLayer = engine::SortingLayer::Game;
@@ -151,7 +147,8 @@ void BuildCastle(Scene& scene) {
 
 // The run's coin counter, top right, rendered by the UI camera.
 GameObject& BuildCoinCounter(Scene& scene, engine::Camera& uiCamera, UIManager& ui) {
-    engine::ui::Canvas& canvas = engine::ui::CreateCanvas(scene, "CoinCounterCanvas", 5);
+    engine::ui::Canvas& canvas =
+        engine::ui::CreateCanvas(scene, "CoinCounterCanvas", draw_order::kCoinCounter);
     canvas.worldCamera = &uiCamera;
     canvas.SetSortingLayerName("UI");
     GameObject& root = canvas.gameObject();
@@ -253,7 +250,7 @@ void ConnectScreenSeams() {
             if (!canvas) return;
             canvas->worldCamera = &uiCamera;
             canvas->SetSortingLayerName("UI");
-            canvas->sortingOrder = 0;
+            canvas->sortingOrder = draw_order::kScreens;
         };
 }
 

@@ -181,11 +181,25 @@ CharacterBase* GameManager::GetRandomAlly(const CharacterBase* aChar) const {
 }
 
 void GameManager::CheckForLost() {
+    if (defeatCheckHolds_ > 0) {
+        defeatCheckDue_ = true;
+        return;
+    }
     for (const auto& hero : CreatedCharacters)
         if (hero && !hero->IsDead) return;
     engine::Log::Info("Run lost: no hero is left in play");
     OpenPopup(CanvasPopups::GameOver);
     isPaused = true;
+}
+
+void GameManager::HoldDefeatCheck() {
+    ++defeatCheckHolds_;
+}
+
+void GameManager::ReleaseDefeatCheck() {
+    if (defeatCheckHolds_ == 0 || --defeatCheckHolds_ > 0 || !defeatCheckDue_) return;
+    defeatCheckDue_ = false;
+    CheckForLost();
 }
 
 void GameManager::SetSpeed(float speed) {

@@ -158,6 +158,11 @@ public:
     // The defeat test, called by a hero when it is killed: with no hero in play, or every hero
     // dead, opens the popup GameOver and sets isPaused.
     void CheckForLost();
+    // While held (holds nest), CheckForLost only notes that a test is due; the last release runs
+    // it. A card's effect bundle holds it, so that a merge's kills cannot end the run before its
+    // spawn brings the merged hero in.
+    void HoldDefeatCheck();
+    void ReleaseDefeatCheck();
     // Global time scale, and the fixed step 0.02 s x the new scale.
     void SetSpeed(float speed);
     // Drops a flying coin at the object's position under Container. Every coin is worth 10: aValue,
@@ -193,6 +198,8 @@ private:
     engine::Handle<engine::Camera> cam_;
     engine::Handle<engine::Camera> uiCam_;
     bool installedPauseQuery_ = false;
+    int defeatCheckHolds_ = 0;
+    bool defeatCheckDue_ = false;
 };
 
 }  // namespace game

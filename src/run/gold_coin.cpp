@@ -8,6 +8,7 @@
 #include "engine/runtime.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/rect_transform.h"
+#include "vocab/draw_order.h"
 #include "run/game_manager.h"
 #include "run/ui_manager.h"
 
@@ -98,7 +99,7 @@ void RegisterGoldCoinTemplate(engine::Catalog& catalog) {
         engine::GameObject& art = root.scene().CreateObject("Sprite", &root);
         auto& sprite = art.AddComponent<engine::SpriteRenderer>("coin", engine::Vec2{0.9f, 0.9f});
         sprite.sortingLayer = engine::SortingLayer::Game;
-        sprite.sortingOrder = 2000;
+        sprite.sortingOrder = draw_order::kCoins;
         sprite.SetFloat(engine::kGlowProperty, 1.5f);
         // A slow spin: the coin turns edge-on and back while it flies.
         engine::Runtime::Current()

@@ -6,6 +6,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "vocab/draw_order.h"
 #include "run/floating_text_zav.h"
 #include "run/game_manager.h"
 #include "run/main_scene_parts.h"
@@ -92,10 +93,10 @@ FloatingTextZav* TextOverlayManager::ShowOverlayText2(const engine::Transform* t
 
 void RegisterFloatingTextTemplates(engine::Catalog& catalog) {
     catalog.RegisterTemplate(kFloatingTextTemplate, [](engine::GameObject& root) {
-        BuildFloatingText(root, 0, {800, 300}, false);
+        BuildFloatingText(root, draw_order::kFloatingTexts, {800, 300}, false);
     });
     catalog.RegisterTemplate(kFloatingBannerTemplate, [](engine::GameObject& root) {
-        BuildFloatingText(root, 10, {820, 400}, true);
+        BuildFloatingText(root, draw_order::kBanners, {820, 400}, true);
     });
 }
 

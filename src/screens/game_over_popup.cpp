@@ -59,15 +59,18 @@ GameOverPopup& AddGameOverPopup(CanvasController& screens) {
     art::Label(frame, "Hint", "Upgrade your heroes and try again", {0, -50}, {760, 70}, 46,
                Color::FromHex(0xe8ddff));
 
-    RVButton& rv = AddRVButton(frame, {0, -200}, 50);
-    engine::ui::Button& claim = art::BigButton(frame, "ClaimButton", "CONTINUE", "popup_home", {0, -380},
-                                               {600, 160}, art::kOrange, art::kOrangeDark, 76);
+    // Without a video service the claim button takes the video button's place.
+    const bool videos = RewardedVideoServiceConnected();
+    RVButton* rv = videos ? &AddRVButton(frame, {0, -200}, 50) : nullptr;
+    engine::ui::Button& claim =
+        art::BigButton(frame, "ClaimButton", "CONTINUE", "popup_home", {0, videos ? -380.0f : -230.0f},
+                       {600, 160}, art::kOrange, art::kOrangeDark, 76);
     claim.onClick.AddListener([self] {
         if (self) self->ClickedClaim();
     });
 
-    popup.objectsToAnim = {
-        &ribbon, &heart, &skulls, &title.gameObject(), rv.gameObject().parent(), claim.gameObject().parent()};
+    popup.objectsToAnim = {&ribbon, &heart, &skulls, &title.gameObject(), claim.gameObject().parent()};
+    if (rv) popup.objectsToAnim.insert(popup.objectsToAnim.end() - 1, rv->gameObject().parent());
     return popup;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/runtime.h"
 #include "engine/ui/layout_build.h"
 #include "engine/ui/ui.h"
+#include "vocab/draw_order.h"
 #include "run/game_manager.h"
 #include "run/main_scene_parts.h"
 #include "screens/combat_status_bar.h"
@@ -232,7 +233,7 @@ void BuildBottomBar(GameObject& root, IngameUI& hud) {
     auto& barCanvas = bar.AddComponent<ui::Canvas>();
     barCanvas.overrideSorting = true;
     barCanvas.SetSortingLayerName("UI");
-    barCanvas.sortingOrder = 1;
+    barCanvas.sortingOrder = draw_order::kBottomBar;
 
     // Stars around the button while an offer is up (the bar itself is only up then).
     ui::RectTransform& sparkleArea = Fill(bar, "OfferSparkles");

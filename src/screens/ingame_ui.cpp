@@ -118,6 +118,10 @@ std::string ShortestDecimal(float value) {
     return std::string(buffer, end);
 }
 
+std::string SpeedLabel(float timeScale) {
+    return "x" + ShortestDecimal(timeScale);
+}
+
 // ---- OfferSparkles ----
 
 void OfferSparkles::Play() {
@@ -155,6 +159,11 @@ void IngameUI::OnShow() {
     currentExpFill = wantedExpFill = 0;
     currentExpLevel = wantedExpLevel = played;
     if (expFill) expFill->fillAmount = 0;
+    // The wave bar starts empty: the last run's fill means nothing to this one.
+    if (engine::ui::Image* bar = WaveBarImage.Get()) {
+        if (engine::Runtime* runtime = CurrentRuntime()) runtime->tweens().KillTweensOf(bar);
+        bar->fillAmount = 0;
+    }
     if (levelText) levelText->SetText("Lv.1");
     if (counterpopup) counterpopup->gameObject().SetActive(false);
 
@@ -250,15 +259,14 @@ void IngameUI::ShowTowerHealth() {
     if (hpText) hpText->SetText(ShortestDecimal(current));
 }
 
-// The pause menu and the offers put the time scale back to 1 whatever the button said: the label
-// follows the real speed, so it never reads x2 at normal speed. A frozen game (scale 0) leaves it.
+// The pause menu, the offers and the developer keys change the time scale behind the button's
+// back: the label follows the real speed ("x3" after the developer key), so it never lies. A frozen
+// game (scale 0) leaves it.
 void IngameUI::KeepSpeedLabelTrue() {
     const float scale = engine::Runtime::Current().time().timeScale();
     if (scale <= 0) return;
-    const bool fast = scale > 1;
-    if (fast == isDoubleSpeed) return;
-    isDoubleSpeed = fast;
-    if (speedText) speedText->SetText(fast ? "x2" : "x1");
+    isDoubleSpeed = scale > 1;
+    if (speedText) speedText->SetText(SpeedLabel(scale));
 }
 
 // ---- buttons ----
@@ -273,9 +281,10 @@ void IngameUI::PauseGame() {
 
 void IngameUI::DoubleSpeed() {
     GameManager::PlaySound("ButtonClick_pop");
-    isDoubleSpeed = !isDoubleSpeed;
+    // From any fast speed (a developer key's x3 too) the button goes back to x1.
+    isDoubleSpeed = engine::Runtime::Current().time().timeScale() <= 1;
     SetSpeed(isDoubleSpeed ? 2.0f : 1.0f);
-    if (speedText) speedText->SetText(isDoubleSpeed ? "x2" : "x1");
+    if (speedText) speedText->SetText(SpeedLabel(isDoubleSpeed ? 2.0f : 1.0f));
 }
 
 void IngameUI::ClickReRoll() {
@@ -294,9 +303,10 @@ void IngameUI::ClickReRoll() {
         if (!handed) return;
         carried = std::move(*handed);
     }
-    OpenOffer(seams.startThreeCardOffer, CanvasPopups::CardSelect, kCardTypeRandom, std::move(carried));
     hasReRolled = true;
     if (reRollButton) reRollButton->SetInteractable(false);
+    if (OfferSparkles* sparkles = cardselectPS.Get()) sparkles->Stop();
+    OpenOffer(seams.startThreeCardOffer, CanvasPopups::CardSelect, kCardTypeRandom, std::move(carried));
 }
 
 void IngameUI::SetSpeed(float speed) {
@@ -313,7 +323,8 @@ void IngameUI::ToggleBottomBar(bool aShow) {
     SlideAnchored(BottomBar, Axis::Y, aShow ? kBottomBarShownY : kBottomBarHiddenY);
     SlideAnchored(RerollButtonIcon, Axis::X, aShow ? kRerollShownX : kRerollHiddenX);
     if (OfferSparkles* sparkles = cardselectPS.Get()) {
-        if (aShow)
+        // A spent re-roll shows greyed and without the stars that invite a press.
+        if (aShow && !hasReRolled)
             sparkles->Play();
         else
             sparkles->Stop();

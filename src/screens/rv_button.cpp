@@ -60,11 +60,25 @@ void RVButton::SetClaimed() {
     SetBtnState(BtnState::Complete);
 }
 
+namespace {
+bool& ServiceConnected() {
+    static bool connected = false;
+    return connected;
+}
+}  // namespace
+
+bool RewardedVideoServiceConnected() {
+    return ServiceConnected();
+}
+void SetRewardedVideoServiceConnected(bool connected) {
+    ServiceConnected() = connected;
+}
+
 RVButton& AddRVButton(engine::GameObject& parent, engine::Vec2 at, int bonusCoins) {
     namespace art = popup_art;
     const std::string reward = "+" + std::to_string(bonusCoins) + " <sprite=9>";
-    engine::ui::Button& button =
-        art::BigButton(parent, "RVButton", reward, "popup_video", at, {520, 150}, art::kBlue, art::kBlueDark, 64);
+    engine::ui::Button& button = art::BigButton(parent, "RVButton", reward, "popup_video", at, {520, 150},
+                                                art::kBlue, art::kBlueDark, 64);
     engine::GameObject& face = button.gameObject();
     auto& rv = face.AddComponent<RVButton>();
     rv.rvPlacementName = "EndScreenBonusCoins";
@@ -79,7 +93,7 @@ RVButton& AddRVButton(engine::GameObject& parent, engine::Vec2 at, int bonusCoin
         if (self) self->ClickedRV();
     });
     rv.onRVLoading.AddListener([self] {
-        engine::Log::Info("No rewarded-video service: the video is not shown");
+        engine::Log::Info("The rewarded video could not be shown");
         if (self) self->onRVNotShown.Invoke();
     });
     rv.onRVNotShown.AddListener([self] {

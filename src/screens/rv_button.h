@@ -53,10 +53,15 @@ std::string_view ToString(RVButton::BtnState state);
 
 namespace game {
 
-// A rewarded-video button for an end screen, offering `bonusCoins`. There is no advertising service
-// in this build: a click logs that no video can be shown and the button goes back to Ready. A
-// watched video (onRVWatchedSuccess, raised by whatever shows videos) adds the coins and marks the
-// button claimed.
+// Whether a rewarded-video service is connected. This build has none, so the end screens show no
+// video button: a button that promises coins must be able to grant them. Whatever plays videos
+// connects itself before the end screens are built.
+bool RewardedVideoServiceConnected();
+void SetRewardedVideoServiceConnected(bool connected);
+
+// A rewarded-video button for an end screen, offering `bonusCoins`. Should a video fail to show, a
+// click logs it and the button goes back to Ready. A watched video (onRVWatchedSuccess, raised by
+// whatever shows videos) adds the coins and marks the button claimed.
 RVButton& AddRVButton(engine::GameObject& parent, engine::Vec2 at, int bonusCoins);
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/haptics/haptics.h"
 #include "engine/runtime.h"
 #include "engine/ui/canvas.h"
+#include "vocab/draw_order.h"
 #include "meta/player_data.h"
 #include "screens/popup_kit.h"
 #include "ui/canvas_controller.h"
@@ -97,7 +98,7 @@ SettingsPopup& AddSettingsPopup(CanvasController& screens) {
     // Its own canvas, so it can draw over everything else on the "UI" layer.
     auto& canvas = root.AddComponent<engine::ui::Canvas>();
     canvas.overrideSorting = true;
-    canvas.sortingOrder = 20;
+    canvas.sortingOrder = draw_order::kSettings;
     engine::Handle<SettingsPopup> self(&popup);
 
     art::Dim(root);
@@ -125,13 +126,14 @@ SettingsPopup& AddSettingsPopup(CanvasController& screens) {
         label.alignment = engine::ui::HorizontalAlign::Left;
 
         // The switch: a track with a knob that slides to the side of the state.
-        engine::ui::Image& track = art::Box(line, "Switch", {230, 0}, kTrackSize, art::kGreen, kTrackSize.y / 2);
+        engine::ui::Image& track =
+            art::Box(line, "Switch", {230, 0}, kTrackSize, art::kGreen, kTrackSize.y / 2);
         track.raycastTarget = true;
-        art::Box(track.gameObject(), "Inner", {0, 4}, kTrackSize - Vec2{16, 16}, Color::Black().WithAlpha(0.12f),
-                 (kTrackSize.y - 16) / 2);
+        art::Box(track.gameObject(), "Inner", {0, 4}, kTrackSize - Vec2{16, 16},
+                 Color::Black().WithAlpha(0.12f), (kTrackSize.y - 16) / 2);
         auto& state = art::Label(track.gameObject(), "State", "ON", {0, 0}, {120, 70}, 40);
-        engine::ui::Image& knob = art::Box(track.gameObject(), "Knob", {kKnobTravel, 0}, {84, 84},
-                                           Color::FromHex(0xfdf7ff), 42);
+        engine::ui::Image& knob =
+            art::Box(track.gameObject(), "Knob", {kKnobTravel, 0}, {84, 84}, Color::FromHex(0xfdf7ff), 42);
         art::Box(knob.gameObject(), "KnobShade", {0, -12}, {60, 30}, Color::Black().WithAlpha(0.1f), 15);
         auto& button = track.gameObject().AddComponent<engine::ui::Button>();
         button.targetGraphic = &track;

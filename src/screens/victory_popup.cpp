@@ -36,7 +36,8 @@ void VictoryPopUp::OnShow() {
     IntData& selected = PlayerData::Levels::SelectedLevelIdx;
     const int played = selected.value();
     if (!PlayedTheTutorial()) selected.Set(played + 1);
-    if (engine::ui::Text* label = LevelText.Get()) label->SetText("Stage: " + std::to_string(selected.value()));
+    if (engine::ui::Text* label = LevelText.Get())
+        label->SetText("Stage: " + std::to_string(selected.value()));
     // One report per run, for the level that was played (numbered from 1).
     if (engine::Runtime::Exists()) engine::Runtime::Current().analytics().GameFinished(true, 0, played + 1);
     GameData::SetEnemyHealthBoostPerWin(GameData::EnemyHealthBoostPerWin() + kEnemyHealthBoostPerWin);
@@ -73,7 +74,8 @@ VictoryPopUp& AddVictoryPopUp(CanvasController& screens) {
     constexpr float kStarY[] = {190, 230, 190};
     constexpr float kStarSize[] = {170, 210, 170};
     for (int i = 0; i < 3; ++i) {
-        engine::ui::Image& star = art::Icon(frame, "Star", "popup_star", {kStarX[i], kStarY[i]}, kStarSize[i]);
+        engine::ui::Image& star =
+            art::Icon(frame, "Star", "popup_star", {kStarX[i], kStarY[i]}, kStarSize[i]);
         star.transform().localRotation = (1 - i) * 12.0f;
         stars.push_back(&star.gameObject());
     }
@@ -81,16 +83,20 @@ VictoryPopUp& AddVictoryPopUp(CanvasController& screens) {
     auto& level = art::Label(frame, "LevelText", "Stage: 0", {0, 50}, {700, 110}, 88, art::kGold);
     art::Label(frame, "Subtitle", "The tower stands!", {0, -50}, {700, 70}, 48, Color::FromHex(0xe8ddff));
 
-    RVButton& rv = AddRVButton(frame, {0, -200}, 100);
-    engine::ui::Button& claim = art::BigButton(frame, "ClaimButton", "CLAIM", "coin", {0, -380}, {560, 160},
-                                               art::kGreen, art::kGreenDark, 80);
+    // Without a video service the claim button takes the video button's place.
+    const bool videos = RewardedVideoServiceConnected();
+    RVButton* rv = videos ? &AddRVButton(frame, {0, -200}, 100) : nullptr;
+    engine::ui::Button& claim =
+        art::BigButton(frame, "ClaimButton", "CLAIM", "coin", {0, videos ? -380.0f : -230.0f}, {560, 160},
+                       art::kGreen, art::kGreenDark, 80);
     claim.onClick.AddListener([self] {
         if (self) self->ClickedClaim();
     });
 
     popup.LevelText = &level;
-    popup.objectsToAnim = {&ribbon, &trophy, stars[0], stars[1], stars[2], &level.gameObject(),
-                           rv.gameObject().parent(), claim.gameObject().parent()};
+    popup.objectsToAnim = {
+        &ribbon, &trophy, stars[0], stars[1], stars[2], &level.gameObject(), claim.gameObject().parent()};
+    if (rv) popup.objectsToAnim.insert(popup.objectsToAnim.end() - 1, rv->gameObject().parent());
     return popup;
 }
 

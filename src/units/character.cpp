@@ -19,6 +19,7 @@
 #include "engine/ui/text.h"
 #include "feedback/glow_spot.h"
 #include "feedback/simple_flash.h"
+#include "vocab/draw_order.h"
 #include "run/balance_database.h"
 #include "run/character_manager.h"
 #include "run/enemy_manager.h"
@@ -360,7 +361,7 @@ void Character::LateUpdate() {
 
 void Character::DepthSort() {
     const float y = transform().position().y;
-    const int order = 500 - engine::RoundToInt(500 * y);
+    const int order = draw_order::DepthOrder(y);
     if (std::fabs(y - _lastY) > 0.01f) {
         _lastY = y;
         for (std::size_t i = 0; i < spriteRenderers.size(); ++i)

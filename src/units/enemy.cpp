@@ -19,6 +19,7 @@
 #include "engine/tween/tween_manager.h"
 #include "feedback/glow_spot.h"
 #include "feedback/simple_flash.h"
+#include "vocab/draw_order.h"
 #include "run/balance_database.h"
 #include "run/enemy_manager.h"
 #include "run/game_manager.h"
@@ -406,7 +407,7 @@ void Enemy::DepthSort() {
     if (!(std::fabs(y - lastY) > 0.01f)) return;
     lastY = y;
     // Held to the int range: an enemy thrown far off must not wrap to the front.
-    const int order = engine::SaturatingSub(500, engine::RoundToInt(500 * y));
+    const int order = draw_order::DepthOrder(y);
     int k = 0;
     for (const auto& h : spriteRenderers) {
         engine::SpriteRenderer* r = h.Get();

@@ -17,6 +17,7 @@
 #include "engine/runtime.h"
 #include "engine/tween/tween_manager.h"
 #include "feedback/glow_spot.h"
+#include "vocab/draw_order.h"
 #include "run/game_manager.h"
 #include "run/main_scene_parts.h"
 #include "units/health_bar.h"
@@ -32,10 +33,10 @@ using engine::Vec3;
 
 // Drawing orders on the sorting layer "Game": units sort themselves by height between about
 // -19000 and -8000 (500 - 500 y); shadows and pools lie under all of them, bursts over them.
-constexpr int kShadowOrder = -30000;
-constexpr int kPoolOrder = -29000;
-constexpr int kTrailOrder = -28000;
-constexpr int kBurstOrder = 20000;
+constexpr int kShadowOrder = draw_order::kGroundShadows;
+constexpr int kPoolOrder = draw_order::kGroundPools;
+constexpr int kTrailOrder = draw_order::kGroundTrails;
+constexpr int kBurstOrder = draw_order::kUnitBursts;
 
 // ---- effect components ----
 
@@ -55,7 +56,8 @@ public:
         if (drift.SqrLength() > 0)
             tw.Move(self, self.transform().position() + drift, duration).SetEase(engine::Ease::OutQuad);
         if (spin != 0)
-            tw.RotateLocal(self, self.transform().localRotation + spin, duration).SetEase(engine::Ease::OutQuad);
+            tw.RotateLocal(self, self.transform().localRotation + spin, duration)
+                .SetEase(engine::Ease::OutQuad);
         for (auto* r : self.GetComponentsInChildren<engine::SpriteRenderer>(true))
             tw.Fade(*r, 0, duration * 0.55f).SetDelay(duration * 0.45f).SetEase(engine::Ease::InQuad);
         scene().Destroy(self, duration);
@@ -99,7 +101,8 @@ public:
 // The particle numbers of every enemy effect are presets in this file.
 constexpr std::string_view kEffects = "Effects/Enemies";
 
-engine::SpriteRenderer& FxSprite(GameObject& root, const char* name, const char* sprite, Vec2 size, int order) {
+engine::SpriteRenderer& FxSprite(GameObject& root, const char* name, const char* sprite, Vec2 size,
+                                 int order) {
     GameObject& o = root.scene().CreateObject(name, &root);
     auto& r = o.AddComponent<engine::SpriteRenderer>(sprite, size);
     r.sortingLayer = engine::SortingLayer::Game;
@@ -176,33 +179,249 @@ void BuildExplosion(GameObject& root) {
 std::vector<EnemyLook> MakeLooks() {
     const Color plain = Color::White();
     return {
-        {"Orc", EnemyKind::Orc, AttackTypeEnum::Melee, false, 90, 10, 2.9f, 1, 1.3f, 0, 5, 0.6f, 6,
-         "enemy_orc", nullptr, {0.38f, 0.42f}, 0.55f, 20, nullptr, 1.15f, plain, false, false,
-         "Animations/EnemyBrute", 1, nullptr, nullptr},
-        {"Ranged", EnemyKind::Ranged, AttackTypeEnum::Ranged, false, 70, 8, 3.1f, 1, 4.5f, 0, 6, 0.6f, 6,
-         "enemy_goblin", "enemy_bow", {0.5f, 0.36f}, 0.58f, -35, nullptr, 1.05f, plain, false, false,
-         "Animations/EnemyArcher", 1, kEnemyArrowTemplate, nullptr},
-        {"Miniboss", EnemyKind::Miniboss, AttackTypeEnum::Melee, false, 240, 16, 2.6f, 1, 1.8f, 0, 25, 0.9f, 8,
-         "enemy_ogre", "enemy_hammer", {0.62f, 0.4f}, 0.62f, 25, nullptr, 1.7f, plain, true, false,
-         "Animations/EnemyBrute", 0.8f, nullptr, nullptr},
-        {"Boss", EnemyKind::Boss, AttackTypeEnum::Melee, false, 600, 24, 2.4f, 1, 2, 0, 60, 1.2f, 10,
-         "enemy_gorilla", "enemy_axe", {0.52f, 0.42f}, 0.62f, 25, "enemy_crown", 2.6f, {1, 0.86f, 0.86f, 1}, true,
-         true, "Animations/EnemyBrute", 0.65f, nullptr, nullptr},
-        {"Mage", EnemyKind::Mage, AttackTypeEnum::Mage, false, 55, 9, 2.5f, 1.6f, 5.5f, 0, 8, 0.6f, 6,
-         "enemy_mage", "enemy_orb", {0.42f, 0.55f}, 0.4f, 0, nullptr, 1.15f, {0.72f, 0.5f, 0.92f, 1}, false, false,
-         "Animations/EnemyCaster", 1, kEnemyOrbTemplate, nullptr},
-        {"Ghost", EnemyKind::Ghost, AttackTypeEnum::Melee, false, 45, 7, 2.8f, 1, 1.3f, 60, 7, 0.6f, 6,
-         "enemy_ghost", nullptr, {0, 0}, 0, 0, nullptr, 1.1f, {0.85f, 0.95f, 1, 0.78f}, false, false,
-         "Animations/EnemyGhost", 1, nullptr, nullptr},
-        {"Kamikaze", EnemyKind::Kamikaze, AttackTypeEnum::Kamikaze, false, 30, 12, 3.6f, 1, 1.0f, 0, 6, 0.6f, 6,
-         "enemy_bomb", "fx_fire", {0.3f, 0.98f}, 0.32f, 0, nullptr, 1.0f, plain, false, false,
-         "Animations/EnemyBomber", 1, nullptr, kFxExplosion},
-        {"Minion", EnemyKind::Minion, AttackTypeEnum::Melee, false, 18, 4, 3.3f, 0.8f, 1.1f, 0, 2, 0.45f, 6,
-         "enemy_skull", "enemy_bone", {0.34f, 0.32f}, 0.45f, 40, nullptr, 0.78f, plain, false, false,
-         "Animations/EnemySkeleton", 1, nullptr, nullptr},
-        {"Bat", EnemyKind::Ghost, AttackTypeEnum::Melee, true, 25, 5, 3.2f, 1, 1.5f, 0, 3, 0.6f, 6,
-         "enemy_bat", nullptr, {0, 0}, 0, 0, nullptr, 1.0f, {0.85f, 0.75f, 1, 1}, false, false,
-         "Animations/EnemyBat", 1, nullptr, nullptr},
+        {"Orc",
+         EnemyKind::Orc,
+         AttackTypeEnum::Melee,
+         false,
+         90,
+         10,
+         2.9f,
+         1,
+         1.3f,
+         0,
+         5,
+         0.6f,
+         6,
+         "enemy_orc",
+         nullptr,
+         {0.38f, 0.42f},
+         0.55f,
+         20,
+         nullptr,
+         1.15f,
+         plain,
+         false,
+         false,
+         "Animations/EnemyBrute",
+         1,
+         nullptr,
+         nullptr},
+        {"Ranged",
+         EnemyKind::Ranged,
+         AttackTypeEnum::Ranged,
+         false,
+         70,
+         8,
+         3.1f,
+         1,
+         4.5f,
+         0,
+         6,
+         0.6f,
+         6,
+         "enemy_goblin",
+         "enemy_bow",
+         {0.5f, 0.36f},
+         0.58f,
+         -35,
+         nullptr,
+         1.05f,
+         plain,
+         false,
+         false,
+         "Animations/EnemyArcher",
+         1,
+         kEnemyArrowTemplate,
+         nullptr},
+        {"Miniboss",
+         EnemyKind::Miniboss,
+         AttackTypeEnum::Melee,
+         false,
+         240,
+         16,
+         2.6f,
+         1,
+         1.8f,
+         0,
+         25,
+         0.9f,
+         8,
+         "enemy_ogre",
+         "enemy_hammer",
+         {0.62f, 0.4f},
+         0.62f,
+         25,
+         nullptr,
+         1.7f,
+         plain,
+         true,
+         false,
+         "Animations/EnemyBrute",
+         0.8f,
+         nullptr,
+         nullptr},
+        {"Boss",
+         EnemyKind::Boss,
+         AttackTypeEnum::Melee,
+         false,
+         600,
+         24,
+         2.4f,
+         1,
+         2,
+         0,
+         60,
+         1.2f,
+         10,
+         "enemy_gorilla",
+         "enemy_axe",
+         {0.52f, 0.42f},
+         0.62f,
+         25,
+         "enemy_crown",
+         2.6f,
+         {1, 0.86f, 0.86f, 1},
+         true,
+         true,
+         "Animations/EnemyBrute",
+         0.65f,
+         nullptr,
+         nullptr},
+        {"Mage",
+         EnemyKind::Mage,
+         AttackTypeEnum::Mage,
+         false,
+         55,
+         9,
+         2.5f,
+         1.6f,
+         5.5f,
+         0,
+         8,
+         0.6f,
+         6,
+         "enemy_mage",
+         "enemy_orb",
+         {0.42f, 0.55f},
+         0.4f,
+         0,
+         nullptr,
+         1.15f,
+         {0.72f, 0.5f, 0.92f, 1},
+         false,
+         false,
+         "Animations/EnemyCaster",
+         1,
+         kEnemyOrbTemplate,
+         nullptr},
+        {"Ghost",
+         EnemyKind::Ghost,
+         AttackTypeEnum::Melee,
+         false,
+         45,
+         7,
+         2.8f,
+         1,
+         1.3f,
+         60,
+         7,
+         0.6f,
+         6,
+         "enemy_ghost",
+         nullptr,
+         {0, 0},
+         0,
+         0,
+         nullptr,
+         1.1f,
+         {0.85f, 0.95f, 1, 0.78f},
+         false,
+         false,
+         "Animations/EnemyGhost",
+         1,
+         nullptr,
+         nullptr},
+        {"Kamikaze",
+         EnemyKind::Kamikaze,
+         AttackTypeEnum::Kamikaze,
+         false,
+         30,
+         12,
+         3.6f,
+         1,
+         1.0f,
+         0,
+         6,
+         0.6f,
+         6,
+         "enemy_bomb",
+         "fx_fire",
+         {0.3f, 0.98f},
+         0.32f,
+         0,
+         nullptr,
+         1.0f,
+         plain,
+         false,
+         false,
+         "Animations/EnemyBomber",
+         1,
+         nullptr,
+         kFxExplosion},
+        {"Minion",
+         EnemyKind::Minion,
+         AttackTypeEnum::Melee,
+         false,
+         18,
+         4,
+         3.3f,
+         0.8f,
+         1.1f,
+         0,
+         2,
+         0.45f,
+         6,
+         "enemy_skull",
+         "enemy_bone",
+         {0.34f, 0.32f},
+         0.45f,
+         40,
+         nullptr,
+         0.78f,
+         plain,
+         false,
+         false,
+         "Animations/EnemySkeleton",
+         1,
+         nullptr,
+         nullptr},
+        {"Bat",
+         EnemyKind::Ghost,
+         AttackTypeEnum::Melee,
+         true,
+         25,
+         5,
+         3.2f,
+         1,
+         1.5f,
+         0,
+         3,
+         0.6f,
+         6,
+         "enemy_bat",
+         nullptr,
+         {0, 0},
+         0,
+         0,
+         nullptr,
+         1.0f,
+         {0.85f, 0.75f, 1, 1},
+         false,
+         false,
+         "Animations/EnemyBat",
+         1,
+         nullptr,
+         nullptr},
     };
 }
 
@@ -289,8 +508,8 @@ void BuildEnemy(GameObject& root, const EnemyLook& look) {
     if (look.trim) RigSprite(rig, "Trim", look.trim, {0.2f, 0.98f, 0}, {0.36f, 0.36f});
     // The weapon hand; kept without art too, so every animated path exists.
     if (look.weapon) {
-        auto& w = RigSprite(rig, "Weapon", look.weapon,
-                            {look.weaponPosition.x, look.weaponPosition.y, 0}, {look.weaponSize, look.weaponSize});
+        auto& w = RigSprite(rig, "Weapon", look.weapon, {look.weaponPosition.x, look.weaponPosition.y, 0},
+                            {look.weaponSize, look.weaponSize});
         w.transform().localRotation = look.weaponRotation;
     } else {
         GameObject& hand = scene.CreateObject("Weapon", &rig);
@@ -299,8 +518,8 @@ void BuildEnemy(GameObject& root, const EnemyLook& look) {
 
     // Where hits show and shots start (root-local).
     scene.CreateObject("HitPoint", &root).transform().localPosition = {0, 0.05f * s, 0};
-    scene.CreateObject("ShootPoint", &root).transform().localPosition =
-        {look.weaponPosition.x * s, (look.weaponPosition.y - 0.5f) * s, 0};
+    scene.CreateObject("ShootPoint", &root).transform().localPosition = {
+        look.weaponPosition.x * s, (look.weaponPosition.y - 0.5f) * s, 0};
 
     // What projectiles and area blows find.
     auto& box = root.AddComponent<engine::BoxCollider2D>();
@@ -326,7 +545,8 @@ void RegisterEnemyTemplates(engine::Catalog& catalog) {
         const EnemyLook* l = &look;
         catalog.RegisterTemplate(look.templateName, [l](GameObject& root) { BuildEnemy(root, *l); });
     }
-    catalog.RegisterTemplate(kEnemyDefaultTemplate, [](GameObject& root) { BuildEnemy(root, *FindEnemyLook("Orc")); });
+    catalog.RegisterTemplate(kEnemyDefaultTemplate,
+                             [](GameObject& root) { BuildEnemy(root, *FindEnemyLook("Orc")); });
 }
 
 void RegisterCombatEffectTemplates(engine::Catalog& catalog) {

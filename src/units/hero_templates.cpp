@@ -21,6 +21,7 @@
 #include "engine/ui/text.h"
 #include "feedback/glow_spot.h"
 #include "feedback/simple_flash.h"
+#include "vocab/draw_order.h"
 #include "units/character.h"
 #include "units/character_animator.h"
 #include "units/health_bar.h"

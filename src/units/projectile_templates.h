@@ -18,6 +18,7 @@
 // Projectiles draw on the sorting layer "Game" above the units (order kProjectileOrder), effects
 // above them. Game thread only.
 #include "engine/core/math.h"
+#include "vocab/draw_order.h"
 
 namespace engine {
 class Catalog;
@@ -40,8 +41,8 @@ inline constexpr const char* kFxDarkBurst = "FX_DarkBurst";
 
 // Drawing order of flying projectiles on the "Game" layer (units sort below about 1000 on the
 // battlefield heights), and of impact effects.
-inline constexpr int kProjectileOrder = 3000;
-inline constexpr int kImpactOrder = 3200;
+inline constexpr int kProjectileOrder = draw_order::kProjectiles;
+inline constexpr int kImpactOrder = draw_order::kImpacts;
 
 // Builders of each template into a fresh root (what the registered templates run).
 void BuildArrow(engine::GameObject& root);

@@ -126,7 +126,9 @@ TEST_F(CameraFollowerTest, LeavesTheCameraAloneWithNoHeroInPlayAndSkipsTheDead) 
     EXPECT_NEAR(mainCam().orthographicSize, 2 + 5 / engine::Camera::aspect(), 1e-3f);
 }
 
-TEST_F(CameraFollowerTest, TheCardFramingShiftsTheOffsetUntilZoomNormal) {
+// While a card offer is up the team is framed in the band below the card: its box centred at the
+// band's height on screen and tall enough to fit; back to the battle framing after.
+TEST_F(CameraFollowerTest, TheCardFramingPutsTheTeamInTheBandBelowTheCardUntilZoomNormal) {
     follower->centerOffsetCard = {1, 4, -12};
     Hero({0, 24, 0});
     StepSeconds(3);
@@ -134,12 +136,26 @@ TEST_F(CameraFollowerTest, TheCardFramingShiftsTheOffsetUntilZoomNormal) {
     follower->ZoomInToPlacement();
     StepSeconds(3);
     EXPECT_NEAR(mainCam().transform().position().x, 1, 1e-3f);
-    EXPECT_NEAR(mainCam().transform().position().y, 28, 1e-3f);
     EXPECT_NEAR(mainCam().transform().position().z, -12, 1e-3f);
+    auto screenY = [this](float worldY) {
+        return (worldY - mainCam().transform().position().y) / mainCam().orthographicSize;
+    };
+    EXPECT_NEAR(mainCam().orthographicSize, 5, 1e-3f);
+    EXPECT_NEAR(screenY(24), follower->cardBandCentre, 1e-3f);
+
+    Hero({2, 30, 0});  // a tall team opens the view so that it still fits the band
+    StepSeconds(3);
+    EXPECT_NEAR(screenY(27), follower->cardBandCentre, 1e-3f);
+    EXPECT_NEAR(mainCam().orthographicSize, (3 + 1) / follower->cardBandHalfHeight, 1e-2f);
+    EXPECT_GE(screenY(24) - 1 / mainCam().orthographicSize,
+              follower->cardBandCentre - follower->cardBandHalfHeight - 1e-3f);
+    EXPECT_LE(screenY(30) + 1 / mainCam().orthographicSize,
+              follower->cardBandCentre + follower->cardBandHalfHeight + 1e-3f);
+
     follower->ZoomNormal();
     StepSeconds(3);
     EXPECT_EQ(follower->centerOffset, follower->centerOffsetNormal);
-    EXPECT_NEAR(mainCam().transform().position().y, 25.5f, 1e-3f);
+    EXPECT_NEAR(mainCam().transform().position().y, 27 + 1.5f, 1e-3f);
     EXPECT_NEAR(mainCam().transform().position().z, -10, 1e-3f);
 }
 

@@ -377,6 +377,41 @@ TEST_F(CardEffectExecutorTest, MergeTieGoesToTheEarlierHeroAndASingleHeroIsLeftA
     EXPECT_FALSE(t3.IsDead);
 }
 
+// Defeat is judged when the whole bundle has run: a merge of the last two heroes leaves the merged
+// hero standing, while a bundle that truly leaves nobody still ends the run, once.
+TEST_F(CardEffectExecutorTest, DefeatIsJudgedOnTheWholeBundleNotOnEachKill) {
+    struct Case {
+        const char* what;
+        std::vector<EffectStep> steps;
+        bool lost;
+    };
+    const Case cases[] = {
+        {"merge of the last two", {MakeStep(EffectType::MergeSameClass, ArenaClass::Tank)}, false},
+        {"merge, then one more spawn",
+         {MakeStep(EffectType::MergeSameClass, ArenaClass::Tank),
+          MakeStep(EffectType::Spawn, ArenaClass::Tank)},
+         false},
+        {"both removed", {MakeStep(EffectType::RemoveRandom), MakeStep(EffectType::RemoveRandom)}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (Character* hero : Listed()) hero->Kill();
+        gm().CreatedCharacters.clear();
+        Hero(ArenaClass::Tank, -1, 0.5f);
+        Hero(ArenaClass::Tank, 1, 0.5f);
+        screens.clear();
+        const EffectBundle bundle{"test", c.steps};
+        CardEffectExecutor::Apply(&bundle);
+        EXPECT_EQ(CountScreen("popup:GameOver"), c.lost ? 1 : 0);
+        if (!c.lost) {
+            const std::vector<Character*> listed = Listed();
+            EXPECT_TRUE(std::any_of(listed.begin(), listed.end(),
+                                    [](const Character* h) { return !h->IsDead && h->IsLegendary; }));
+        }
+        gm().isPaused = false;
+    }
+}
+
 // ---- RerollUnits ----
 
 TEST_F(CardEffectExecutorTest, RerollSpawnsOneHeroPerLivingHeroAndFellsTheOldOnesInRealTime) {

@@ -118,6 +118,69 @@ TEST(CardDraw, AnEmptyDrawIsAnErrorAndYieldsNone) {
     EXPECT_EQ(log.Count("Cannot get a random element from an empty or null list."), 2);
 }
 
+// ---- what is worth offering now ----
+
+EffectStep Step(EffectType type, ArenaClass cls = ArenaClass::Any, bool onEnemies = false) {
+    EffectStep s;
+    s.type = type;
+    s.targetClass = cls;
+    s.amount = 2;
+    s.affectEnemies = onEnemies;
+    return s;
+}
+
+// The card just offered and cards with a side that would change nothing give way, in both pools;
+// when nothing else is left the draw still offers a card.
+TEST(CardDraw, TheCardJustOfferedAndCardsThatWouldDoNothingGiveWay) {
+    const CardDataPtr plain = Card("plain", {SpawnStep(ArenaClass::Any)});
+    const CardDataPtr revive =
+        Card("revive", {Step(EffectType::Revive)}, {Step(EffectType::ModifyHPPercent)});
+    const CardDataPtr merge =
+        Card("merge", {SpawnStep(ArenaClass::Any)}, {Step(EffectType::MergeSameClass, ArenaClass::Mage)});
+    const CardDataPtr strike = Card("strike", {Step(EffectType::Kill, ArenaClass::Any, true)});
+    struct Case {
+        const char* what;
+        std::vector<CardDataPtr> pool;
+        CardDrawState state;
+        std::set<std::string> allowed;
+    };
+    CardDrawState nobodyFell = State(2, {});
+    CardDrawState oneFell = nobodyFell;
+    oneFell.fallen[static_cast<std::size_t>(ArenaClass::Any)] = 1;
+    CardDrawState justPlain = oneFell;
+    justPlain.lastOfferedId = "plain";
+    CardDrawState twoMages = State(2, {ArenaClass::Mage});
+    twoMages.living[static_cast<std::size_t>(ArenaClass::Mage)] = 2;
+    twoMages.enemiesAlive = 3;
+    twoMages.lastOfferedId = "plain";
+    const Case cases[] = {
+        {"no revive with nobody fallen", {plain, revive}, nobodyFell, {"plain"}},
+        {"a revive once someone fell", {plain, revive}, oneFell, {"plain", "revive"}},
+        {"not the card just offered", {plain, revive}, justPlain, {"revive"}},
+        {"no merge or strike without their targets",
+         {plain, merge, strike},
+         State(2, {ArenaClass::Mage}),
+         {"plain"}},
+        {"merge and strike with targets", {plain, merge, strike}, twoMages, {"merge", "strike"}},
+        {"the only card is still offered", {plain}, justPlain, {"plain"}},
+    };
+    engine::Random::Seed(5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CardLibrary lib;
+        lib.midCards = c.pool;
+        lib.devilCards = c.pool;
+        std::set<std::string> seen;
+        for (int i = 0; i < 60; ++i) {
+            for (const CardDataPtr& card : {lib.GetRandom(c.state), lib.GetRandomDevil(c.state)}) {
+                ASSERT_NE(card, nullptr);
+                seen.insert(card->cardId);
+            }
+        }
+        EXPECT_EQ(seen, c.allowed);
+    }
+}
+
 // ---- the equipped filter ----
 
 TEST(CardDraw, ACardWithAStepForAnUnequippedClassIsKeptOutOnEitherSide) {

@@ -7,6 +7,7 @@
 #include "card_select_support.h"
 #include "engine/haptics/haptics.h"
 #include "engine/physics/collider_2d.h"
+#include "engine/ui/text.h"
 #include "run/enemy_manager.h"
 #include "tower/room.h"
 #include "units/character.h"
@@ -83,19 +84,23 @@ TEST_F(CardPlacementTest, ARoomCardDroppedOnAValidCellIsBuiltThereAndEndsTheOffe
     EXPECT_TRUE(LitCells().empty());
 }
 
-TEST_F(CardPlacementTest, ARoomCardThatCannotBeBuiltGoesBackToItsSlot) {
+// A miss puts the card back in its slot in its dealt pose and says why on the banner for a while.
+TEST_F(CardPlacementTest, ARoomCardThatCannotBeBuiltGoesBackToItsSlotAndTheBannerSaysWhy) {
     struct Case {
         const char* what;
         Vec2 (*target)(CardPlacementTest&);
         int energy;
+        const char* reason;
     } const cases[] = {
-        {"an invalid cell", [](CardPlacementTest& t) { return t.ScreenOfCell(0, 0); }, 100000},
+        {"an invalid cell", [](CardPlacementTest& t) { return t.ScreenOfCell(0, 0); }, 100000,
+         "Drop the room on a lit cell"},
         {"the sky",
          [](CardPlacementTest&) {
              return Vec2{540, 150};
          },
-         100000},
-        {"a valid cell without the energy", [](CardPlacementTest& t) { return t.ScreenOfCell(2, 4); }, 5},
+         100000, "Drop the room on a lit cell"},
+        {"a valid cell without the energy", [](CardPlacementTest& t) { return t.ScreenOfCell(2, 4); }, 5,
+         "Not enough energy"},
     };
     for (const Case& c : cases) {
         gm().CurrentEnergy = c.energy;
@@ -103,8 +108,24 @@ TEST_F(CardPlacementTest, ARoomCardThatCannotBeBuiltGoesBackToItsSlot) {
         Card* card = FirstCard(true);
         ASSERT_NE(card, nullptr);
         const Vec2 slot = card->rectTransform->anchoredPosition();
-        DragTo(*card, c.target(*this));
+        engine::ui::RectTransform& face =
+            *card->gameObject().children()[1]->GetComponent<engine::ui::RectTransform>();
+        const Vec2 pose = face.anchoredPosition();
+        const float tilt = face.transform().localRotation;
+        const engine::ui::Text& banner =
+            *Popup()->bannerObj->gameObject().FindChild("BannerText")->GetComponent<engine::ui::Text>();
+        DragTo(*card, c.target(*this), false);
+        // Held: the banner shows the energy there is against the room's cost.
+        EXPECT_EQ(banner.text(), "ENERGY " + std::to_string(c.energy) + "  COST " +
+                                     std::to_string(card->roomData->energyCost))
+            << c.what;
+        rt().input().InjectPointer(engine::PointerAction::Up, c.target(*this));
         StepSeconds(0.5);
+        EXPECT_NEAR(face.anchoredPosition().y, pose.y, 0.5f) << c.what;
+        EXPECT_NEAR(face.transform().localRotation, tilt, 0.01f) << c.what;
+        EXPECT_EQ(banner.text().rfind(c.reason, 0), 0u) << c.what << ": " << banner.text();
+        StepSeconds(3);
+        EXPECT_EQ(banner.text(), CardSelect::kBannerText) << c.what;
         EXPECT_EQ(grid().GetRoomAt({2, 4}), nullptr) << c.what;
         EXPECT_EQ(gm().CurrentEnergy, c.energy) << c.what;
         EXPECT_EQ(completions, 0) << c.what;

@@ -75,7 +75,9 @@ TEST_F(CardSelectSingleTest, TheTowerTargetStopsCatchingHitsWhileTheOfferIsOpen)
     if (!collider) collider = &target->AddComponent<engine::BoxCollider2D>();
     std::vector<std::string> hud;
     GameManager::seams.toggleBottomBar = [&](bool show) { hud.push_back(show ? "bar+" : "bar-"); };
-    GameManager::seams.toggleSpecialAbilities = [&](bool show) { hud.push_back(show ? "abilities+" : "abilities-"); };
+    GameManager::seams.toggleSpecialAbilities = [&](bool show) {
+        hud.push_back(show ? "abilities+" : "abilities-");
+    };
     SwipeableCard& card = OpenAndSettle();
     EXPECT_FALSE(collider->enabled());
     Swipe(card, {card.decisionThreshold, 0});
@@ -84,31 +86,47 @@ TEST_F(CardSelectSingleTest, TheTowerTargetStopsCatchingHitsWhileTheOfferIsOpen)
     EXPECT_EQ(hud, (std::vector<std::string>{"bar+", "abilities-", "bar-", "abilities+"}));
 }
 
-TEST_F(CardSelectSingleTest, DrawbackBadgesShowLossesOnlyAndTheRightOneIgnoresHints) {
+// A badge names a real loss in words on either side, or is hidden: never a bare dash, never a gain.
+TEST_F(CardSelectSingleTest, DrawbackBadgesNameRealLossesOnEitherSideOrHide) {
     SwipeableCard& card = OpenAndSettle();
+    EffectStep enemiesFall = Step(EffectType::Kill, 0, "5 enemies destroyed");
+    enemiesFall.affectEnemies = true;
+    EffectStep killOne = Step(EffectType::Kill);
+    killOne.amount = 1;
     struct Case {
         std::vector<EffectStep> left, right;
-        bool leftShown, rightShown;
-        const char* leftLabel;
-        const char* rightLabel;
+        const char* leftLabel;   // null: hidden
+        const char* rightLabel;  // null: hidden
     };
     const Case cases[] = {
-        {{Step(EffectType::ModifyHPPercent, -20)}, {Step(EffectType::ModifyHPPercent, 20)}, true, false, "\u2014", ""},
+        {{Step(EffectType::ModifyHPPercent, -20)},
+         {Step(EffectType::ModifyHPPercent, 20)},
+         "-20% HP",
+         nullptr},
         {{Step(EffectType::Heal), Step(EffectType::Kill, 0, "Lose two")},
-         {Step(EffectType::RemoveRandom, 0, "Gone!")}, true, true, "Lose two", "-2 Any"},
-        {{Step(EffectType::AddXP)}, {Step(EffectType::RerollUnits)}, false, true, "", "\u2014"},
+         {Step(EffectType::RemoveRandom, 0, "Gone!")},
+         "Lose two",
+         "Gone!"},
+        {{Step(EffectType::AddXP)}, {Step(EffectType::RerollUnits)}, nullptr, "Team rerolled"},
+        {{enemiesFall}, {killOne, Step(EffectType::RemoveRandom)}, nullptr, "-1 hero"},
+        {{Step(EffectType::RemoveRandom)}, {Step(EffectType::Kill)}, "-1 random hero", "-2 heroes"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.leftLabel);
+        SCOPED_TRACE(c.leftLabel ? c.leftLabel : "hidden");
         card.card = QuietCard({"l", c.left}, {"r", c.right});
         single().SetupNegatives();
-        EXPECT_EQ(BadgeShown(single().leftIconImage.Get()), c.leftShown);
-        EXPECT_EQ(BadgeShown(single().rightIconImage.Get()), c.rightShown);
-        if (c.leftShown) {
+        EXPECT_EQ(BadgeShown(single().leftIconImage.Get()), c.leftLabel != nullptr);
+        EXPECT_EQ(BadgeShown(single().rightIconImage.Get()), c.rightLabel != nullptr);
+        if (c.leftLabel) {
             EXPECT_EQ(single().leftText->text(), c.leftLabel);
         }
-        if (c.rightShown) {
+        if (c.rightLabel) {
             EXPECT_EQ(single().rightText->text(), c.rightLabel);
+        }
+        for (const engine::ui::Image* icon : {single().leftIconImage.Get(), single().rightIconImage.Get()}) {
+            if (BadgeShown(icon)) {
+                EXPECT_FALSE(icon->sprite().empty());
+            }
         }
     }
 }

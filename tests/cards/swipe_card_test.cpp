@@ -25,8 +25,9 @@ protected:
         StepSeconds(1.0);  // past the intro
         card = single()._card.Get();
         ASSERT_NE(card, nullptr);
-        card->Configure(card->content(), [this] { decisions.push_back("left"); },
-                        [this] { decisions.push_back("right"); }, QuietCard());
+        card->Configure(
+            card->content(), [this] { decisions.push_back("left"); },
+            [this] { decisions.push_back("right"); }, QuietCard());
         card->OnSwipeProgress.Subscribe([this](float p) { progress.push_back(p); });
         rest = card->content()->anchoredPosition();
     }
@@ -141,7 +142,7 @@ TEST_F(SwipeCalibrationTest, DistancesFollowTheContentButNeverDropBelowTheirFloo
         float threshold, flyOut, vertical;
     };
     const Case cases[] = {
-        {{200, 300}, {200, 300}, 80, 300, 40},     // floors: 56, 120, 24 would be too small
+        {{200, 300}, {200, 300}, 80, 300, 40},  // floors: 56, 120, 24 would be too small
         {{500, 700}, {1080, 1920}, 140, 648, 153.6f},
     };
     engine::GameObject& canvas = engine::ui::CreateCanvas(scene(), "Canvas").gameObject();
@@ -160,3 +161,50 @@ TEST_F(SwipeCalibrationTest, DistancesFollowTheContentButNeverDropBelowTheirFloo
 }
 
 }  // namespace
+
+// The real pointer path (Input read by the scene's event system): a short fast flick whose press,
+// moves and release all land in one or two frames still ends in a return, and a long one decides.
+class SwipeFlickTest : public SwipeCardTest {
+protected:
+    void Flick(float travel, bool splitAcrossFrames) {
+        engine::Input& input = rt().input();
+        const Vec2 c = CardCentre(*card);
+        const Vec2 from{c.x, engine::ui::Canvas::kReferenceSize.y - c.y};  // target pixels, y down
+        input.InjectPointer(PointerAction::Down, from);
+        input.InjectPointer(PointerAction::Move, from + Vec2{travel / 2, 0});
+        if (splitAcrossFrames) Step();
+        input.InjectPointer(PointerAction::Move, from + Vec2{travel, 0});
+        input.InjectPointer(PointerAction::Up, from + Vec2{travel, 0});
+        Step();
+    }
+};
+
+TEST_F(SwipeFlickTest, EveryReleaseEndsInAReturnOrADecision) {
+    events().readInput = true;
+    for (const bool split : {false, true}) {
+        SCOPED_TRACE(split ? "over two frames" : "in one frame");
+        for (const float travel : {120.0f, -120.0f}) {
+            Flick(travel, split);
+            StepSeconds(0.5);
+            EXPECT_TRUE(decisions.empty());
+            EXPECT_NEAR(card->content()->anchoredPosition().x, rest.x, 1e-3f);
+            EXPECT_NEAR(card->content()->anchoredPosition().y, rest.y, 1e-3f);
+            EXPECT_NEAR(card->content()->transform().localRotation, 0, 1e-3f);
+            EXPECT_FLOAT_EQ(card->GetComponent<engine::ui::CanvasGroup>()->alpha, 1);
+        }
+    }
+    Flick(card->decisionThreshold + 40, false);
+    StepSeconds(0.5);
+    EXPECT_EQ(decisions, std::vector<std::string>{"right"});
+}
+
+TEST_F(SwipeCardTest, GrabbedAgainOnItsWayBackTheCardStillReturnsToItsPlace) {
+    Swipe(*card, {card->decisionThreshold - 20, 0});
+    StepSeconds(0.05);  // part of the way back
+    ASSERT_GT(card->content()->anchoredPosition().x, rest.x + 1);
+    Swipe(*card, {30, 0});
+    StepSeconds(0.5);
+    EXPECT_TRUE(decisions.empty());
+    EXPECT_NEAR(card->content()->anchoredPosition().x, rest.x, 1e-3f);
+    EXPECT_NEAR(card->content()->transform().localRotation, 0, 1e-3f);
+}

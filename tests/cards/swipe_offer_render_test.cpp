@@ -7,19 +7,24 @@
 #include <cstdlib>
 #include <string>
 
+#include "camera/camera_follower.h"
+#include "cards/card_effect_executor.h"
 #include "cards/card_library.h"
 #include "cards/card_select_devil.h"
 #include "cards/card_select_single.h"
 #include "cards/upgrade_path.h"
 #include "engine/prefs/preferences.h"
-#include "support/game_scene_render_test.h"
 #include "engine/ui/ui.h"
 #include "game/game.h"
 #include "game/main_scene.h"
+#include "run/character_manager.h"
 #include "run/game_manager.h"
+#include "support/game_scene_render_test.h"
+#include "units/character.h"
 
 using namespace game;
 using engine::Vec2;
+using engine::Vec3;
 using render_testing::Rgba;
 
 namespace {
@@ -45,7 +50,6 @@ protected:
                     return c;
         return library->upgradeCards.front();
     }
-
 };
 
 TEST_F(SwipeOfferRenderTest, ASingleOfferMidSwipeShowsTheRightUpgradeStrip) {
@@ -73,7 +77,8 @@ TEST_F(SwipeOfferRenderTest, ASingleOfferMidSwipeShowsTheRightUpgradeStrip) {
     EXPECT_NEAR(offer.UpgradePathRight->alpha, 1, 1e-3);
     // The card's light face is drawn where the card now sits, not where it rested.
     const Vec2 c = card.content()->GetWorldRect().center();
-    const Rgba face = render_testing::PixelAt(frame.get(), engine::RoundToInt(c.x - 180), engine::RoundToInt(1920 - c.y + 60));
+    const Rgba face = render_testing::PixelAt(frame.get(), engine::RoundToInt(c.x - 180),
+                                              engine::RoundToInt(1920 - c.y + 60));
     EXPECT_GT(face.r, 200);
     EXPECT_GT(face.g, 200);
 }
@@ -91,6 +96,55 @@ TEST_F(SwipeOfferRenderTest, TheDevilOfferShowsItsDarkCard) {
     const Rgba face = render_testing::PixelAt(frame.get(), engine::RoundToInt(r.center().x) + 20,
                                               engine::RoundToInt(1920 - r.center().y) + 300);
     EXPECT_LT(face.r + face.g + face.b, 200);
+}
+
+// The team is lifted above the dimmer so it shows while the player chooses, but it stands clear
+// of the card, and any hero that does come under the card is drawn beneath it.
+TEST_F(SwipeOfferRenderTest, TheTeamShowsBelowTheCardAndNeverDrawsOverIt) {
+    EffectStep spawn;
+    spawn.type = EffectType::Spawn;
+    spawn.targetClass = ArenaClass::Mage;
+    spawn.amount = 3;
+    CardEffectExecutor::ApplyStep(spawn);
+    StepSeconds(0.5);
+    GameManager::seams.openPopup(CanvasPopups::CardSelectSingle, {});
+    GameManager::seams.startSingleOffer(kCardTypeRandom, {});
+    StepSeconds(2);  // face up, the framing settled
+    ASSERT_NE(Frame(), nullptr);
+    Keep("swipe_single_team.png");
+
+    CardSelectSingle& offer = *CanvasController::GetPopup<CardSelectSingle>();
+    const engine::ui::Rect card = offer._card->content()->GetWorldRect();
+    const engine::Camera& camera = *engine::Camera::Main();
+    std::vector<Character*> heroes;
+    for (const auto& h : GameManager::Existing()->CreatedCharacters)
+        if (auto* hero = dynamic_cast<Character*>(h.Get())) heroes.push_back(hero);
+    ASSERT_EQ(heroes.size(), 3u);
+    for (const Character* hero : heroes) {
+        const Vec2 screen = camera.WorldToScreen(hero->transform().position());  // y down
+        const Vec2 canvas{screen.x, 1920 - screen.y};
+        EXPECT_GE(screen.x, 0);
+        EXPECT_LE(screen.x, 1080);
+        EXPECT_LT(canvas.y, card.min.y) << "a hero stands behind the card";
+        EXPECT_GT(canvas.y, 0) << "a hero is off screen";
+    }
+
+    // A hero brought in right under the middle of the card and lifted like the team (the camera
+    // held still): the card is what shows there, pixel for pixel.
+    CameraFollower::Existing()->SetEnabled(false);
+    const Vec2 middle{card.center().x, 1920 - card.center().y};  // y down
+    const Rgba before =
+        render_testing::PixelAt(Frame().get(), engine::RoundToInt(middle.x), engine::RoundToInt(middle.y));
+    const Vec3 under = camera.ScreenToWorld(middle) - Vec3{0, 0.6f, 0};  // the body's middle, above the feet
+    ASSERT_NE(CharacterManager::Existing()->SpawnCharacter(*heroes.front()->stats.myData, under), nullptr);
+    SwipeOffer::LiftHeroes(true);
+    engine::SurfacePtr frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    Keep("swipe_single_hero_under_card.png");
+    EXPECT_TRUE(render_testing::Near(
+        render_testing::PixelAt(frame.get(), engine::RoundToInt(middle.x), engine::RoundToInt(middle.y)),
+        before, 4))
+        << "a hero draws over the card";
 }
 
 }  // namespace

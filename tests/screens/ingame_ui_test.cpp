@@ -158,6 +158,29 @@ TEST_F(IngameUITest, TheSpeedLabelFollowsTheSpeedAPopupRestored) {
     EXPECT_FLOAT_EQ(time().timeScale(), 2);
 }
 
+// The label names the real speed, the developer keys' too; the button goes back to x1 from any of them.
+TEST_F(IngameUITest, TheSpeedLabelNamesTheRealSpeedAndTheButtonTogglesOneAndTwo) {
+    ShowHud();
+    struct Case {
+        float scale;
+        const char* label;
+    };
+    for (const Case c : {Case{3, "x3"}, Case{4, "x4"}, Case{10, "x10"}, Case{2, "x2"}}) {
+        time().SetTimeScale(c.scale);
+        Step();
+        EXPECT_EQ(hud().speedText->text(), c.label);
+        hud().DoubleSpeed();
+        EXPECT_FLOAT_EQ(time().timeScale(), 1) << c.label;
+        EXPECT_EQ(hud().speedText->text(), "x1");
+        Step();
+        EXPECT_EQ(hud().speedText->text(), "x1");
+    }
+    hud().DoubleSpeed();
+    Step();
+    EXPECT_FLOAT_EQ(time().timeScale(), 2);
+    EXPECT_EQ(hud().speedText->text(), "x2");
+}
+
 // ---- slides ----
 
 TEST_F(IngameUITest, SlidesRunOnUnscaledTimeAndShowTheSparklesWithTheBottomBar) {
@@ -190,9 +213,12 @@ TEST_F(IngameUITest, EachShowingResetsTheBarTheSpeedAndTheReRoll) {
     hud().currentExpFill = 0.7f;
     hud().counterpopup->gameObject().SetActive(true);
     hud().ToggleBottomBar(true);
+    hud().FillTo(0.75f);
     StepSeconds(0.6);
+    hud().FillTo(1);  // still filling when the panel shows again
 
     ShowHud();
+    EXPECT_FLOAT_EQ(hud().WaveBarImage->fillAmount, 0);
     EXPECT_FLOAT_EQ(hud().currentExpFill, 0);
     EXPECT_FLOAT_EQ(hud().expFill->fillAmount, 0);
     EXPECT_FALSE(hud().isDoubleSpeed);

@@ -1,11 +1,12 @@
 // The rewarded-video button's states and flags, and how the end screens' button behaves with no
 // advertising service.
+#include "screens/rv_button.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
 #include "engine/ui/canvas.h"
 #include "run/game_manager.h"
-#include "screens/rv_button.h"
 #include "support/runtime_fixture.h"
 
 using namespace game;
@@ -59,10 +60,10 @@ TEST_F(RVButtonTest, AClickAfterTheClaimDoesNothing) {
     EXPECT_TRUE(log.Contains("ClickedRV"));
 }
 
-TEST_F(RVButtonTest, WithNoVideoServiceAClickLogsAndTheButtonStaysUsable) {
+TEST_F(RVButtonTest, AVideoThatCannotShowLogsAndTheButtonStaysUsable) {
     rv->ClickedRV();
     EXPECT_TRUE(log.Contains("Set btn state: Loading"));
-    EXPECT_TRUE(log.Contains("No rewarded-video service"));
+    EXPECT_TRUE(log.Contains("The rewarded video could not be shown"));
     EXPECT_TRUE(log.Contains("CancelRV"));
     EXPECT_FALSE(rv->rvClicked);
     ExpectState(State::Ready);

@@ -1,5 +1,7 @@
 // The end screens record the run's result: the selected level, the enemy health boost, the
 // auto-play tester's tally; and their claim takes the player back to a fresh game scene.
+#include "screens/victory_popup.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,14 +13,13 @@
 #include "engine/analytics/analytics.h"
 #include "game/game.h"
 #include "game/main_scene.h"
-
 #include "meta/player_data.h"
 #include "run/game_data.h"
 #include "run/wave_manager.h"
 #include "screens/game_over_popup.h"
 #include "screens/pause_popup.h"
 #include "screens/popup_fixture.h"
-#include "screens/victory_popup.h"
+#include "screens/rv_button.h"
 
 using namespace game;
 
@@ -96,7 +97,8 @@ TEST_F(EndScreenTest, ThreeWinsRaiseTheBoostStepByStepAndADefeatResetsItKeepingT
 
     const std::vector<float> expected{1, 1.22f, 1.44f, 1.66f, 1};
     ASSERT_EQ(boosts.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(boosts[i], expected[i], 1e-5f) << "step " << i;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(boosts[i], expected[i], 1e-5f) << "step " << i;
     EXPECT_EQ(levelBeforeDefeat, 3);
     EXPECT_EQ(PlayerData::Levels::SelectedLevelIdx.value(), 3);
 }
@@ -110,6 +112,38 @@ TEST_F(EndScreenTest, TheEndScreensPopTheirObjectsInWhileTheGameIsFrozen) {
     EXPECT_EQ(TimeScale(), 0);
     for (const auto& o : defeat.objectsToAnim) EXPECT_NEAR(o->transform().localScale.x, 1, 1e-3f) << o->name;
 }
+
+// A video button promises coins, so it is there only when a video service can grant them.
+class EndScreenVideoTest : public EndScreenTest, public testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        SetRewardedVideoServiceConnected(GetParam());
+        EndScreenTest::SetUp();
+    }
+    void TearDown() override {
+        EndScreenTest::TearDown();
+        SetRewardedVideoServiceConnected(false);
+    }
+};
+
+TEST_P(EndScreenVideoTest, TheVideoButtonIsShownOnlyWithAVideoService) {
+    const bool connected = GetParam();
+    for (CanvasPopups id : {CanvasPopups::Victory, CanvasPopups::GameOver}) {
+        SCOPED_TRACE(std::string(ToString(id)));
+        Open(id);
+        StepSeconds(3);
+        engine::GameObject& screen = id == CanvasPopups::Victory ? PopupOf<VictoryPopUp>().gameObject()
+                                                                 : PopupOf<GameOverPopup>().gameObject();
+        std::vector<RVButton*> videos;
+        for (RVButton* rv : screen.GetComponentsInChildren<RVButton>(false))
+            if (rv->gameObject().activeInHierarchy()) videos.push_back(rv);
+        EXPECT_EQ(videos.size(), connected ? 1u : 0u);
+        CanvasController::ClosePopup(id);
+        StepSeconds(1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutService, EndScreenVideoTest, testing::Bool());
 
 TEST_F(EndScreenTest, ClaimClearsTheQueueAndReloadsTheSceneKeepingPersistentValues) {
     Played("level2_waves.json");

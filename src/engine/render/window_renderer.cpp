@@ -39,15 +39,21 @@ std::unique_ptr<WindowRenderer> WindowRenderer::Create(const WindowOptions& opti
     SDL_GetRendererInfo(renderer, &info);
     bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     Log::Info("Renderer: {}{}", info.name ? info.name : "?", vsync ? " with vsync" : "");
+    SDL_Rect windowed{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(options.width, 1),
+                      std::max(options.height, 1)};
+    if (!options.fullscreen) SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
     std::unique_ptr<WindowRenderer> r(
-        new WindowRenderer(window, renderer, vsync, options.fullscreen, options.assetDir));
+        new WindowRenderer(window, renderer, vsync, options.fullscreen, windowed, options.assetDir));
     if (!r->ready()) return nullptr;
     return r;
 }
 
 WindowRenderer::WindowRenderer(SDL_Window* window, SDL_Renderer* renderer, bool vsync, bool fullscreen,
-                               std::string assetDir)
-    : SdlFrameRenderer(window, renderer, true, std::move(assetDir)), vsync_(vsync), fullscreen_(fullscreen) {}
+                               SDL_Rect windowed, std::string assetDir)
+    : SdlFrameRenderer(window, renderer, true, std::move(assetDir)),
+      vsync_(vsync),
+      fullscreen_(fullscreen),
+      windowed_(windowed) {}
 
 Viewport WindowRenderer::viewport() const {
     int ww = 0, wh = 0, ow = 0, oh = 0;
@@ -60,11 +66,29 @@ Viewport WindowRenderer::viewport() const {
 }
 
 void WindowRenderer::ToggleFullscreen() {
-    fullscreen_ = !fullscreen_;
-    if (SDL_SetWindowFullscreen(window(), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        Log::Warning("Could not switch fullscreen: {}", SDL_GetError());
-        fullscreen_ = !fullscreen_;
+    SDL_Window* w = window();
+    if (!fullscreen_) {
+        SDL_Rect bounds{};
+        const int display = SDL_GetWindowDisplayIndex(w);
+        if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) {
+            Log::Warning("Could not switch to full screen: {}", SDL_GetError());
+            return;
+        }
+        SDL_GetWindowPosition(w, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(w, &windowed_.w, &windowed_.h);
+        SDL_SetWindowBordered(w, SDL_FALSE);
+        SDL_SetWindowPosition(w, bounds.x, bounds.y);
+        SDL_SetWindowSize(w, bounds.w, bounds.h);
+        SDL_RaiseWindow(w);
+        fullscreen_ = true;
+        return;
     }
+    // A window opened in a full-screen mode leaves that mode first.
+    if ((SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0) SDL_SetWindowFullscreen(w, 0);
+    SDL_SetWindowBordered(w, SDL_TRUE);
+    SDL_SetWindowSize(w, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(w, windowed_.x, windowed_.y);
+    fullscreen_ = false;
 }
 
 void WindowRenderer::Present() {

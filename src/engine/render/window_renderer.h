@@ -25,19 +25,23 @@ public:
 
     // Where the canvas sits in the window now (recomputed from the window's current size).
     Viewport viewport() const;
-    // Switches between desktop fullscreen and the window.
+    // Switches between filling the display and the window. Full screen is a borderless window the
+    // size of the display rather than a mode change: a server without a window manager ignores
+    // mode requests but honours sizes, and the picture must follow the real size either way.
+    // Back in the window, the size and place from before are restored.
     void ToggleFullscreen();
     bool fullscreen() const { return fullscreen_; }
     // True when presentation waits for the display's refresh, so the loop need not pace itself.
     bool vsync() const { return vsync_; }
 
 private:
-    WindowRenderer(SDL_Window* window, SDL_Renderer* renderer, bool vsync, bool fullscreen,
+    WindowRenderer(SDL_Window* window, SDL_Renderer* renderer, bool vsync, bool fullscreen, SDL_Rect windowed,
                    std::string assetDir);
     void Present() override;
 
     bool vsync_;
     bool fullscreen_;
+    SDL_Rect windowed_;  // size and place to return to from full screen
 };
 
 }  // namespace engine

@@ -77,7 +77,8 @@ void EventSystem::OnDisable() {
 void EventSystem::Update() {
     pointer_.pressedThisFrame = false;
     pointer_.releasedThisFrame = false;
-    if (readInput && Runtime::Exists()) ReadInput();
+    // Only the current system reads the pointer, so no press is handled twice.
+    if (readInput && Current() == this && Runtime::Exists()) ReadInput();
 }
 
 void EventSystem::ReadInput() {

@@ -8,8 +8,8 @@
 // has moved dragThreshold canvas pixels from the press; a click is sent when the pointer goes up
 // over the same click handler and no drag began.
 //
-// One EventSystem is current at a time (the last one enabled). Game code that works outside the
-// UI (dragging in the world) reads pointer() and the raycast results from it.
+// One EventSystem is current at a time (the last one enabled), and only it reads input. Game code
+// that works outside the UI (dragging in the world) reads pointer() and the raycast results from it.
 #include <cstdint>
 
 #include "engine/core/component.h"

@@ -1,0 +1,44 @@
+// The game window going full screen and back (on SDL's offscreen video driver): the picture is
+// laid out for the size the window really has in each state, and the window gets its old size back.
+#include "engine/render/window_renderer.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(WindowRendererTest, FullScreenAndBackLayTheCanvasOutForTheRealWindowEachTime) {
+    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    engine::WindowOptions options;
+    options.vsync = false;
+    std::unique_ptr<engine::WindowRenderer> window = engine::WindowRenderer::Create(options);
+    if (!window) GTEST_SKIP() << "video cannot start here";
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+
+    auto windowSize = [&] {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window->window(), &w, &h);
+        return std::pair{w, h};
+    };
+    // The letterbox is where the canvas goes: it must fit inside the window's real size.
+    auto fitsWindow = [&] {
+        const auto [w, h] = windowSize();
+        const engine::PixelRect box = window->viewport().letterbox();
+        return box.x >= 0 && box.y >= 0 && box.x + box.w <= w && box.y + box.h <= h &&
+               (box.w == w || box.h == h);
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        window->ToggleFullscreen();
+        EXPECT_TRUE(window->fullscreen());
+        EXPECT_EQ(windowSize(), (std::pair{display.w, display.h}));
+        EXPECT_TRUE(fitsWindow());
+        window->ToggleFullscreen();
+        EXPECT_FALSE(window->fullscreen());
+        EXPECT_EQ(windowSize(), (std::pair{options.width, options.height}));
+        EXPECT_TRUE(fitsWindow());
+    }
+}
+
+}  // namespace
