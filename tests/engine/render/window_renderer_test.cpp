@@ -8,6 +8,11 @@
 namespace {
 
 TEST(WindowRendererTest, FullScreenAndBackLayTheCanvasOutForTheRealWindowEachTime) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The offscreen window's renderer loads a driver library that keeps its allocations past
+    // unloading, which the leak checker reports; the release build runs this test.
+    GTEST_SKIP() << "window test runs in the release build";
+#endif
     SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
     engine::WindowOptions options;
     options.vsync = false;
