@@ -48,6 +48,8 @@ std::shared_ptr<const T> PickUniform(const std::vector<std::shared_ptr<const T>>
     return list[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
 }
 
+}  // namespace
+
 // The card faces are drawn, not painted: each card style names a face colour. The upgrade styles
 // share their room's colour.
 engine::Color FaceColour(std::string_view style) {
@@ -69,8 +71,6 @@ engine::Color FaceColour(std::string_view style) {
     engine::Log::Warning("Unknown card style \"{}\"; the card shows the plain face", style);
     return plain;
 }
-
-}  // namespace
 
 void Card::ApplyStyle(const std::string& style) {
     faceStyle_ = style;

@@ -13,6 +13,7 @@
 // while dragging. Owned by the offer popup; game thread only.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -30,6 +31,10 @@ class Text;
 }  // namespace engine::ui
 
 namespace game {
+
+// The face colour of a card style ("cardbg_magic", "cardbg_magic_upgrade", ...); the plain face for
+// an empty or unknown style (with a warning for an unknown one).
+engine::Color FaceColour(std::string_view style);
 
 class Card : public engine::Component,
              public engine::ui::IBeginDragHandler,

@@ -198,6 +198,7 @@ void DevTester::Update() {
     if (input.GetKeyDown(SDLK_t)) UnlockAllClassSpecials();
     if (input.GetKeyDown(SDLK_r)) DealAreaDamage();
     if (input.GetKeyDown(SDLK_c)) OpenPopup(CanvasPopups::Victory);
+    if (input.GetKeyDown(SDLK_h)) CanvasController::Open(CanvasPanels::ArmoryMenu);
 }
 
 }  // namespace game

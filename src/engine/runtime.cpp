@@ -4,8 +4,8 @@
 
 #include "engine/analytics/analytics.h"
 #include "engine/audio/audio.h"
-#include "engine/haptics/haptics.h"
 #include "engine/core/log.h"
+#include "engine/haptics/haptics.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
 #include "engine/prefs/preferences.h"
@@ -26,7 +26,9 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)), routine
     }
     g_current = this;
     if (options_.dataDir.empty()) options_.dataDir = Shipped().dataDir;
-    preferences_ = std::make_unique<Preferences>(options_.preferencesDir);
+    preferences_ = std::make_unique<Preferences>(
+        options_.preferencesDir,
+        options_.preferencesReadOnly ? Preferences::Access::ReadOnly : Preferences::Access::ReadWrite);
     resources_ = std::make_unique<Resources>(options_.dataDir);
     physics_ = std::make_unique<PhysicsWorld>();
     tweens_ = std::make_unique<TweenManager>();
@@ -55,9 +57,13 @@ Runtime& Runtime::Current() {
     return *g_current;
 }
 
-bool Runtime::Exists() { return g_current != nullptr; }
+bool Runtime::Exists() {
+    return g_current != nullptr;
+}
 
-void Runtime::SetRenderer(std::unique_ptr<FrameRenderer> renderer) { renderer_ = std::move(renderer); }
+void Runtime::SetRenderer(std::unique_ptr<FrameRenderer> renderer) {
+    renderer_ = std::move(renderer);
+}
 
 void Runtime::Step(double realDelta) {
     time_.BeginFrame(realDelta);

@@ -29,9 +29,10 @@ public:
 };
 
 struct RuntimeOptions {
-    std::string dataDir;          // shipped data (wave files, data/resources); empty: Shipped().dataDir
-    std::string preferencesDir;   // where the preferences database lives; empty: in-memory store
-    bool headless = true;         // no window, renderer or sound device
+    std::string dataDir;         // shipped data (wave files, data/resources); empty: Shipped().dataDir
+    std::string preferencesDir;  // where the preferences database lives; empty: in-memory store
+    bool headless = true;        // no window, renderer or sound device
+    bool preferencesReadOnly = false;  // open the store's file as one this process may not write
 };
 
 class Runtime {

@@ -7,10 +7,12 @@
 #include "engine/core/log.h"
 #include "engine/runtime.h"
 #include "game/main_scene.h"
-#include "game/pending_panels.h"
+#include "menu/bottom_bar_ui.h"
 #include "menu/menu_content.h"
 #include "meta/meta_content.h"
 #include "run/text_overlay_manager.h"
+#include "screens/armory/armory_content.h"
+#include "screens/armory/armory_menu_ui.h"
 #include "screens/hud_content.h"
 #include "screens/popup_content.h"
 #include "screens/talent_cards_ui.h"
@@ -38,7 +40,9 @@ void RegisterContent(engine::Runtime& runtime) {
     RegisterHudContent(runtime);
     RegisterPopupContent(runtime);
     RegisterMenuContent(runtime);
-    RegisterPendingPanels(runtime);
+    RegisterArmoryContent(runtime);
+    // The armory button's badge: the next hero draw is affordable.
+    BottomBarUI::SetBadgeQuery(BottomBarButtons::ArmoryMenu, [] { return ArmoryMenuUI::ShowNotification(); });
     RegisterTutorialContent(runtime);
     RegisterTalentCardsContent(runtime);
     RegisterDevTools(runtime);

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "engine/core/math.h"
+#include "run/game_data.h"
 #include "run/run_unlocks.h"
 #include "vocab/asset_fields.h"
 
@@ -183,7 +184,22 @@ bool BalanceDatabase::ApplyArchetype(HeroStats& s) const {
 
 void BalanceDatabase::ApplyToCharacter(IBalanceHero* ch) const {
     if (!ch || !ApplyArchetype(ch->GetHeroStats())) return;
+    HeroStats& stats = ch->GetHeroStats();
+    if (const GameData* data = GameData::Existing())
+        ApplyUpgradeLevel(stats, data->HeroLevel(stats.myData->Name));
     SetSpecialUnlocks(ch);
+}
+
+float UpgradeStatFactor(int level) {
+    return 1.0f + 0.1f * static_cast<float>(std::max(level, 1) - 1);
+}
+
+void BalanceDatabase::ApplyUpgradeLevel(HeroStats& s, int level) {
+    const float factor = UpgradeStatFactor(level);
+    if (factor == 1.0f) return;
+    s.MaxHP = static_cast<float>(engine::RoundToInt(s.MaxHP * factor));
+    s.CurrentHP = std::clamp(s.CurrentHP * factor, 0.0f, std::max(s.MaxHP, 0.0f));
+    s.Damage = engine::RoundToInt(static_cast<float>(s.Damage) * factor);
 }
 
 void BalanceDatabase::SetSpecialUnlocks(IBalanceHero* ch) {

@@ -25,6 +25,11 @@ namespace game {
 
 class RunUnlocks;
 
+// What a hero's upgrade level (bought between runs) does in a run: its health and damage are
+// multiplied by 1 + 0.1 x (level - 1) when it enters, before any card effect. 1 for level 1 (and
+// below).
+float UpgradeStatFactor(int level);
+
 struct HealerConfig {
     float healAmount = 6;
     float healCooldown = 2;  // seconds
@@ -88,9 +93,14 @@ public:
     bool ApplyArchetype(HeroStats& stats) const;
 
     // The hero's balance set-up, called by the hero after it took its stats from its data:
-    // ApplyArchetype, then SetSpecialUnlocks. Nothing when `ch` is null, has no data or its class
-    // has no row.
+    // ApplyArchetype, then the hero's upgrade level from the roster of the scene's GameData
+    // (ApplyUpgradeLevel), then SetSpecialUnlocks. Nothing when `ch` is null, has no data or its
+    // class has no row.
     void ApplyToCharacter(IBalanceHero* ch) const;
+
+    // What the upgrade level bought in the armory does when a hero enters a run: MaxHP and Damage
+    // times UpgradeStatFactor(level) (each rounded to a whole number), CurrentHP in proportion.
+    static void ApplyUpgradeLevel(HeroStats& stats, int level);
 
     // Applies every special the run has unlocked for the hero's class (RunUnlocks of the current
     // scene) and the hero has not had yet, in the class's fixed order, on top of the current

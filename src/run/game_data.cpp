@@ -50,6 +50,12 @@ const CharacterData* GameData::GetCharacterData(std::string_view aName) const {
     return nullptr;
 }
 
+int GameData::HeroLevel(std::string_view aName) const {
+    for (const PlayerCharacterState& s : myHeroStates)
+        if (s.characterName == aName) return s.level;
+    return 1;
+}
+
 const RoomData* GameData::GetRoomData(RoomType aType) const {
     for (const RoomDataPtr& data : allRooms)
         if (data && data->roomType == aType) return data.get();

@@ -74,6 +74,8 @@ public:
 
     // The first entry of allCharacters whose Name equals aName exactly, or null.
     const CharacterData* GetCharacterData(std::string_view aName) const;
+    // The upgrade level of the hero's roster state; 1 when the roster holds no state of that name.
+    int HeroLevel(std::string_view aName) const;
     // The first entry of allRooms of that type, or null.
     const RoomData* GetRoomData(RoomType aType) const;
     // The CardBackground of that same room; empty when there is none.

@@ -14,6 +14,7 @@
 #include "screens/game_over_popup.h"
 #include "screens/level_start_popup.h"
 #include "screens/pause_popup.h"
+#include "screens/save_notice.h"
 #include "screens/settings_popup.h"
 #include "screens/victory_popup.h"
 #include "ui/canvas_controller.h"
@@ -52,7 +53,10 @@ void BuildPopups(CanvasController& screens) {
 
 void RegisterPopupContent(engine::Runtime& /*runtime*/) {
     AddMainScenePart("RunPopups", [](MainSceneRefs& refs) {
-        if (refs.newScreens) BuildPopups(refs.screens);
+        if (refs.newScreens) {
+            BuildPopups(refs.screens);
+            AddSaveNoticeIfUnsaved(refs.screens);
+        }
         if (engine::Runtime::Exists())
             engine::Runtime::Current().haptics().SetEnabled(PlayerData::Settings::VibrateEnabled.value());
     });

@@ -89,7 +89,7 @@ void Preferences::DatabaseCloser::operator()(sqlite3* db) const {
     sqlite3_close_v2(db);
 }
 
-Preferences::Preferences(std::string folder) {
+Preferences::Preferences(std::string folder, Access access) : access_(access) {
     if (folder.empty()) return;  // in memory by request
 
     std::error_code ec;
@@ -190,10 +190,18 @@ std::string Preferences::DefaultFolder() {
 Preferences::OpenResult Preferences::Open(const std::string& path, std::string& error) {
     Close();
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int flags =
+        access_ == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
     db_.reset(raw);  // a failed open still hands back a handle that must be closed
     if (rc != SQLITE_OK) {
         error = Describe(raw, rc);
+        Close();
+        return OpenResult::Unavailable;
+    }
+    // SQLite quietly opens a file it may not write for reading only; every write would then fail.
+    if (sqlite3_db_readonly(db_.get(), "main") == 1) {
+        error = "the file is read-only";
         Close();
         return OpenResult::Unavailable;
     }

@@ -40,9 +40,13 @@ class Preferences {
 public:
     static constexpr const char* kFileName = "preferences.db";
 
+    // How the file is opened. ReadOnly opens it as a file this process may not write (what a
+    // read-only file or folder gives), so that case can be met even by a user allowed to write.
+    enum class Access { ReadWrite, ReadOnly };
+
     // `folder` empty: an in-memory store that nothing persists (tests, headless runs).
     // Otherwise the database is `folder`/preferences.db; the folder is created when missing.
-    explicit Preferences(std::string folder);
+    explicit Preferences(std::string folder, Access access = Access::ReadWrite);
     ~Preferences();  // flushes
     Preferences(const Preferences&) = delete;
     Preferences& operator=(const Preferences&) = delete;
@@ -126,6 +130,7 @@ private:
     void RetryPending();
 
     std::string filePath_;
+    Access access_;
     int lockFd_ = -1;
     bool heldElsewhere_ = false;
     bool readOnly_ = false;

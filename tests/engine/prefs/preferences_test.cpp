@@ -364,6 +364,57 @@ TEST_F(PreferencesFileTest, AWriteTheFileRefusesForAMomentIsKeptAndRetried) {
     EXPECT_EQ(IntInFile(file(), "after"), 2);
 }
 
+TEST_F(PreferencesFileTest, AFileThatCannotBeWrittenIsPlayedFromAndNeverTouched) {
+    {
+        Preferences seed(dir.path().string());
+        for (const Entry& e : SampleEntries()) Put(seed, e);
+        seed.SetInt("coins", 4260);
+    }
+    const std::string before = ReadBytes(file());
+    {
+        LogCapture log;
+        Preferences p(dir.path().string(), Preferences::Access::ReadOnly);
+        EXPECT_TRUE(p.readOnly());
+        EXPECT_FALSE(p.persistent());
+        EXPECT_TRUE(log.Contains("progress cannot be saved this run", LogLevel::Error));
+        for (const Entry& e : SampleEntries()) ExpectHolds(p, e);
+        EXPECT_EQ(p.GetInt("coins"), 4260);
+        // The run goes on in memory: what it sets reads back, nothing waits for the file.
+        p.SetInt("coins", 5000);
+        p.SetString("new", "value");
+        p.DeleteKey(SampleEntries().front().key);
+        EXPECT_EQ(p.GetInt("coins"), 5000);
+        EXPECT_EQ(p.GetString("new"), "value");
+        EXPECT_FALSE(p.HasKey(SampleEntries().front().key));
+        EXPECT_EQ(p.pendingWrites(), 0u);
+        p.DeleteAll();
+        p.Flush();
+    }
+    EXPECT_EQ(ReadBytes(file()), before);
+    EXPECT_EQ(IntInFile(file(), "coins"), 4260);
+    EXPECT_FALSE(fs::exists(backup(1)));
+    // A later run that may write finds every earned value where it was.
+    Preferences later(dir.path().string());
+    EXPECT_FALSE(later.readOnly());
+    for (const Entry& e : SampleEntries()) ExpectHolds(later, e);
+}
+
+TEST_F(PreferencesFileTest, ADamagedFileThatCannotBeWrittenIsLeftWhereItIs) {
+    WriteBytes(file(), RandomBytes(4096, 7));
+    const std::string before = ReadBytes(file());
+    LogCapture log;
+    {
+        Preferences p(dir.path().string(), Preferences::Access::ReadOnly);
+        EXPECT_FALSE(p.readOnly());
+        EXPECT_FALSE(p.persistent());
+        p.SetInt("coins", 1);
+        EXPECT_EQ(p.GetInt("coins"), 1);
+    }
+    EXPECT_TRUE(log.Contains(file().string(), LogLevel::Error));
+    EXPECT_EQ(ReadBytes(file()), before);
+    EXPECT_FALSE(fs::exists(backup(1)));
+}
+
 TEST_F(PreferencesFileTest, FolderThatCannotBeCreatedFallsBackToMemory) {
     WriteBytes(dir.path() / "plain file", "not a folder");
     const fs::path impossible = dir.path() / "plain file" / "prefs";

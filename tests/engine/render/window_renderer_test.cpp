@@ -5,9 +5,18 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 TEST(WindowRendererTest, FullScreenAndBackLayTheCanvasOutForTheRealWindowEachTime) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The offscreen window's renderer loads a driver library that keeps its allocations past
+    // unloading; the leak checker would report them against a module it can no longer name.
+    __lsan::ScopedDisabler driverAllocations;
+#endif
     SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
     engine::WindowOptions options;
     options.vsync = false;

@@ -315,6 +315,18 @@ TEST_F(EventSystemTest, AHandlerDestroyedMidPressIsForgotten) {
     EXPECT_EQ(&EventSystem::EnsureExists(scene()), &events());
 }
 
+TEST(EventSystemEnsure, TwoAsksWhileASceneIsBuiltMakeOneEventSystem) {
+    Runtime runtime;
+    runtime.catalog().RegisterScene("TwoParts", [](Scene& scene) {
+        EventSystem& first = EventSystem::EnsureExists(scene);
+        EXPECT_EQ(&EventSystem::EnsureExists(scene), &first);
+    });
+    runtime.scene().Load("TwoParts");
+    runtime.Step(1.0 / 60);
+    EXPECT_EQ(runtime.scene().FindObjectsOfType<EventSystem>(true).size(), 1u);
+    EXPECT_NE(EventSystem::Current(), nullptr);
+}
+
 }  // namespace
 }  // namespace ui_test
 
