@@ -12,11 +12,11 @@
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
 #include "meta/currency_icons.h"
-#include "meta/hero_unlock_progression.h"
+#include "vocab/hero_unlock_progression.h"
 #include "run/balance_database.h"
-#include "tower/room_data.h"
+#include "vocab/room_data.h"
 #include "units/attack_ability.h"
-#include "units/character_data.h"
+#include "vocab/character_data.h"
 
 namespace {
 
