@@ -10,6 +10,7 @@
 #include "menu/bottom_bar_ui.h"
 #include "menu/menu_content.h"
 #include "meta/meta_content.h"
+#include "meta/talent_cards.h"
 #include "run/text_overlay_manager.h"
 #include "screens/armory/armory_content.h"
 #include "screens/armory/armory_menu_ui.h"
@@ -45,6 +46,8 @@ void RegisterContent(engine::Runtime& runtime) {
     BottomBarUI::SetBadgeQuery(BottomBarButtons::ArmoryMenu, [] { return ArmoryMenuUI::ShowNotification(); });
     RegisterTutorialContent(runtime);
     RegisterTalentCardsContent(runtime);
+    // The skills button's badge: a talent card draw is available and affordable.
+    BottomBarUI::SetBadgeQuery(BottomBarButtons::Skills, [] { return CanUpgradeTalents(); });
     RegisterDevTools(runtime);
 }
 

@@ -34,6 +34,12 @@ void UIManager::Start() {
     ShowNumber(CoinBalance());
 }
 
+void UIManager::Update() {
+    if (countTween_.IsActive()) return;
+    const int balance = CoinBalance();
+    if (balance != displayed_) ShowNumber(balance);
+}
+
 void UIManager::AddGold(int amount) {
     const int before = CoinBalance();
     if (GameManager::seams.addCoins) {

@@ -33,6 +33,9 @@ public:
     int displayedGold() const { return displayed_; }
 
     void Start() override;
+    // Follows the balance when it changes outside AddGold (a draw or an upgrade spends coins while
+    // the counter is up), once no count animation is running.
+    void Update() override;
 
 private:
     void ShowNumber(int value);

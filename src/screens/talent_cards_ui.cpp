@@ -40,9 +40,10 @@ constexpr float kPlaceSeconds = 0.35f;
 constexpr float kMergePlaceSeconds = 0.25f;
 constexpr float kToAnchorsSeconds = 0.15f;
 constexpr float kScrollSeconds = 0.5f;
-constexpr float kGridTop = 340;  // content y of the first row's centre
-constexpr Vec2 kGridView{1040, 1180};
-constexpr float kGridViewY = 70;
+constexpr float kGridTop = 290;  // content y of the first row's centre: its top 40 under the view's
+// Between the header and the draw button, which sits clear of the bottom bar (250 high).
+constexpr Vec2 kGridView{1040, 1080};
+constexpr float kGridViewY = 120;
 
 engine::TweenManager& Tweens() {
     return engine::Runtime::Current().tweens();
@@ -568,7 +569,8 @@ TalentCardsUI& AddTalentCardsPanel(CanvasController& screens) {
     for (const Vec2 at : {Vec2{-460, 860}, Vec2{430, 800}, Vec2{-380, -760}, Vec2{470, -700}, Vec2{0, 900}})
         ui::Icon(root, "Sparkle", "bg-glowing-star", at, 60).SetColor(Color{1, 1, 1, 0.5f});
 
-    art::Ribbon(root, "TALENT CARDS", {0, 830}, 760, art::kOrange, art::kOrangeDark);
+    // Left of centre: the run's coin pill stays at the top right of the canvas.
+    art::Ribbon(root, "TALENT CARDS", {-130, 830}, 640, art::kOrange, art::kOrangeDark);
     panel.cardsUnlockedText = &art::Label(root, "CardsUnlocked", "", {0, 705}, {800, 70}, 48);
 
     // The grid, clipped to its view.
@@ -578,7 +580,7 @@ TalentCardsUI& AddTalentCardsPanel(CanvasController& screens) {
     panel.content = &content;
 
     // The draw button.
-    ui::Button& draw = art::BigButton(root, "PullCardButton", " ", "", {0, -660}, {420, 170}, art::kGreen,
+    ui::Button& draw = art::BigButton(root, "PullCardButton", " ", "", {0, -560}, {420, 170}, art::kGreen,
                                       art::kGreenDark, 56);
     draw.onClick.AddListener([self] {
         if (self) self->PullNewCard();
@@ -622,10 +624,10 @@ TalentCardsUI& AddTalentCardsPanel(CanvasController& screens) {
     panel.talentCardsMerge = &rig;
     rigObject.SetActive(false);
 
-    ui::Text& stats = art::Label(overlay, "Stats", "", {0, -470}, {900, 220}, 56, art::kGold);
+    ui::Text& stats = art::Label(overlay, "Stats", "", {0, -380}, {900, 220}, 56, art::kGold);
     panel.stats = &stats;
     stats.gameObject().SetActive(false);
-    ui::Button& skip = art::BigButton(overlay, "SkipButton", "SKIP", "", {0, -720}, {340, 130}, art::kBlue,
+    ui::Button& skip = art::BigButton(overlay, "SkipButton", "SKIP", "", {0, -590}, {340, 130}, art::kBlue,
                                       art::kBlueDark, 56);
     skip.onClick.AddListener([self] {
         if (self) self->SkipStats();

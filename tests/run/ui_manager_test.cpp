@@ -52,6 +52,19 @@ TEST_F(UIManagerTest, AddGoldCreditsAtOnceAndCountsUpThePoppingLabel) {
     EXPECT_EQ(label().color(), engine::Color::White());
 }
 
+TEST_F(UIManagerTest, CoinsSpentElsewhereShowOnTheCounterAfterAnyCountRuns) {
+    ui().AddGold(10);
+    balance -= 60;  // a purchase while the count runs
+    Step(2);
+    EXPECT_GT(ui().displayedGold(), 100);  // the count is not cut short
+    StepSeconds(0.5);
+    EXPECT_EQ(label().text(), "50");
+
+    balance = 20;
+    Step();
+    EXPECT_EQ(label().text(), "20");
+}
+
 TEST_F(UIManagerTest, ABalanceAtTheIntLimitStaysThereOnTheLabel) {
     GameManager::seams.addCoins = [this](int n) { balance = engine::SaturatingAdd(balance, n); };
     balance = std::numeric_limits<int>::max() - 3;

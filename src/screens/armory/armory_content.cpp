@@ -17,7 +17,6 @@
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
-#include "meta/meta_content.h"
 #include "run/main_scene_parts.h"
 #include "screens/armory/armory_menu_ui.h"
 #include "screens/popup_kit.h"
@@ -359,8 +358,6 @@ void BuildPanel(ArmoryMenuUI& menu) {
         art::Box(root, "TeamCount", {-330, 650}, {300, 104}, Color::FromHex(0x1c1533).WithAlpha(0.85f), 52);
     art::Icon(countPill.gameObject(), "Icon", "card_clone", {-95, 0}, 80);
     menu.unlcokedChars = &Label(countPill.gameObject(), "Count", "0/12", {40, 0}, {170, 80}, 60, art::kGold);
-    if (GameObject* coins = root.scene().Instantiate(kCoinCounterTemplate, &root))
-        coins->GetComponent<ui::RectTransform>()->SetAnchoredPosition({330, 650});
 
     BuildPull(menu, root);
 }
