@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "camera/camera_controller.h"
+#include "cards/card_placement.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -169,7 +170,7 @@ void CardSelect::SetupCards(Card::CardType aType) {
     const std::vector<CharacterDataPtr> heroes = GetEquippedCharacterPool();
     engine::Handle<CardSelect> self(this);
     auto done = [self] {
-        if (self) self->CompleteOffer();
+        if (self) self->OnCardPlaced();
     };
     for (const engine::Handle<Card>& handle : CardGameObjects) {
         Card& card = *handle;
@@ -393,23 +394,42 @@ void CardSelect::ClickedPerk(int /*idx*/) {
         if (card) card->gameObject().SetActive(false);
 }
 
+void CardSelect::OnCardPlaced() {
+    if (completed_) return;
+    const bool allPlaced =
+        std::all_of(CardGameObjects.begin(), CardGameObjects.end(),
+                    [](const engine::Handle<Card>& card) { return !card || card->placed(); });
+    if (allPlaced) CompleteOffer();
+}
+
 void CardSelect::TryAutoPlaceCards() {
     const auto& autoPlayer = GameManager::seams.isAutoPlayer;
     if (!autoPlayer || !autoPlayer() || completed_) return;
-    const GridManager* grid = GridManager::Existing();
-    if (grid && grid->CheckforEmptyRooms()) {
+    // Each pass places one card: a hero that can move into its home room first, then a room (which
+    // may give a later hero its home), then a hero into any free room; until none can go.
+    engine::Handle<CardSelect> self(this);
+    auto open = [&] {
+        std::vector<Card*> out;
         for (const engine::Handle<Card>& card : CardGameObjects)
-            if (card && card->IsCharacter()) {
-                if (card->TryAutoPlace()) return;
-                break;
-            }
+            if (card && !card->placed()) out.push_back(card.Get());
+        return out;
+    };
+    for (int pass = 0; pass < kSlots && self && !completed_; ++pass) {
+        bool placedOne = false;
+        for (Card* card : open())
+            if (card->IsCharacter() && card->characterData &&
+                card_placement::FreeHomeRoom(card->characterData->myRoom))
+                if ((placedOne = card->TryAutoPlace())) break;
+        if (!placedOne)
+            for (Card* card : open())
+                if (card->IsRoom() && (placedOne = card->TryAutoPlace())) break;
+        if (!placedOne)
+            for (Card* card : open())
+                if (card->IsCharacter() && (placedOne = card->TryAutoPlace())) break;
+        if (!placedOne) break;
     }
-    for (const engine::Handle<Card>& card : CardGameObjects)
-        if (card && card->IsRoom()) {
-            if (card->TryAutoPlace()) return;
-            break;
-        }
-    engine::Log::Info("Auto-player: no card of the three-card offer could be placed; the offer is skipped");
+    if (!self || completed_) return;
+    engine::Log::Info("Auto-player: the rest of the three-card hand cannot be placed; the hand is ended");
     CompleteOffer();
 }
 

@@ -21,6 +21,7 @@
 #include "run/run_unlocks.h"
 #include "run/unit_stats.h"
 #include "run/wave_manager.h"
+#include "tower/chain_manager.h"
 #include "ui/canvas_controller.h"
 #include "vocab/unit.h"
 
@@ -47,11 +48,19 @@ constexpr std::array<std::pair<ArenaClass, SpecialUnlock>, 6> kClassSpecials{{
 struct Tally {
     int wins = 0;
     int runs = 0;
+    int withRoom = 0;
+    int withChain = 0;
     void Add(bool won) {
         ++runs;
         wins += won ? 1 : 0;
     }
-    double Percent() const { return runs > 0 ? 100.0 * wins / runs : 0.0; }
+    void Add(const TestInfo& run) {
+        Add(run.result);
+        withRoom += run.rooms > 0 ? 1 : 0;
+        withChain += run.chainOfThree ? 1 : 0;
+    }
+    double Percent() const { return Share(wins); }
+    double Share(int n) const { return runs > 0 ? 100.0 * n / runs : 0.0; }
 };
 
 void OpenPopup(CanvasPopups popup) {
@@ -108,7 +117,7 @@ std::string DevTester::BuildSummary(const std::vector<TestInfo>& runs) {
     for (const TestInfo& run : runs) {
         overall.Add(run.result);
         auto& [levelTally, waves] = levels[run.level];
-        levelTally.Add(run.result);
+        levelTally.Add(run);
         waves[run.wave].Add(run.result);
     }
     std::string text = "===== TEST SUMMARY =====\n";
@@ -119,6 +128,9 @@ std::string DevTester::BuildSummary(const std::vector<TestInfo>& runs) {
         const auto& [levelTally, waves] = tallies;
         text += fmt::format("{}: {}/{} wins ({:.1f}%)\n", level, levelTally.wins, levelTally.runs,
                             levelTally.Percent());
+        text += fmt::format("   Built a room: {}/{} ({:.1f}%), a chain of three: {}/{} ({:.1f}%)\n",
+                            levelTally.withRoom, levelTally.runs, levelTally.Share(levelTally.withRoom),
+                            levelTally.withChain, levelTally.runs, levelTally.Share(levelTally.withChain));
         for (const auto& [wave, t] : waves)
             text += fmt::format("   Wave {}: {}/{} wins ({:.1f}%)\n", wave, t.wins, t.runs, t.Percent());
     }
@@ -135,6 +147,11 @@ void DevTester::PrintTestInfo(bool runStatus) {
     } else {
         engine::Log::Warning("[DevTester] No WaveManager: the run is recorded without level and wave");
     }
+    if (const GameManager* gm = GameManager::Existing())
+        info.rooms = static_cast<int>(gm->CreatedRooms.size());
+    // Bolts are made only for chains of three or more.
+    if (const ChainManager* chains = ChainManager::Existing())
+        info.chainOfThree = !chains->CreatedChains.empty();
     Record(std::move(info));
     SetAutoPlaySpeedAfterDelay();
 }
