@@ -46,7 +46,10 @@ void ChainCreated::Init(RoomType home) {
     const auto i = static_cast<std::size_t>(ChainManager::RoomTypeIndex(home));
     if (bannerImage) bannerImage->SetSprite(bannerSprites[i]);
     if (shineImage) shineImage->SetColor(newColor[i].WithAlpha(shineImage->color().a));
-    if (raysImage) raysImage->SetColor(newColor[i].WithAlpha(raysImage->color().a));
+    // The rays in a paler shade, so they read as light behind the disc.
+    const Color c = newColor[i];
+    const Color pale{c.r + (1 - c.r) * 0.5f, c.g + (1 - c.g) * 0.5f, c.b + (1 - c.b) * 0.5f, 1};
+    if (raysImage) raysImage->SetColor(pale.WithAlpha(raysImage->color().a));
     if (text)
         text->SetText("Chain created <br>with <color=#FFDF00>" + std::string(ToString(home)) +
                       "</color> characters");
@@ -117,17 +120,19 @@ engine::Routine ChainCreated::CloseAfterTimer() {
 ChainCreated& AddChainCreatedPopup(CanvasController& screens) {
     auto& popup = AddScreenElement<ChainCreated>(screens, CanvasPopups::ChainCreated);
     engine::GameObject& root = popup.gameObject();
-    engine::GameObject& content = art::Node(root, "Content", {0, 420}, {1080, 700});
+    engine::GameObject& content = art::Node(root, "Content", {0, 540}, {1080, 700});
     auto& group = content.AddComponent<engine::ui::CanvasGroup>();
     group.blocksRaycasts = false;  // the battle goes on under it
 
-    engine::ui::Image& rays = art::Icon(content, "Rays", "armory_rays", {0, 40}, 760);
-    rays.SetColor(Color::White().WithAlpha(0.45f));
-    engine::ui::Image& shine = art::Icon(content, "Shine", "spark", {0, 40}, 520);
-    shine.SetColor(Color::White().WithAlpha(0.8f));
+    engine::ui::Image& rays = art::Icon(content, "Rays", "armory_rays", {0, 60}, 640);
+    rays.SetColor(Color::White().WithAlpha(0.5f));
+    // A disc of the room type's colour behind its picture.
+    engine::ui::Image& shine =
+        art::Box(content, "Shine", {0, 60}, {340, 340}, Color::White().WithAlpha(0.8f), 170);
+    engine::ui::Image& banner = art::Icon(content, "Banner", "room_generic", {0, 60}, 250);
     art::Ribbon(content, "CHAIN CREATED!", {0, -150}, 820, art::kRed, art::kRedDark);
-    engine::ui::Image& banner = art::Icon(content, "Banner", "room_generic", {0, 70}, 300);
-    auto& words = art::Label(content, "Text", "", {0, -300}, {980, 170}, 58, Color::White());
+    art::Box(content, "TextBack", {0, -285}, {860, 150}, Color::Black().WithAlpha(0.45f), 40);
+    auto& words = art::Label(content, "Text", "", {0, -285}, {840, 150}, 54, Color::White());
     words.wrap = true;
 
     popup.bannerImage = &banner;

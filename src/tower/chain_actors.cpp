@@ -10,6 +10,7 @@
 #include "engine/runtime.h"
 #include "run/game_manager.h"
 #include "tower/chain_ability.h"
+#include "tower/grid_cell.h"
 #include "units/enemy.h"
 
 namespace game {
@@ -29,6 +30,12 @@ void Burst(const std::string& templateName, engine::Vec3 at) {
 
 Enemy* ChainEnemyOf(const engine::Collider2D& collider) {
     return collider.gameObject().GetComponentInParent<Enemy>();
+}
+
+bool IsPointerTargetOrChainActor(const engine::Collider2D& collider) {
+    const engine::GameObject& o = collider.gameObject();
+    return o.GetComponentInParent<GridCell>() || o.GetComponentInParent<FallingMeteorite>() ||
+           o.GetComponentInParent<BloodPoison>() || o.GetComponentInParent<HorseChariot>();
 }
 
 void HurtByChain(Enemy& enemy, int damage) {
@@ -118,7 +125,7 @@ void FallingMeteorite::OnTriggerEnter2D(engine::Collider2D& other) {
         Explode();
     } else if (other.gameObject().tag == kDestroyGroundTag) {
         Explode();
-    } else {
+    } else if (!IsPointerTargetOrChainActor(other)) {
         GameManager::PlaySound("MeteoriteExplosion");
     }
 }

@@ -13,7 +13,8 @@
 //   FallingMeteorite  falls along its own down axis at a speed drawn from [min, max]; hurts the
 //                     first enemy it meets and explodes there, explodes on the ground tagged
 //                     "ParticleDestroyGround", and only sounds "MeteoriteExplosion" passing
-//                     anything else (a hero); gone `duration` s after it starts.
+//                     anything else (a hero); gone `duration` s after it starts. The tower's
+//                     click cells and the other chain actors are not things it passes: silent.
 //
 // Everything runs on scaled time: actors stand still while an offer freezes the game. Templates
 // named by the fields are Catalog names, built under GameManager::Container. Game thread only.
@@ -101,6 +102,8 @@ private:
 
 // The enemy a collider belongs to (its object or a parent), or null.
 Enemy* ChainEnemyOf(const engine::Collider2D& collider);
+// The tower cells' pointer colliders and the chain actors themselves: nothing a meteorite meets.
+bool IsPointerTargetOrChainActor(const engine::Collider2D& collider);
 // Deals an ability's damage to an enemy: no owner, no effect, NORMAL, no projectile.
 void HurtByChain(Enemy& enemy, int damage);
 

@@ -116,8 +116,8 @@ void BuildPlane(GameObject& root) {
     // Slower than it could fly, so its four bombs fall on both flanks of the tower.
     plane.speed = 5;
     plane.bombPrefab = kPlaneBombTemplate;
-    // The picture's nose points up and left; turned, it points along the flight.
-    Sprite(root, "Plane", "chain_plane", {1.8f, 1.8f}, Color::White(), kActorOrder, {}, -135);
+    // The picture's nose points up and right; turned, it points along the flight.
+    Sprite(root, "Plane", "chain_plane", {1.8f, 1.8f}, Color::White(), kActorOrder, {}, -45);
     GameObject& exhaust = engine::AddChildParticles(root, "Exhaust", kEffects, "PlaneExhaust").gameObject();
     exhaust.transform().localPosition = {-0.8f, 0, 0};
     auto& shadow = root.scene().CreateObject("Glow", &root).AddComponent<GlowSpot>();
@@ -158,7 +158,7 @@ void BuildPoison(GameObject& root) {
         if (skull != &puff) tweens.Fade(*skull, 0, cloud.duration - fadeAt).SetDelay(fadeAt);
 }
 
-void BuildMeteor(GameObject& root) {
+void BuildRainMeteor(GameObject& root) {
     auto& meteor = root.AddComponent<FallingMeteorite>();
     meteor.explosionPS = kFxMeteorExplosion;
     // Slanted: it falls along its own down axis, down and to the right.
@@ -259,12 +259,12 @@ void RegisterChainContent(engine::Catalog& catalog) {
     catalog.RegisterTemplate(kPlaneTemplate, BuildPlane);
     catalog.RegisterTemplate(kPlaneBombTemplate, BuildBomb);
     catalog.RegisterTemplate(kPoisonTemplate, BuildPoison);
-    catalog.RegisterTemplate(kChainMeteorTemplate, BuildMeteor);
+    catalog.RegisterTemplate(kChainMeteorTemplate, BuildRainMeteor);
     catalog.RegisterTemplate(kChainSkillButtonTemplate, BuildSkillButton);
     AddMainScenePart("Chains", AddChainsToScene);
     if (!GameManager::seams.resetChainBar)
         GameManager::seams.resetChainBar = [] {
-            if (ChainSkillUIBar* bar = ChainSkillUIBar::Existing()) bar->Reset();
+            if (ChainSkillUIBar* bar = ChainSkillUIBar::Find()) bar->Reset();
         };
 }
 

@@ -178,7 +178,7 @@ void ChainManager::RegisterChain(RoomType roomType, std::shared_ptr<const ChainA
     if (!ability || activeChains.contains(roomType)) return;
     ActiveChain entry;
     entry.ability = std::move(ability);
-    if (ChainSkillUIBar* bar = ChainSkillUIBar::Existing())
+    if (ChainSkillUIBar* bar = ChainSkillUIBar::Find())
         entry.uiDisplay = bar->CreateSkillUI(*entry.ability);
     activeChains.emplace(roomType, std::move(entry));
 }

@@ -48,6 +48,13 @@ void ChainSkillUI::Update() {
     if (cooldownMask) cooldownMask->fillAmount = cooldown > 0 ? engine::Clamp01(timer / cooldown) : 0;
 }
 
+ChainSkillUIBar* ChainSkillUIBar::Find() {
+    if (ChainSkillUIBar* bar = Existing()) return bar;
+    if (!engine::Runtime::Exists() || !engine::Runtime::Current().scene().FindObjectOfType<ChainSkillUIBar>(true))
+        return nullptr;
+    return Instance();
+}
+
 ChainSkillUI* ChainSkillUIBar::CreateSkillUI(const ChainAbility& ability) {
     engine::ui::RectTransform* container = skillContainer.Get();
     engine::GameObject* parent = container ? &container->gameObject() : &gameObject();

@@ -6,7 +6,7 @@
 // cooldown still to run (1 = all of it), counted down in scaled time, so it stands still while an
 // offer freezes the game. Each restart pops the icon (1 -> 1.4 -> 1 over 0.4 s, real time).
 //
-// ChainSkillUIBar (scene singleton): builds the buttons from skillUIPrefab under skillContainer,
+// ChainSkillUIBar (scene singleton, found while hidden too): builds the buttons from skillUIPrefab under skillContainer,
 // and is emptied at the start of every run. The bar lives on the screen canvas, which outlives the
 // game scene. Game thread only.
 #include <string>
@@ -46,8 +46,12 @@ public:
     void Update() override;
 };
 
-class ChainSkillUIBar : public framework::Singleton<ChainSkillUIBar> {
+class ChainSkillUIBar : public framework::SingletonScene<ChainSkillUIBar> {
 public:
+    // The bar of the current scene, also while the HUD it sits in is hidden; null, quietly, when
+    // the scene has none.
+    static ChainSkillUIBar* Find();
+
     engine::Handle<engine::ui::RectTransform> skillContainer;
     std::string skillUIPrefab;  // Catalog template carrying a ChainSkillUI
 

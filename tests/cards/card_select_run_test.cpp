@@ -75,6 +75,8 @@ TEST_F(CardSelectRunTest, ARunStartedByHandSwipesItsCardsPlacesARoomAndAHeroAndF
     ASSERT_NE(roomCard, nullptr);
     const RoomType type = roomCard->roomData->roomType;
     DragTo(*roomCard, ScreenOfCell(2, 4));
+    EXPECT_EQ(completions, 0);  // the rest of the hand stays until SKIP
+    Popup()->CompleteOffer();
     ASSERT_EQ(completions, 1);
     Room* room = GridManager::Existing()->GetRoomAt({2, 4});
     ASSERT_NE(room, nullptr);
@@ -86,6 +88,7 @@ TEST_F(CardSelectRunTest, ARunStartedByHandSwipesItsCardsPlacesARoomAndAHeroAndF
     Card* heroCard = FirstCard(false);
     ASSERT_NE(heroCard, nullptr);
     DragTo(*heroCard, ScreenOfCell(2, 4));
+    Popup()->CompleteOffer();
     ASSERT_EQ(completions, 2);
     ASSERT_TRUE(room->isOccupied);
     Character* hero = room->myCharacter.Get();

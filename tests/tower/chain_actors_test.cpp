@@ -143,10 +143,10 @@ TEST_F(ChainActorTest, TheArenaAbilitySendsOneChariotEachWayThatHurtsWhatItMeets
 }
 
 TEST_F(ChainActorTest, AMeteoritePassesThroughAHeroWithASoundAndBurstsOnTheFirstEnemy) {
-    Character& hero = HeroOf(RoomType::Magic, "Hero", {0, 27, 0});
+    Character& hero = HeroOf(RoomType::Magic, "Hero", {8, 27, 0});
     hero.gameObject().AddComponent<engine::BoxCollider2D>().SetSize({0.8f, 1});
-    Enemy& below = Foe({0, 24, 0});
-    auto& meteor = Actor<FallingMeteorite>(kChainMeteorTemplate, {0, 30, 0});
+    Enemy& below = Foe({8, 24, 0});
+    auto& meteor = Actor<FallingMeteorite>(kChainMeteorTemplate, {8, 30, 0});
     meteor.transform().localRotation = 0;  // straight down
     engine::Handle<FallingMeteorite> handle(&meteor);
     EXPECT_GE(meteor.fallSpeed, 10);
@@ -161,11 +161,12 @@ TEST_F(ChainActorTest, AMeteoritePassesThroughAHeroWithASoundAndBurstsOnTheFirst
     EXPECT_EQ(Sounded("MeteoriteExplosion"), 2);
 }
 
-TEST_F(ChainActorTest, AMeteoriteThatMeetsNoEnemyBurstsOnTheGround) {
-    auto& meteor = Actor<FallingMeteorite>(kChainMeteorTemplate, {8, 30, 0});
+TEST_F(ChainActorTest, AMeteoriteThatMeetsNoEnemyFallsSilentlyPastTheTowerAndBurstsOnTheGround) {
+    // Straight down the tower's centre column, past its free cells.
+    auto& meteor = Actor<FallingMeteorite>(kChainMeteorTemplate, {0, 33, 0});
     meteor.transform().localRotation = 0;
     engine::Handle<FallingMeteorite> handle(&meteor);
-    StepSeconds(1.5);
+    StepSeconds(1.8);
     EXPECT_FALSE(handle);
     EXPECT_EQ(Sounded("MeteoriteExplosion"), 1);
 }

@@ -8,10 +8,12 @@
 #include "chain_fixture.h"
 #include "engine/core/log.h"
 #include "engine/runtime.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/image.h"
 #include "run/floating_text_zav.h"
 #include "tower/chain_actors.h"
 #include "tower/chain_skill_ui.h"
+#include "ui/canvas_controller.h"
 
 using namespace game;
 using chain_testing::ChainTest;
@@ -23,7 +25,7 @@ protected:
     // The skill buttons the bar holds now.
     std::vector<ChainSkillUI*> Buttons() {
         std::vector<ChainSkillUI*> out;
-        for (ChainSkillUI* b : scene().FindObjectsOfType<ChainSkillUI>())
+        for (ChainSkillUI* b : scene().FindObjectsOfType<ChainSkillUI>(true))
             if (!b->gameObject().destroyRequested()) out.push_back(b);
         return out;
     }
@@ -127,9 +129,11 @@ TEST_F(ChainManagerTest, AnAbilityFiresHalfASecondAfterItsChainFormsThenEveryCoo
     GameManager::seams.playSound = [&](std::string_view s) {
         if (s == "ActivateSpecialAbility") sounds.emplace_back(s);
     };
+    CanvasController::Open(CanvasController::Panels::Ingame);  // the skill bar is on the HUD
     Seat(2, 4, RoomType::Blood);
     Seat(2, 3, RoomType::Blood);
     chains().CheckChain(Seat(2, 2, RoomType::Blood));
+    ASSERT_EQ(Buttons().size(), 1u);
     ChainSkillUI* button = Buttons().front();
     const float cooldown = chains().activeChains.at(RoomType::Blood).ability->cooldown;
     EXPECT_FLOAT_EQ(cooldown, 10);
@@ -203,23 +207,25 @@ TEST_F(ChainManagerTest, RemovingAChainLocksItsButtonAndStopsItsTimer) {
 
 TEST_F(ChainManagerTest, ABoltFollowsItsHeroesAndHidesWhileOneIsDown) {
     Seat(2, 4, RoomType::Magic);
-    Character& a = Seat(2, 3, RoomType::Magic);
+    Seat(2, 3, RoomType::Magic);
     chains().CheckChain(Seat(2, 2, RoomType::Magic));
     LightningConnector* bolt = chains().CreatedChains.front().Get();
     ASSERT_NE(bolt, nullptr);
-    engine::GameObject* other =
-        bolt->startPoint.Get() == &a.gameObject() ? bolt->endPoint.Get() : bolt->startPoint.Get();
-    a.transform().SetPosition({-1, 25, 0});
-    other->transform().SetPosition({2, 25, 0});
+    engine::GameObject& from = *bolt->startPoint.Get();
+    from.transform().SetPosition({-1, 25, 0});
+    bolt->endPoint->transform().SetPosition({2, 25, 0});
     Step();
     // Three units apart, level: drawn three units wide, unrotated, between them.
     EXPECT_NEAR(bolt->lightningRenderer->size.x * bolt->lightningRenderer->transform().lossyScale().x, 3,
                 1e-4);
     EXPECT_NEAR(bolt->transform().rotation(), 0, 1e-4);
     EXPECT_NEAR(bolt->transform().position().x, 0.5f, 1e-4);
-    a.gameObject().SetActive(false);
+    from.SetActive(false);
     Step();
     EXPECT_FALSE(bolt->lightningRenderer->gameObject().activeSelf());
+    from.SetActive(true);
+    Step();
+    EXPECT_TRUE(bolt->lightningRenderer->gameObject().activeSelf());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/scene.h"
+#include "engine/prefs/preferences.h"
 #include "engine/render/camera.h"
 #include "run/character_manager.h"
 #include "run/game_data.h"
@@ -134,7 +135,7 @@ TEST_P(ChainAbilityRenderTest, TheAbilityAtWork) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Chains, ChainAbilityRenderTest,
-                         testing::Values(AbilityShot{"arena_chariots", RoomType::Arena, 0.25},
+                         testing::Values(AbilityShot{"arena_chariots", RoomType::Arena, 0.4},
                                          AbilityShot{"bunker_plane", RoomType::Bunker, 1.6},
                                          AbilityShot{"blood_poison", RoomType::Blood, 2.2},
                                          AbilityShot{"magic_fireballs", RoomType::Magic, 0.7}),
