@@ -135,7 +135,9 @@ Room* PlaceRoom(const RoomData& data, GridPos cell) {
         engine::Log::Warning("No RoomPlacer in the scene; the room \"{}\" is not built", data.Name);
         return nullptr;
     }
-    return placer->TryPlaceRoom(data, cell);
+    Room* room = placer->TryPlaceRoom(data, cell);
+    if (room) room->TakeWaitingHero();
+    return room;
 }
 
 bool PlaceHero(const CharacterData& data, Room& room) {
@@ -201,6 +203,13 @@ int RoomScore(const GridManager& grid, RoomType type, GridPos cell) {
 
 }  // namespace
 
+int RoomWant(const RoomData& data) {
+    const GridManager* grid = GridManager::Existing();
+    const std::optional<GridPos> cell = BestCellFor(data);
+    if (!grid || !cell) return -1;
+    return RoomScore(*grid, data.roomType, *cell) + (Room::WaitingHeroOf(data.roomType) ? 1000 : 0);
+}
+
 std::optional<GridPos> BestCellFor(const RoomData& data) {
     const GridManager* grid = GridManager::Existing();
     if (!grid) return std::nullopt;
@@ -224,10 +233,8 @@ bool AutoPlace(const Card& card) {
         return cell && PlaceRoom(*card.roomData, *cell) != nullptr;
     }
     if (card.IsCharacter() && card.characterData) {
-        const std::vector<Room*> rooms = FreeRooms();
-        if (rooms.empty()) return false;
         Room* home = FreeHomeRoom(card.characterData->myRoom);
-        return PlaceHero(*card.characterData, home ? *home : *rooms.front());
+        return home && PlaceHero(*card.characterData, *home);
     }
     return false;
 }

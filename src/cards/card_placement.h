@@ -11,7 +11,9 @@
 //     looked for (ChainManager::CheckChain).
 //   A hero that a card effect brings into play (spawned, duplicated, revived, re-rolled, merged)
 //     moves into a free room of its home type when the tower has one (SeatInHomeRoom), and the
-//     chains are looked for; otherwise it stays on the ground.
+//     chains are looked for; otherwise it stays on the ground until a room of its home type is
+//     is free: a room built or left free takes the first such hero in play that has no room
+//     (Room::TakeWaitingHero).
 //
 // Positions: the cards live on the screen canvas; the point under the finger is turned into the
 // world through the main camera, and the cell whose square holds it is the target (occupied
@@ -53,7 +55,7 @@ std::string MissReason(const Card& card, std::optional<engine::Vec2> world);
 
 // Places the card at the world point; true when it was placed (nothing changes otherwise).
 bool PlaceAt(const Card& card, engine::Vec2 world);
-// Builds the room on the cell; null when refused.
+// Builds the room on the cell (a waiting hero of its type moves in); null when refused.
 Room* PlaceRoom(const RoomData& data, GridPos cell);
 // Spawns the hero into the free room and links them; false (nothing changes) when the room
 // already has a hero or the hero cannot be spawned.
@@ -70,8 +72,11 @@ void LookForChains(const Character& hero);
 // The auto-player's cell for a room, as a player who wants chains picks it: next to a room of the
 // same type when it can, else among more rooms of that type; the first in grid order on ties.
 std::optional<GridPos> BestCellFor(const RoomData& data);
-// The auto-player's placement: a room on BestCellFor; a hero into a free room of its home type,
-// else the first free room. True when placed.
+// How much the auto-player wants to build this room now: a hero waiting for it first, then its
+// BestCellFor score; -1 when it cannot be built anywhere.
+int RoomWant(const RoomData& data);
+// The auto-player's placement: a room on BestCellFor; a hero only into a free room of its home
+// type, which a player who wants chains keeps for such heroes. True when placed.
 bool AutoPlace(const Card& card);
 
 }  // namespace card_placement

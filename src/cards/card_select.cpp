@@ -50,6 +50,20 @@ std::shared_ptr<const T> PickUniform(const std::vector<std::shared_ptr<const T>>
     return pool[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(pool.size())))];
 }
 
+// A room card's room: the home of a hero in play still waiting for a room, drawn among them
+// (so a home the team shares comes up more), when the pool has it; else one of the pool alike.
+RoomDataPtr RoomForTheTeam(const std::vector<RoomDataPtr>& pool) {
+    std::vector<RoomDataPtr> wanted;
+    if (const GameManager* gm = GameManager::Existing())
+        for (const auto& handle : gm->CreatedCharacters) {
+            const auto* hero = dynamic_cast<const Character*>(handle.Get());
+            if (!hero || hero->IsDead || hero->currentRoom || !hero->stats.myData) continue;
+            for (const RoomDataPtr& room : pool)
+                if (room && room->roomType == hero->stats.myData->myRoom) wanted.push_back(room);
+        }
+    return PickUniform(wanted.empty() ? pool : wanted);
+}
+
 CharacterDataPtr HeroNamed(std::string_view name) {
     const GameData* data = GameData::Existing();
     if (!data) return nullptr;
@@ -177,12 +191,12 @@ void CardSelect::SetupCards(Card::CardType aType) {
         RoomDataPtr room;
         CharacterDataPtr hero;
         if (aType == Card::CardType::Room) {
-            room =
-                TutorialAt(TutorialStepsEnum::PlaceRoom) ? RoomOfType(RoomType::Magic) : PickUniform(rooms);
+            room = TutorialAt(TutorialStepsEnum::PlaceRoom) ? RoomOfType(RoomType::Magic)
+                                                            : RoomForTheTeam(rooms);
         } else if (aType == Card::CardType::Character) {
             hero = TutorialAt(TutorialStepsEnum::PlaceCharacter) ? HeroNamed("Wizard") : PickUniform(heroes);
         } else if (engine::Random::Range(0, 100) < 50 && !rooms.empty()) {
-            room = PickUniform(rooms);
+            room = RoomForTheTeam(rooms);
         } else if (!heroes.empty()) {
             hero = PickUniform(heroes);
         }
@@ -405,28 +419,27 @@ void CardSelect::OnCardPlaced() {
 void CardSelect::TryAutoPlaceCards() {
     const auto& autoPlayer = GameManager::seams.isAutoPlayer;
     if (!autoPlayer || !autoPlayer() || completed_) return;
-    // Each pass places one card: a hero that can move into its home room first, then a room (which
-    // may give a later hero its home), then a hero into any free room; until none can go.
+    // Each pass places one card, as a player who wants chains would: a hero that has a free home
+    // room first, else the room the tower wants most (see card_placement::RoomWant); until none
+    // can go. Heroes are kept out of other types' rooms.
     engine::Handle<CardSelect> self(this);
-    auto open = [&] {
-        std::vector<Card*> out;
-        for (const engine::Handle<Card>& card : CardGameObjects)
-            if (card && !card->placed()) out.push_back(card.Get());
-        return out;
-    };
     for (int pass = 0; pass < kSlots && self && !completed_; ++pass) {
-        bool placedOne = false;
-        for (Card* card : open())
-            if (card->IsCharacter() && card->characterData &&
-                card_placement::FreeHomeRoom(card->characterData->myRoom))
-                if ((placedOne = card->TryAutoPlace())) break;
-        if (!placedOne)
-            for (Card* card : open())
-                if (card->IsRoom() && (placedOne = card->TryAutoPlace())) break;
-        if (!placedOne)
-            for (Card* card : open())
-                if (card->IsCharacter() && (placedOne = card->TryAutoPlace())) break;
-        if (!placedOne) break;
+        Card* pick = nullptr;
+        for (const engine::Handle<Card>& card : CardGameObjects)
+            if (card && !card->placed() && card->IsCharacter() && card->characterData &&
+                card_placement::FreeHomeRoom(card->characterData->myRoom)) {
+                pick = card.Get();
+                break;
+            }
+        int best = -1;
+        if (!pick)
+            for (const engine::Handle<Card>& card : CardGameObjects)
+                if (card && !card->placed() && card->IsRoom() && card->roomData && card->CanBePlaced())
+                    if (const int want = card_placement::RoomWant(*card->roomData); want > best) {
+                        best = want;
+                        pick = card.Get();
+                    }
+        if (!pick || !pick->TryAutoPlace()) break;
     }
     if (!self || completed_) return;
     engine::Log::Info("Auto-player: the rest of the three-card hand cannot be placed; the hand is ended");

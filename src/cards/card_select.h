@@ -76,8 +76,8 @@ public:
     // A card of the hand was placed: the hand completes once every card is.
     void OnCardPlaced();
     // With the auto-player: places the cards one by one, each time a hero that has a free home
-    // room first, then a room, then a hero into any free room, until none can go; then completes
-    // the offer, so an unattended run never waits here.
+    // room first, else the room the tower wants most, until none can go; then completes the
+    // offer, so an unattended run never waits here.
     void TryAutoPlaceCards();
     // Ends the offer once: zoom back to the battle, time scale restored, the callback run.
     void CompleteOffer();

@@ -50,6 +50,7 @@ struct Tally {
     int runs = 0;
     int withRoom = 0;
     int withChain = 0;
+    int wonWithChain = 0;
     void Add(bool won) {
         ++runs;
         wins += won ? 1 : 0;
@@ -58,6 +59,7 @@ struct Tally {
         Add(run.result);
         withRoom += run.rooms > 0 ? 1 : 0;
         withChain += run.chainOfThree ? 1 : 0;
+        wonWithChain += run.chainOfThree && run.result ? 1 : 0;
     }
     double Percent() const { return Share(wins); }
     double Share(int n) const { return runs > 0 ? 100.0 * n / runs : 0.0; }
@@ -128,9 +130,15 @@ std::string DevTester::BuildSummary(const std::vector<TestInfo>& runs) {
         const auto& [levelTally, waves] = tallies;
         text += fmt::format("{}: {}/{} wins ({:.1f}%)\n", level, levelTally.wins, levelTally.runs,
                             levelTally.Percent());
-        text += fmt::format("   Built a room: {}/{} ({:.1f}%), a chain of three: {}/{} ({:.1f}%)\n",
-                            levelTally.withRoom, levelTally.runs, levelTally.Share(levelTally.withRoom),
-                            levelTally.withChain, levelTally.runs, levelTally.Share(levelTally.withChain));
+        const Tally& t = levelTally;
+        const int noChain = t.runs - t.withChain;
+        const auto share = [](int n, int of) { return of > 0 ? 100.0 * n / of : 0.0; };
+        text += fmt::format(
+            "   Built a room: {}/{} ({:.1f}%), a chain of three: {}/{} ({:.1f}%); won with a chain {}/{} "
+            "({:.1f}%), without {}/{} ({:.1f}%)\n",
+            t.withRoom, t.runs, t.Share(t.withRoom), t.withChain, t.runs, t.Share(t.withChain),
+            t.wonWithChain, t.withChain, share(t.wonWithChain, t.withChain), t.wins - t.wonWithChain, noChain,
+            share(t.wins - t.wonWithChain, noChain));
         for (const auto& [wave, t] : waves)
             text += fmt::format("   Wave {}: {}/{} wins ({:.1f}%)\n", wave, t.wins, t.runs, t.Percent());
     }

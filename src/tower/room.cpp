@@ -8,6 +8,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "run/game_data.h"
 #include "run/game_manager.h"
+#include "tower/chain_manager.h"
 #include "units/character.h"
 
 namespace game {
@@ -124,10 +125,32 @@ void Room::Vacate() {
     if (hero && hero->currentRoom.Get() == this) hero->currentRoom.Reset();
 }
 
+Character* Room::WaitingHeroOf(RoomType home) {
+    const GameManager* gm = GameManager::Existing();
+    if (!gm) return nullptr;
+    for (const engine::Handle<CharacterBase>& handle : gm->CreatedCharacters) {
+        auto* hero = dynamic_cast<Character*>(handle.Get());
+        if (hero && !hero->IsDead && !hero->currentRoom && hero->stats.myData &&
+            hero->stats.myData->myRoom == home)
+            return hero;
+    }
+    return nullptr;
+}
+
+bool Room::TakeWaitingHero() {
+    Character* hero = isOccupied ? nullptr : WaitingHeroOf(roomType);
+    if (!hero) return false;
+    TakeHero(*hero);
+    if (ChainManager* chains = ChainManager::Existing()) chains->CheckChain(*hero);
+    return true;
+}
+
 void Room::VacateIfHeroFell() {
     if (!isOccupied) return;
     const Character* hero = myCharacter.Get();
-    if (!hero || hero->IsDead) Vacate();
+    if (hero && !hero->IsDead) return;
+    Vacate();
+    TakeWaitingHero();
 }
 
 void Room::OnEnable() {

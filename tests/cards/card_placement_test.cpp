@@ -291,24 +291,24 @@ TEST_F(CardPlacementTest, WithNothingPlaceableTheSkipButtonStillEndsTheOffer) {
     EXPECT_EQ(rt().time().timeScale(), 1);
 }
 
-TEST_F(CardPlacementTest, TheAutoPlayerPlacesHeroesInTheirHomeRoomsFirstAndNeverWaits) {
+TEST_F(CardPlacementTest, TheAutoPlayerPutsHeroesOnlyIntoTheirHomeRoomsAndNeverWaits) {
     GameManager::seams.isAutoPlayer = [] { return true; };
     Equip({"Wizard"});
     Room* bunker = BuildRoom(RoomType::Bunker, 2, 4);
     Room* magic = BuildRoom(RoomType::Magic, 2, 3);
     Deal(kCardTypeCharacter);
-    // Three Wizards: the first into the Magic room, the second into the other free room, and the
-    // third has nowhere to go: the hand ends by itself.
-    ASSERT_TRUE(magic->isOccupied && bunker->isOccupied);
+    // Three Wizards: the first into the Magic room; the Bunker room is kept for a Bunker hero, so
+    // the other two have nowhere to go and the hand ends by itself.
+    ASSERT_TRUE(magic->isOccupied);
     EXPECT_EQ(magic->myCharacter->stats.myData->Name, "Wizard");
-    EXPECT_EQ(gm().CreatedCharacters.size(), 2u);
+    EXPECT_FALSE(bunker->isOccupied);
     EXPECT_EQ(completions, 1);
 
-    // No room free and no energy: nothing can go, and the offer still ends by itself.
+    // Nothing placeable at all (no free home room, no energy): the offer still ends by itself.
     gm().CurrentEnergy = 0;
     StepSeconds(1);
     CanvasController::Open(CanvasController::Popups::CardSelect);
-    GameManager::seams.startThreeCardOffer(kCardTypeRandom, [this] { ++completions; });
+    GameManager::seams.startThreeCardOffer(kCardTypeCharacter, [this] { ++completions; });
     StepSeconds(kDealSeconds);
     EXPECT_EQ(completions, 2);
 }

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "card_select_support.h"
 #include "cards/card_effect_executor.h"
 #include "cards/card_placement.h"
+#include "run/character_manager.h"
 #include "tower/chain_manager.h"
 #include "tower/lightning_connector.h"
 #include "units/character.h"
@@ -148,6 +150,59 @@ TEST_F(ChainRulesTest, AMergedHeroTakesTheHomeRoomItsSourcesLeft) {
     ASSERT_TRUE(a.isOccupied);
     EXPECT_TRUE(a.myCharacter->IsLegendary);
     EXPECT_FALSE(b.isOccupied);
+}
+
+TEST_F(ChainRulesTest, AHeroWaitingOnTheGroundMovesIntoTheNextRoomOfItsTypeOrOneLeftFree) {
+    Room& first = *BuildRoom(RoomType::Magic, 2, 4);
+    Character& a = Wizard(first);
+    Apply(EffectType::Duplicate);  // no free Magic room: the copy waits on the ground
+    Character* waiting = nullptr;
+    for (Character* hero : Heroes())
+        if (hero != &a) waiting = hero;
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_FALSE(waiting->currentRoom);
+
+    // A room of another type leaves it waiting; one of its type takes it.
+    Room& arena = *card_placement::PlaceRoom(*RoomOf(RoomType::Arena), {2, 3});
+    EXPECT_FALSE(arena.isOccupied);
+    EXPECT_FALSE(waiting->currentRoom);
+    Room& second = *card_placement::PlaceRoom(*RoomOf(RoomType::Magic), {1, 3});
+    EXPECT_EQ(second.myCharacter.Get(), waiting);
+    EXPECT_EQ(waiting->currentRoom.Get(), &second);
+
+    // More Wizards wait; when the first falls, the first of them moves into the room left free.
+    Apply(EffectType::Duplicate);
+    Character* third = nullptr;
+    for (Character* hero : Heroes())
+        if (!hero->currentRoom) {
+            third = hero;
+            break;
+        }
+    ASSERT_NE(third, nullptr);
+    a.Kill();
+    Step();
+    EXPECT_EQ(first.myCharacter.Get(), third);
+}
+
+TEST_F(ChainRulesTest, TheHandDealsTheHomeRoomsOfHeroesWaitingForOne) {
+    Equip({"Wizard", "Wren", "Sir Bramble"});
+    // A Wizard in play with no room: every room card of the hand is a Magic room.
+    ASSERT_NE(CharacterManager::Existing()->SpawnCharacter(*HeroData()), nullptr);
+    Deal(kCardTypeRoom);
+    for (Card* card : Cards()) EXPECT_EQ(card->roomData->roomType, RoomType::Magic);
+    Popup()->CompleteOffer();
+    StepSeconds(1);
+    // Nobody waiting: the rooms of every equipped hero's home come up.
+    for (const auto& handle : gm().CreatedCharacters) handle->gameObject().SetActive(false);
+    gm().CreatedCharacters.clear();
+    std::set<RoomType> seen;
+    for (int i = 0; i < 8; ++i) {
+        Deal(kCardTypeRoom);
+        for (Card* card : Cards()) seen.insert(card->roomData->roomType);
+        Popup()->CompleteOffer();
+        StepSeconds(1);
+    }
+    EXPECT_EQ(seen, (std::set<RoomType>{RoomType::Magic, RoomType::Arena, RoomType::Bunker}));
 }
 
 }  // namespace
