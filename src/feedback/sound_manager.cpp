@@ -18,12 +18,6 @@ namespace {
 constexpr std::string_view kManagerTemplate = "Singletons/SoundManager";
 constexpr std::string_view kPlayerTemplate = "AudioSource";
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 bool NamesEqual(std::string_view a, std::string_view b) {
     return std::ranges::equal(a, b, [](char x, char y) {
         return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
@@ -187,7 +181,7 @@ void SoundManager::PlaySound(std::string_view clipName, engine::Vec3 pos, float 
     if (!player) return;
     player->transform().SetPosition(pos);
     player->PlaySound(data, volume, pitch);
-    self->Record(*player);
+    self->Record(*player, data);
 }
 
 AudioSourceCtrl* SoundManager::PlayLooping(std::string_view clipName, float volume, float pitch) {
@@ -199,20 +193,24 @@ AudioSourceCtrl* SoundManager::PlayLooping(std::string_view clipName, float volu
     AudioSourceCtrl* player = self->FreePlayer();
     if (!player) return nullptr;
     player->PlayLooping(data, volume, pitch);
-    self->Record(*player);
+    self->Record(*player, data);
     return player;
 }
 
-void SoundManager::Record(const AudioSourceCtrl& player) {
+void SoundManager::Record(const AudioSourceCtrl& player, const AudioData& entry) {
     recentPlays_.push_back({player.clipName(), player.volume(), player.pitch(), player.looping()});
     if (recentPlays_.size() > kRecentPlayCount) recentPlays_.pop_front();
-    ++playCounts_[Lower(player.clipName())];
+    const auto index = static_cast<std::size_t>(&entry - clipData.data());
+    if (playCounts_.size() < clipData.size()) playCounts_.resize(clipData.size(), 0);
+    if (index < playCounts_.size()) ++playCounts_[index];
     if (onPlayed) onPlayed(recentPlays_.back());
 }
 
 int SoundManager::PlayCount(std::string_view clipName) const {
-    auto it = playCounts_.find(Lower(clipName));
-    return it == playCounts_.end() ? 0 : it->second;
+    const AudioData* entry = Find(clipData, clipName);
+    if (!entry) return 0;
+    const auto index = static_cast<std::size_t>(entry - clipData.data());
+    return index < playCounts_.size() ? playCounts_[index] : 0;
 }
 
 void SoundManager::PlayMusic(std::string_view clipName) {

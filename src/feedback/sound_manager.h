@@ -12,7 +12,6 @@
 // checked. Game thread only.
 #include <deque>
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -147,13 +146,13 @@ public:
 private:
     AudioSourceCtrl* FreePlayer();
     AudioSourceCtrl* AddPlayer();
-    void Record(const AudioSourceCtrl& player);
+    void Record(const AudioSourceCtrl& player, const AudioData& entry);
     static SoundManager* Get();
 
     AudioData musicClip_;  // the music player's clip and volume
     bool musicPlaying_ = false;
     std::deque<PlayRecord> recentPlays_;
-    std::map<std::string, int, std::less<>> playCounts_;  // by lower-case entry name
+    std::vector<int> playCounts_;  // by index in clipData
 };
 
 // Registers the templates "Singletons/SoundManager" (its entries are the game's own sounds, made
