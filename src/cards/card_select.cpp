@@ -14,6 +14,8 @@
 #include "engine/runtime.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/ui.h"
+#include "feedback/sound_manager.h"
+#include "feedback/sound_names.h"
 #include "run/enemy_manager.h"
 #include "run/game_data.h"
 #include "run/game_manager.h"
@@ -60,6 +62,20 @@ RoomDataPtr RoomForTheTeam(const std::vector<RoomDataPtr>& pool) {
             if (!hero || hero->IsDead || hero->currentRoom || !hero->stats.myData) continue;
             for (const RoomDataPtr& room : pool)
                 if (room && room->roomType == hero->stats.myData->myRoom) wanted.push_back(room);
+        }
+    return PickUniform(wanted.empty() ? pool : wanted);
+}
+
+// A hero card's hero: one of the pool whose home room stands free on the tower, drawn per free
+// room, when there is one; else one of the pool alike.
+CharacterDataPtr HeroForTheTower(const std::vector<CharacterDataPtr>& pool) {
+    std::vector<CharacterDataPtr> wanted;
+    if (const GameManager* gm = GameManager::Existing())
+        for (const auto& handle : gm->CreatedRooms) {
+            const auto* room = dynamic_cast<const Room*>(handle.Get());
+            if (!room || room->isOccupied) continue;
+            for (const CharacterDataPtr& hero : pool)
+                if (hero && hero->myRoom == room->roomType) wanted.push_back(hero);
         }
     return PickUniform(wanted.empty() ? pool : wanted);
 }
@@ -194,11 +210,12 @@ void CardSelect::SetupCards(Card::CardType aType) {
             room = TutorialAt(TutorialStepsEnum::PlaceRoom) ? RoomOfType(RoomType::Magic)
                                                             : RoomForTheTeam(rooms);
         } else if (aType == Card::CardType::Character) {
-            hero = TutorialAt(TutorialStepsEnum::PlaceCharacter) ? HeroNamed("Wizard") : PickUniform(heroes);
+            hero =
+                TutorialAt(TutorialStepsEnum::PlaceCharacter) ? HeroNamed("Wizard") : HeroForTheTower(heroes);
         } else if (engine::Random::Range(0, 100) < 50 && !rooms.empty()) {
             room = RoomForTheTeam(rooms);
         } else if (!heroes.empty()) {
-            hero = PickUniform(heroes);
+            hero = HeroForTheTower(heroes);
         }
         card.onMissed = [self = engine::Handle<CardSelect>(this)](const std::string& reason) {
             if (self) self->ShowMiss(reason);
@@ -303,7 +320,7 @@ void CardSelect::AnimateCardsWithFlip() {
             .SetEase(engine::Ease::OutBack)
             .SetUpdate(true);
     }
-    GameManager::PlaySound("CardSparkle");
+    SoundManager::PlaySound(SoundNames::CardSparkle);
     if (!tweens) return;
     const float flipAt = delayBetweenCards * 3 + 0.35f + 0.1f;
     engine::Handle<CardSelect> self(this);
@@ -329,7 +346,7 @@ void CardSelect::FlipCard(int index) {
     Card* card = CardGameObjects[static_cast<std::size_t>(index)].Get();
     engine::TweenManager* tweens = Tweens();
     if (!card || !tweens) return;
-    GameManager::PlaySound("CardFlip");
+    SoundManager::PlaySound(SoundNames::CardFlip);
     engine::GameObject* content = ContentOf(*card);
     engine::Handle<Card> handle(card);
     engine::Handle<CardSelect> self(this);

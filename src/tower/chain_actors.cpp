@@ -8,6 +8,8 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/render/particle_system.h"
 #include "engine/runtime.h"
+#include "feedback/sound_manager.h"
+#include "feedback/sound_names.h"
 #include "run/game_manager.h"
 #include "tower/chain_ability.h"
 #include "tower/grid_cell.h"
@@ -95,7 +97,7 @@ engine::Routine ArmyPlane::DropBombs() {
 void BloodPoison::OnEnable() {
     if (started_) return;
     started_ = true;
-    GameManager::PlaySound("SmokeBomb");
+    SoundManager::PlaySound(SoundNames::SmokeBomb);
     const auto* ps = gameObject().GetComponentInChildren<engine::ParticleSystem>();
     scene().Destroy(gameObject(), ps ? ps->duration : 0);
 }
@@ -126,7 +128,7 @@ void FallingMeteorite::OnTriggerEnter2D(engine::Collider2D& other) {
     } else if (other.gameObject().tag == kDestroyGroundTag) {
         Explode();
     } else if (!IsPointerTargetOrChainActor(other)) {
-        GameManager::PlaySound("MeteoriteExplosion");
+        SoundManager::PlaySound(SoundNames::MeteoriteExplosion);
     }
 }
 
@@ -134,7 +136,7 @@ void FallingMeteorite::Explode() {
     exploded_ = true;
     Burst(explosionPS, transform().position());
     scene().Destroy(gameObject());
-    GameManager::PlaySound("MeteoriteExplosion");
+    SoundManager::PlaySound(SoundNames::MeteoriteExplosion);
 }
 
 }  // namespace game

@@ -10,6 +10,8 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/runtime.h"
+#include "feedback/sound_manager.h"
+#include "feedback/sound_names.h"
 #include "run/game_manager.h"
 #include "run/text_overlay_manager.h"
 #include "tower/chain_ability.h"
@@ -137,7 +139,7 @@ void ChainManager::OnChainDetected(const std::vector<GridPos>& chain) {
 
     if (heroes.size() < 3) return;
     Character* middle = heroes[heroes.size() / 2];
-    GameManager::PlaySound("ChainCreated");
+    SoundManager::PlaySound(SoundNames::ChainCreated);
     if (TextOverlayManager* texts = TextOverlayManager::Existing())
         texts->ShowOverlayText2(&middle->transform(), "CHAIN CREATED!", kChainTextColor, kChainTextSeconds,
                                 kChainTextSize);
@@ -178,8 +180,7 @@ void ChainManager::RegisterChain(RoomType roomType, std::shared_ptr<const ChainA
     if (!ability || activeChains.contains(roomType)) return;
     ActiveChain entry;
     entry.ability = std::move(ability);
-    if (ChainSkillUIBar* bar = ChainSkillUIBar::Find())
-        entry.uiDisplay = bar->CreateSkillUI(*entry.ability);
+    if (ChainSkillUIBar* bar = ChainSkillUIBar::Find()) entry.uiDisplay = bar->CreateSkillUI(*entry.ability);
     activeChains.emplace(roomType, std::move(entry));
 }
 
@@ -207,7 +208,7 @@ void ChainManager::Update() {
     for (auto& [type, chain] : activeChains) {
         chain.cooldownTimer -= dt;
         if (chain.cooldownTimer > 0) continue;
-        GameManager::PlaySound("ActivateSpecialAbility");
+        SoundManager::PlaySound(SoundNames::ActivateSpecialAbility);
         chain.ability->Activate(*this);
         chain.cooldownTimer = chain.ability->cooldown;
         if (ChainSkillUI* button = chain.uiDisplay.Get()) button->RestartCooldown(chain.ability->cooldown);

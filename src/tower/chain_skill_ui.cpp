@@ -50,7 +50,8 @@ void ChainSkillUI::Update() {
 
 ChainSkillUIBar* ChainSkillUIBar::Find() {
     if (ChainSkillUIBar* bar = Existing()) return bar;
-    if (!engine::Runtime::Exists() || !engine::Runtime::Current().scene().FindObjectOfType<ChainSkillUIBar>(true))
+    if (!engine::Runtime::Exists() ||
+        !engine::Runtime::Current().scene().FindObjectOfType<ChainSkillUIBar>(true))
         return nullptr;
     return Instance();
 }

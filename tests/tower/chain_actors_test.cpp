@@ -12,6 +12,7 @@
 #include "chain_fixture.h"
 #include "engine/core/random.h"
 #include "engine/physics/collider_2d.h"
+#include "feedback/sound_manager.h"
 #include "tower/chain_content.h"
 
 using namespace game;
@@ -26,7 +27,7 @@ class ChainActorTest : public ChainTest {
 protected:
     void SetUp() override {
         ChainTest::SetUp();
-        GameManager::seams.playSound = [this](std::string_view s) { sounds.emplace_back(s); };
+        SoundManager::onPlayed = [this](const SoundManager::PlayRecord& r) { sounds.push_back(r.clipName); };
     }
     template <class T>
     T& Actor(const char* templateName, Vec3 at) {

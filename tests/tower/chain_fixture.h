@@ -10,6 +10,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider_2d.h"
+#include "feedback/sound_manager.h"
 #include "tower/chain_ability.h"
 #include "tower/chain_manager.h"
 #include "tower/grid_manager.h"
@@ -48,6 +49,7 @@ protected:
     }
     void TearDown() override {
         game::ChainManager::onChainCreated = {};
+        game::SoundManager::onPlayed = {};
         HeroTest::TearDown();
     }
 

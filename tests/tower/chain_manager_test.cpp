@@ -7,9 +7,10 @@
 
 #include "chain_fixture.h"
 #include "engine/core/log.h"
-#include "engine/runtime.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/runtime.h"
 #include "engine/ui/image.h"
+#include "feedback/sound_manager.h"
 #include "run/floating_text_zav.h"
 #include "tower/chain_actors.h"
 #include "tower/chain_skill_ui.h"
@@ -40,7 +41,7 @@ protected:
 
 TEST_F(ChainManagerTest, ThreeRoomsInAnLShapeMakeOneChainWithTwoBoltsFourShieldsAndOneAbility) {
     std::vector<std::string> sounds;
-    GameManager::seams.playSound = [&](std::string_view s) { sounds.emplace_back(s); };
+    SoundManager::onPlayed = [&](const SoundManager::PlayRecord& r) { sounds.push_back(r.clipName); };
     Character& bottom = Seat(2, 4, RoomType::Blood);
     Character& middle = Seat(2, 3, RoomType::Blood);
     Character& side = Seat(1, 3, RoomType::Blood);
@@ -126,8 +127,8 @@ TEST_F(ChainManagerTest, AFourRoomBlockLinksAllFourNeighbouringPairs) {
 
 TEST_F(ChainManagerTest, AnAbilityFiresHalfASecondAfterItsChainFormsThenEveryCooldown) {
     std::vector<std::string> sounds;
-    GameManager::seams.playSound = [&](std::string_view s) {
-        if (s == "ActivateSpecialAbility") sounds.emplace_back(s);
+    SoundManager::onPlayed = [&](const SoundManager::PlayRecord& r) {
+        if (r.clipName == "ActivateSpecialAbility") sounds.push_back(r.clipName);
     };
     CanvasController::Open(CanvasController::Panels::Ingame);  // the skill bar is on the HUD
     Seat(2, 4, RoomType::Blood);
