@@ -205,4 +205,12 @@ TEST_F(ChainRulesTest, TheHandDealsTheHomeRoomsOfHeroesWaitingForOne) {
     EXPECT_EQ(seen, (std::set<RoomType>{RoomType::Magic, RoomType::Arena, RoomType::Bunker}));
 }
 
+TEST_F(ChainRulesTest, TheHandDealsHeroesWhoseHomeRoomStandsFree) {
+    Equip({"Wizard", "Wren", "Sir Bramble"});
+    BuildRoom(RoomType::Bunker, 2, 4);
+    Deal(kCardTypeCharacter);
+    ASSERT_EQ(Cards().size(), 3u);
+    for (Card* card : Cards()) EXPECT_EQ(card->characterData->myRoom, RoomType::Bunker);
+}
+
 }  // namespace
