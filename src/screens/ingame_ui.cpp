@@ -254,6 +254,14 @@ void IngameUI::OpenLevelUpOffer() {
         OpenOffer(seams.startThreeCardOffer, CanvasPopups::CardSelect, kCardTypeRandom);
         return;
     }
+    // The auto-player spends its re-roll on the first offer it may, as a player building a tower
+    // would, instead of swiping that card.
+    if (!hasReRolled && seams.isAutoPlayer && seams.isAutoPlayer() && seams.startThreeCardOffer) {
+        hasReRolled = true;
+        if (reRollButton) reRollButton->SetInteractable(false);
+        OpenOffer(seams.startThreeCardOffer, CanvasPopups::CardSelect, kCardTypeRandom);
+        return;
+    }
     if (engine::Random::Range(0, 100) < kSingleOfferPercent)
         OpenOffer(seams.startSingleOffer, CanvasPopups::CardSelectSingle, kCardTypeRoom);
     else

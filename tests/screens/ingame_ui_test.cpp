@@ -67,6 +67,21 @@ TEST_F(IngameUITest, EveryThirdLevelUpDealsTheHandAndTheOthersAreThreeInFourSing
     EXPECT_GT(Count("offer:devil"), 5);
 }
 
+TEST_F(IngameUITest, TheAutoPlayerSpendsItsReRollOnItsFirstLevelUp) {
+    GameManager::seams.isAutoPlayer = [] { return true; };
+    PlayerXPSystem& xp = Experience();
+    ShowHud();
+    for (int i = 0; i < 4; ++i) {
+        xp.GainXP(xp.xpToNextLevel);
+        StepSeconds(0.4);
+    }
+    ASSERT_EQ(Offers(), 4);
+    // Level-ups 1 and 3 deal the hand (the re-roll, then the third level-up); 2 and 4 are swipes.
+    EXPECT_EQ(Count("offer:three"), 2);
+    EXPECT_TRUE(hud().hasReRolled);
+    EXPECT_FALSE(hud().reRollButton->interactable());
+}
+
 TEST_F(IngameUITest, AtDoubleSpeedTheBarSweepsTwiceAsFastInRealTime) {
     PlayerXPSystem& xp = Experience();
     ShowHud();
