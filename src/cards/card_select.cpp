@@ -427,6 +427,9 @@ void CardSelect::ClickedPerk(int /*idx*/) {
 
 void CardSelect::OnCardPlaced() {
     if (completed_) return;
+    // The energy shown while the card was held is spent now; the banner asks for the next card.
+    ++missSerial_;
+    if (engine::ui::Text* banner = BannerText()) banner->SetText(kBannerText);
     const bool allPlaced =
         std::all_of(CardGameObjects.begin(), CardGameObjects.end(),
                     [](const engine::Handle<Card>& card) { return !card || card->placed(); });
