@@ -22,7 +22,6 @@
 #include "engine/ui/text.h"
 #include "feedback/glow_spot.h"
 #include "game/backgrounds.h"
-#include "vocab/draw_order.h"
 #include "game/game.h"
 #include "game/unit_content.h"
 #include "run/character_manager.h"
@@ -37,6 +36,7 @@
 #include "ui/canvas_controller.h"
 #include "units/enemy_templates.h"
 #include "vocab/battlefield_layout.h"
+#include "vocab/draw_order.h"
 
 namespace game {
 
@@ -188,6 +188,16 @@ GameObject& BuildCoinCounter(Scene& scene, engine::Camera& uiCamera, UIManager& 
 
     ui.goldLabel = &text;
     ui.canvasRoot = &root;
+
+    // The small coins a kill throws: they scatter, then home in on the pill's coin and bounce it.
+    GameObject& coins = scene.CreateObject("CoinBurst");
+    engine::AddParticles(coins, "Effects/Scene", "CoinBurst");
+    auto& homing = coins.AddComponent<LerpParticles>();
+    homing.particleDestination = &icon;
+    homing.scaleOnParticleDestination = true;
+    homing.useLocalparticlePosition = true;
+    homing.particleDelayBeforeLerp = 0.6f;
+    ui.coinBurst = &homing;
     return root;
 }
 
