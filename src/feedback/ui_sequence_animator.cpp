@@ -4,6 +4,7 @@
 #include "engine/runtime.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/canvas_group.h"
+#include "feedback/ui_burst.h"
 
 namespace game {
 
@@ -55,6 +56,7 @@ void UISequenceAnimator::Act(const AnimationStep& step) {
             break;
         case AnimationType::PlayPS:
             if (auto* ps = target->GetComponentInChildren<engine::ParticleSystem>()) ps->Play();
+            if (auto* burst = target->GetComponent<UiBurst>()) burst->Play();
             break;
     }
 }

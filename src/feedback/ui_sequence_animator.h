@@ -8,7 +8,7 @@
 //                       alpha 0 -> 1 (or 1 -> 0) over duration with ease
 //   ScaleIn / ScaleOut  activate as shouldActivate says, scale 0 -> 1 (or 1 -> 0) over duration
 //   ActivateOnly        activate as shouldActivate says
-//   PlayPS              play the particle system on the target (and those below it)
+//   PlayPS              play the particle system on the target (and those below it), or its UiBurst
 // The tweens run on real time too: the offers that reveal with this hold the time scale at 0.
 // Playing again restarts from the first step; the sequence ends with this component.
 #include <vector>

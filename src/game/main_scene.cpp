@@ -20,6 +20,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "feedback/feedback_manager.h"
 #include "feedback/glow_spot.h"
 #include "game/backgrounds.h"
 #include "game/game.h"
@@ -296,6 +297,8 @@ void BuildMainScene(Scene& scene) {
     // must come before the GameManager's start-up opens the first screens.
     const bool newScreens = CanvasController::Existing() == nullptr;
     CanvasController& screens = CreateScreenCanvas(scene);
+    // Made up front: the big moments that shake the screen may come from inside a physics step.
+    FeedbackManager::Instance();
 
     // The battlefield.
     GameObject& backgrounds = scene.CreateObject("LevelBackgrounds");
