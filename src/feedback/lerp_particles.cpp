@@ -15,6 +15,12 @@ engine::ParticleSystem* LerpParticles::System() const {
 }
 
 void LerpParticles::EmitAtLocation(engine::Vec3 positionToEmitFrom, int particleCountToEmit) {
+    const engine::Camera* view = viewCamera.Get();
+    const engine::Camera* main = engine::Camera::Main();
+    if (view && main && view != main) {
+        const float z = positionToEmitFrom.z;
+        positionToEmitFrom = view->ScreenToWorld(main->WorldToScreen(positionToEmitFrom), z);
+    }
     transform().SetPosition(positionToEmitFrom);
     particleSystemEmitPosition = positionToEmitFrom;
     engine::ParticleSystem* ps = System();
@@ -26,7 +32,8 @@ void LerpParticles::EmitAtLocation(engine::Vec3 positionToEmitFrom, int particle
 engine::Vec3 LerpParticles::DestinationPoint() const {
     const engine::GameObject* destination = particleDestination.Get();
     if (!destination) return {};
-    if (destination->GetComponent<engine::ui::RectTransform>()) return UiObjectToWorld(*destination);
+    if (destination->GetComponent<engine::ui::RectTransform>())
+        return UiObjectToWorld(*destination, viewCamera.Get());
     return destination->transform().position();
 }
 
@@ -58,6 +65,7 @@ void LerpParticles::LateUpdate() {
         }
         const float k = engine::Clamp01(t * (1 + d) - d);
         p.position = engine::Vec3::Lerp(p.position, chase, k);
+        p.velocity *= 1 - k;
     }
 
     if (live < aliveParticlesLastFrame && scaleOnParticleDestination && !framework::PauseState::IsPaused() &&

@@ -13,13 +13,19 @@
 // is not paused, the destination bounces (FeedbackManager::Scale(destination, 0.35, 1, false)),
 // at most once per kScaleCooldown seconds of real time.
 //
-// A destination with a RectTransform is a HUD element: it is followed through the main camera.
+// A destination with a RectTransform is a HUD element: it is followed through viewCamera, the
+// camera that draws these particles (the main camera when not set). Positions given to
+// EmitAtLocation are battlefield points as the main camera shows them; they are carried into
+// viewCamera's view, so particles drawn over the HUD start where the enemy stands on screen.
+// A particle's own velocity fades as the pull takes over (times 1 - k each frame), so it lands on
+// the destination instead of hovering beside it.
 // Nothing happens without a destination. The work is a pass over the live particles in place; it
 // allocates nothing per frame.
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 
 namespace game {
@@ -36,6 +42,7 @@ public:
     bool scaleOnParticleDestination = false;
     // Its own particle system when not set.
     engine::Handle<engine::ParticleSystem> particleSystemToEmitFrom;
+    engine::Handle<engine::Camera> viewCamera;
     int aliveParticlesLastFrame = 0;
     engine::Vec3 particleSystemEmitPosition;
     float scaleCooldown = 0;

@@ -6,15 +6,15 @@
 
 namespace game {
 
-engine::Vec3 UiObjectToWorld(const engine::GameObject& uiObject) {
+engine::Vec3 UiObjectToWorld(const engine::GameObject& uiObject, const engine::Camera* camera) {
     engine::Vec2 canvasPoint = uiObject.transform().position().xy();
     if (const auto* rect = uiObject.GetComponent<engine::ui::RectTransform>())
         canvasPoint = rect->GetWorldRect().center();
     // Canvas space has y up from the bottom; screen pixels have y down from the top.
     const engine::Vec2 screen{canvasPoint.x, static_cast<float>(engine::kCanvasHeight) - canvasPoint.y};
-    const engine::Camera* main = engine::Camera::Main();
-    if (!main) return {0, 0, 0};
-    engine::Vec3 world = main->ScreenToWorld(screen, 0);
+    if (!camera) camera = engine::Camera::Main();
+    if (!camera) return {0, 0, 0};
+    engine::Vec3 world = camera->ScreenToWorld(screen, 0);
     world.z = 0;
     return world;
 }

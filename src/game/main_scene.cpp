@@ -191,13 +191,16 @@ GameObject& BuildCoinCounter(Scene& scene, engine::Camera& uiCamera, UIManager& 
     ui.canvasRoot = &root;
 
     // The small coins a kill throws: they scatter, then home in on the pill's coin and bounce it.
+    // Drawn by the UI camera over the HUD, so they fly into the counter rather than under the bar.
     GameObject& coins = scene.CreateObject("CoinBurst");
+    coins.layer = engine::Layers::UI;
     engine::AddParticles(coins, "Effects/Scene", "CoinBurst");
     auto& homing = coins.AddComponent<LerpParticles>();
     homing.particleDestination = &icon;
     homing.scaleOnParticleDestination = true;
     homing.useLocalparticlePosition = true;
     homing.particleDelayBeforeLerp = 0.6f;
+    homing.viewCamera = &uiCamera;
     ui.coinBurst = &homing;
     return root;
 }
