@@ -68,7 +68,7 @@ EnemyWarning& AddEnemyWarning(CanvasController& screens) {
     art::Box(content, "EdgeTop", {0, 108}, {1140, 14}, art::kGold, 0);
     art::Box(content, "EdgeBottom", {0, -108}, {1140, 14}, art::kGold, 0);
     // Slow rays turn behind the warning sign, which throbs; the words slide in from the right.
-    engine::ui::Image& rays = art::Icon(content, "Rays", "armory_rays", {-410, 0}, 250);
+    engine::ui::Image& rays = art::Icon(content, "Rays", "armory_rays", {-410, 0}, 224);
     rays.SetColor(art::kGold.WithAlpha(0.55f));
     auto& spin = rays.gameObject().AddComponent<ImageTweener>();
     spin.tweenType = ImageTweener::TweenType::Rotation360Loop;
