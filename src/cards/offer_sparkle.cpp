@@ -15,7 +15,7 @@ UISequenceAnimator& AddOfferSparkle(engine::GameObject& parent, std::string name
     engine::GameObject& root = engine::ui::Node(parent, std::move(name), at, {raysSize, raysSize}, anchor);
 
     engine::ui::Image& rays = engine::ui::Icon(root, "Rays", "armory_rays", {0, 0}, raysSize);
-    rays.SetColor(color.WithAlpha(0.7f));
+    rays.SetColor(color.WithAlpha(0.45f));
     auto& spin = rays.gameObject().AddComponent<ImageTweener>();
     spin.tweenType = ImageTweener::TweenType::Rotation360Loop;
     spin.rotationDuration = 5;

@@ -131,7 +131,7 @@ void BuildOfferLayout(SwipeOffer& offer, engine::Handle<UISequenceAnimator>* fli
     // its arrows and badges draw in the overlay pass, over the lifted heroes.
     GameObject& front = OfferFront(root);
     if (flipSparkle)
-        *flipSparkle = &AddOfferSparkle(front, "FlipSparkle", kCardAt, 980, Color::FromHex(0xfff0a0));
+        *flipSparkle = &AddOfferSparkle(front, "FlipSparkle", kCardAt, 840, Color::FromHex(0xfff0a0));
     offer.cardAnchor = ui::Node(front, "CardAnchor", kCardAt, kCardSize).GetComponent<ui::RectTransform>();
 
     ui::Image& left = ui::Icon(front, "Arrow1", "swipe_arrow", {kCardAt.x - 420, kCardAt.y}, 130);
