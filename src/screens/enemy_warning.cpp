@@ -5,6 +5,8 @@
 
 #include "engine/core/game_object.h"
 #include "feedback/image_tweener.h"
+#include "feedback/sound_manager.h"
+#include "feedback/sound_names.h"
 #include "screens/popup_kit.h"
 #include "ui/canvas_controller.h"
 
@@ -33,7 +35,7 @@ void EnemyWarning::SetText(std::string_view text) {
 }
 
 void EnemyWarning::OnShow() {
-    PlayPopupSound("WaveWarning");
+    SoundManager::PlaySound(SoundNames::WaveWarning);
     ApplyTweensBelow(gameObject(), false);
     StartRoutine(ShowRoutine());
 }
