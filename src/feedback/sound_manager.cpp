@@ -139,6 +139,8 @@ AudioSourceCtrl* SoundManager::AddPlayer() {
     }
     player->SetActive(false);
     audioSources.emplace_back(ctrl);
+    if (audioSources.size() > static_cast<std::size_t>(kInitialPlayers))
+        engine::Log::Info("Sound players: the pool grew to {}", audioSources.size());
     return ctrl;
 }
 
