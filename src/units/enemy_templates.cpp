@@ -17,10 +17,11 @@
 #include "engine/runtime.h"
 #include "engine/tween/tween_manager.h"
 #include "feedback/glow_spot.h"
-#include "vocab/draw_order.h"
 #include "run/game_manager.h"
 #include "run/main_scene_parts.h"
 #include "units/health_bar.h"
+#include "units/unit_collision.h"
+#include "vocab/draw_order.h"
 
 namespace game {
 
@@ -525,6 +526,7 @@ void BuildEnemy(GameObject& root, const EnemyLook& look) {
     auto& box = root.AddComponent<engine::BoxCollider2D>();
     box.SetSize({0.75f * s, 0.9f * s});
     box.SetTrigger(true);
+    box.SetFilter(unit_collision::kEnemyFilter);
 
     // The health bar over the head.
     HealthBar::Options bar;

@@ -21,6 +21,7 @@
 #include "run/game_manager.h"
 #include "units/character.h"
 #include "units/enemy.h"
+#include "units/unit_collision.h"
 
 namespace game {
 
@@ -84,6 +85,16 @@ void Projectile::Awake() {
     if (engine::Runtime::Exists()) engine::Runtime::Current().physics().IgnoreLayerCollision(kLayer, kLayer);
     if (!rb) rb = GetComponent<engine::Rigidbody2D>();
     if (!_spriteRenderer) _spriteRenderer = gameObject().GetComponentInChildren<engine::SpriteRenderer>(true);
+}
+
+void Projectile::FixedUpdate() {
+    if (filteredAsEnemyShot_ == firedByEnemy) return;
+    filteredAsEnemyShot_ = firedByEnemy;
+    // A shot flies through its own side unnoticed (OnTriggerEnter2D ignores it), so it makes no
+    // contacts with it: an enemy shot crossing the crowd would otherwise touch dozens of enemies.
+    engine::Collider2D::Filter filter;
+    filter.mask = firedByEnemy ? unit_collision::kMeetsAllButEnemies : unit_collision::kMeetsAllButAllies;
+    for (engine::Collider2D* c : gameObject().GetComponents<engine::Collider2D>()) c->SetFilter(filter);
 }
 
 engine::Rigidbody2D& Projectile::Body() {
@@ -261,6 +272,7 @@ void Projectile::HitTarget(engine::Component& targetComponent, IEnemyTarget& rec
 void Projectile::DoAoeOnHeroes() {
     const float share = kEnemyAreaShare * static_cast<float>(damage);
     ForEachColliderInCircle(transform().position().xy(), aoeRadius, [&](engine::Collider2D& c) {
+        if (unit_collision::IsEnemyCollider(c)) return;  // the crowd it lands in holds no target
         if (IEnemyTarget* t = EnemyTargetOf(c, nullptr)) t->TakeDamage(share);
     });
 }

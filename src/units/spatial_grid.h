@@ -16,6 +16,8 @@
 //
 // Cost: after the first frames nothing allocates (the caller keeps its result vector). A query
 // costs the cells of its square plus the items in them. Game thread only; not copyable.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -83,6 +85,19 @@ public:
     template <class DistanceFn>
     std::optional<Slot> FindNearest(engine::Vec2 center, DistanceFn&& distance) const;
 
+    struct Nearby {
+        Slot slot;
+        float distance;
+        Key key;
+    };
+    // The `count` nearest items within maxDistance by the same kind of rule as FindNearest, nearest
+    // first (ties: the lower key), into `out` (cleared first): what a stable sort of every item by
+    // distance, in key order, would put first. Searches rings outwards and stops as soon as no
+    // farther ring can hold anything nearer than the last one kept, or anything within maxDistance.
+    template <class DistanceFn>
+    void FindNearest(engine::Vec2 center, std::size_t count, float maxDistance, DistanceFn&& distance,
+                     std::vector<Nearby>& out) const;
+
 private:
     struct Item {
         engine::Vec2 position;
@@ -101,6 +116,10 @@ private:
     // Calls visit(slot) for every item in cell (cx, cy).
     template <class F>
     void ForEachInCell(int cx, int cy, F&& visit) const;
+    // Calls visit(slot) for every item of the occupied cells in the ring of cells at Chebyshev
+    // distance `ring` from cell (ccx, ccy).
+    template <class F>
+    void ForEachInRing(int ccx, int ccy, int ring, F&& visit) const;
 
     float cellSize_;
     float inverseCell_;
@@ -138,6 +157,24 @@ void SpatialGrid::ForEachCandidate(engine::Vec2 center, float radius, F&& visit)
             ForEachInCell(x, y, [&](Slot s) { visit(s, items_[static_cast<std::size_t>(s)].position); });
 }
 
+template <class F>
+void SpatialGrid::ForEachInRing(int ccx, int ccy, int k, F&& visit) const {
+    if (k == 0) {
+        ForEachInCell(ccx, ccy, visit);
+        return;
+    }
+    for (int x = ccx - k; x <= ccx + k; ++x) {
+        if (x < minCx_ || x > maxCx_) continue;
+        if (ccy - k >= minCy_ && ccy - k <= maxCy_) ForEachInCell(x, ccy - k, visit);
+        if (ccy + k >= minCy_ && ccy + k <= maxCy_) ForEachInCell(x, ccy + k, visit);
+    }
+    for (int y = ccy - k + 1; y <= ccy + k - 1; ++y) {
+        if (y < minCy_ || y > maxCy_) continue;
+        if (ccx - k >= minCx_ && ccx - k <= maxCx_) ForEachInCell(ccx - k, y, visit);
+        if (ccx + k >= minCx_ && ccx + k <= maxCx_) ForEachInCell(ccx + k, y, visit);
+    }
+}
+
 template <class DistanceFn>
 std::optional<SpatialGrid::Slot> SpatialGrid::FindNearest(engine::Vec2 center, DistanceFn&& distance) const {
     if (count_ == 0 || !std::isfinite(center.x) || !std::isfinite(center.y)) return std::nullopt;
@@ -160,22 +197,37 @@ std::optional<SpatialGrid::Slot> SpatialGrid::FindNearest(engine::Vec2 center, D
     const int reach = std::max({ccx - minCx_, maxCx_ - ccx, ccy - minCy_, maxCy_ - ccy, 0});
     for (int k = 0; k <= reach; ++k) {
         if (best && static_cast<float>(k - 1) * cellSize_ > bestDistance + 1e-3f) break;
-        if (k == 0) {
-            ForEachInCell(ccx, ccy, consider);
-            continue;
-        }
-        for (int x = ccx - k; x <= ccx + k; ++x) {
-            if (x < minCx_ || x > maxCx_) continue;
-            if (ccy - k >= minCy_ && ccy - k <= maxCy_) ForEachInCell(x, ccy - k, consider);
-            if (ccy + k >= minCy_ && ccy + k <= maxCy_) ForEachInCell(x, ccy + k, consider);
-        }
-        for (int y = ccy - k + 1; y <= ccy + k - 1; ++y) {
-            if (y < minCy_ || y > maxCy_) continue;
-            if (ccx - k >= minCx_ && ccx - k <= maxCx_) ForEachInCell(ccx - k, y, consider);
-            if (ccx + k >= minCx_ && ccx + k <= maxCx_) ForEachInCell(ccx + k, y, consider);
-        }
+        ForEachInRing(ccx, ccy, k, consider);
     }
     return best;
+}
+
+template <class DistanceFn>
+void SpatialGrid::FindNearest(engine::Vec2 center, std::size_t count, float maxDistance,
+                              DistanceFn&& distance, std::vector<Nearby>& out) const {
+    out.clear();
+    if (count == 0 || count_ == 0 || !std::isfinite(center.x) || !std::isfinite(center.y) ||
+        !(maxDistance >= 0))
+        return;
+    const int ccx = CellOf(center.x), ccy = CellOf(center.y);
+    auto before = [](const Nearby& a, const Nearby& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.key < b.key;
+    };
+    auto consider = [&](Slot s) {
+        const float d = distance(s);
+        if (!(d >= 0) || !(d <= maxDistance)) return;
+        const Nearby near{s, d, items_[static_cast<std::size_t>(s)].key};
+        if (out.size() == count && !before(near, out.back())) return;
+        out.insert(std::upper_bound(out.begin(), out.end(), near, before), near);
+        if (out.size() > count) out.pop_back();
+    };
+    const int reach = std::max({ccx - minCx_, maxCx_ - ccx, ccy - minCy_, maxCy_ - ccy, 0});
+    for (int k = 0; k <= reach; ++k) {
+        const float ringNearest = static_cast<float>(k - 1) * cellSize_ - 1e-3f;
+        if (ringNearest > maxDistance) break;
+        if (out.size() == count && ringNearest > out.back().distance) break;
+        ForEachInRing(ccx, ccy, k, consider);
+    }
 }
 
 }  // namespace game

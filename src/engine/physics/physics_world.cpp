@@ -131,6 +131,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     }
 
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+        const b2Filter& filterA = fa->GetFilterData();
+        const b2Filter& filterB = fb->GetFilterData();
+        if (!(filterA.maskBits & filterB.categoryBits) || !(filterB.maskBits & filterA.categoryBits))
+            return false;
         Collider2D* a = ColliderOf(fa);
         Collider2D* b = ColliderOf(fb);
         if (!a || !b) return true;

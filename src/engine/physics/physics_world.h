@@ -24,6 +24,7 @@
 //     for a contact Box2D drops and makes again. Turning a trigger solid does end it.
 //   - An object whose destroy was asked for takes part until it goes at the end of the frame, so a
 //     shot that destroys itself on its first hit still hits every target it overlaps in that step.
+//   - Pairs that a collider's Filter or IgnoreLayerCollision rules out make no contact and no events.
 //   - Box2D makes contacts only when at least one of the two bodies is dynamic, so two kinematic or
 //     static bodies never report each other. Units moved by their transform use dynamic bodies
 //     with gravity scale 0.
