@@ -594,10 +594,12 @@ void Enemy::KamikazeBlast() {
 void Enemy::DoAoeOnHeroes() {
     engine::PhysicsWorld* world = engine::CurrentPhysicsWorld();
     if (!world) return;
-    world->OverlapCircleNonAlloc(transform().position().xy(), kAoeRadius, aoeHits_);
+    world->OverlapCircleNonAlloc(transform().position().xy(), kAoeRadius, aoeHits_,
+                                 engine::PhysicsWorld::kAllLayers,
+                                 unit_collision::kMeetsAllButEnemies);  // the crowd around it holds no target
     const float amount = static_cast<float>(stats.damage) * kAoeShare;
     for (engine::Collider2D* c : aoeHits_) {
-        if (!c || unit_collision::IsEnemyCollider(*c)) continue;
+        if (!c) continue;
         // The target on the collider's object, or on the object of the body it is a shape of.
         IEnemyTarget* receiver = nullptr;
         for (const auto& comp : c->gameObject().components())

@@ -81,7 +81,8 @@ public:
     // The nearest item by a caller's distance rule: distance(slot) returns the item's distance to
     // `center`, or a negative value to skip the item. The rule must never measure less than the 2D
     // distance to the item's grid position. Ties go to the lower key. Searches outwards ring by
-    // ring and stops as soon as no farther ring can hold anything nearer.
+    // ring and stops as soon as no farther ring can hold anything nearer; when the items lie so far
+    // apart that the rings would cost more than the items, it looks at every item instead.
     template <class DistanceFn>
     std::optional<Slot> FindNearest(engine::Vec2 center, DistanceFn&& distance) const;
 
@@ -92,8 +93,8 @@ public:
     };
     // The `count` nearest items within maxDistance by the same kind of rule as FindNearest, nearest
     // first (ties: the lower key), into `out` (cleared first): what a stable sort of every item by
-    // distance, in key order, would put first. Searches rings outwards and stops as soon as no
-    // farther ring can hold anything nearer than the last one kept, or anything within maxDistance.
+    // distance, in key order, would put first. Searches as the other FindNearest, stopping as soon
+    // as no farther ring can hold anything nearer than the last one kept or within maxDistance.
     template <class DistanceFn>
     void FindNearest(engine::Vec2 center, std::size_t count, float maxDistance, DistanceFn&& distance,
                      std::vector<Nearby>& out) const;
@@ -120,6 +121,10 @@ private:
     // distance `ring` from cell (ccx, ccy).
     template <class F>
     void ForEachInRing(int ccx, int ccy, int ring, F&& visit) const;
+    // The outward ring search of the nearest queries: consider(slot) for the items ring by ring,
+    // stopping when done(ring) is true before a ring.
+    template <class Consider, class Done>
+    void SearchOutwards(engine::Vec2 center, Consider&& consider, Done&& done) const;
 
     float cellSize_;
     float inverseCell_;
@@ -160,28 +165,51 @@ void SpatialGrid::ForEachCandidate(engine::Vec2 center, float radius, F&& visit)
 template <class F>
 void SpatialGrid::ForEachInRing(int ccx, int ccy, int k, F&& visit) const {
     if (k == 0) {
-        ForEachInCell(ccx, ccy, visit);
+        if (ccx >= minCx_ && ccx <= maxCx_ && ccy >= minCy_ && ccy <= maxCy_) ForEachInCell(ccx, ccy, visit);
         return;
     }
-    for (int x = ccx - k; x <= ccx + k; ++x) {
-        if (x < minCx_ || x > maxCx_) continue;
+    const int x0 = std::max(ccx - k, minCx_), x1 = std::min(ccx + k, maxCx_);
+    const int y0 = std::max(ccy - k + 1, minCy_), y1 = std::min(ccy + k - 1, maxCy_);
+    for (int x = x0; x <= x1; ++x) {
         if (ccy - k >= minCy_ && ccy - k <= maxCy_) ForEachInCell(x, ccy - k, visit);
         if (ccy + k >= minCy_ && ccy + k <= maxCy_) ForEachInCell(x, ccy + k, visit);
     }
-    for (int y = ccy - k + 1; y <= ccy + k - 1; ++y) {
-        if (y < minCy_ || y > maxCy_) continue;
+    for (int y = y0; y <= y1; ++y) {
         if (ccx - k >= minCx_ && ccx - k <= maxCx_) ForEachInCell(ccx - k, y, visit);
         if (ccx + k >= minCx_ && ccx + k <= maxCx_) ForEachInCell(ccx + k, y, visit);
+    }
+}
+
+template <class Consider, class Done>
+void SpatialGrid::SearchOutwards(engine::Vec2 center, Consider&& consider, Done&& done) const {
+    const int ccx = CellOf(center.x), ccy = CellOf(center.y);
+    // Rings of cells at Chebyshev distance k from the centre cell, from the first that reaches the
+    // occupied bounds until the last, or until done(k) says no farther ring can matter.
+    const int first = std::max({minCx_ - ccx, ccx - maxCx_, minCy_ - ccy, ccy - maxCy_, 0});
+    const int last = std::max({ccx - minCx_, maxCx_ - ccx, ccy - minCy_, maxCy_ - ccy, 0});
+    // Items spread far apart (one thrown far off) leave many empty cells between them; once the
+    // rings would cost more cells than there are items, every item is looked at instead.
+    const long long budget = 4LL * count_ + 64;
+    long long cells = 0;
+    for (int k = first; k <= last; ++k) {
+        if (done(k)) return;
+        cells += k == 0 ? 1 : 8LL * k;
+        if (cells > budget) {
+            for (std::size_t s = 0; s < items_.size(); ++s)
+                if (items_[s].bucket >= 0) consider(static_cast<Slot>(s));
+            return;
+        }
+        ForEachInRing(ccx, ccy, k, consider);
     }
 }
 
 template <class DistanceFn>
 std::optional<SpatialGrid::Slot> SpatialGrid::FindNearest(engine::Vec2 center, DistanceFn&& distance) const {
     if (count_ == 0 || !std::isfinite(center.x) || !std::isfinite(center.y)) return std::nullopt;
-    const int ccx = CellOf(center.x), ccy = CellOf(center.y);
     std::optional<Slot> best;
     float bestDistance = 0;
     Key bestKey = 0;
+    // Considering an item twice changes nothing: it is not strictly better than itself.
     auto consider = [&](Slot s) {
         const float d = distance(s);
         if (!(d >= 0)) return;
@@ -192,13 +220,9 @@ std::optional<SpatialGrid::Slot> SpatialGrid::FindNearest(engine::Vec2 center, D
             bestKey = k;
         }
     };
-    // Rings of cells at Chebyshev distance k from the centre cell, until the ring leaves the
-    // occupied bounds or lies wholly farther than the best found.
-    const int reach = std::max({ccx - minCx_, maxCx_ - ccx, ccy - minCy_, maxCy_ - ccy, 0});
-    for (int k = 0; k <= reach; ++k) {
-        if (best && static_cast<float>(k - 1) * cellSize_ > bestDistance + 1e-3f) break;
-        ForEachInRing(ccx, ccy, k, consider);
-    }
+    SearchOutwards(center, consider, [&](int k) {
+        return best && static_cast<float>(k - 1) * cellSize_ > bestDistance + 1e-3f;
+    });
     return best;
 }
 
@@ -209,7 +233,6 @@ void SpatialGrid::FindNearest(engine::Vec2 center, std::size_t count, float maxD
     if (count == 0 || count_ == 0 || !std::isfinite(center.x) || !std::isfinite(center.y) ||
         !(maxDistance >= 0))
         return;
-    const int ccx = CellOf(center.x), ccy = CellOf(center.y);
     auto before = [](const Nearby& a, const Nearby& b) {
         return a.distance != b.distance ? a.distance < b.distance : a.key < b.key;
     };
@@ -218,16 +241,15 @@ void SpatialGrid::FindNearest(engine::Vec2 center, std::size_t count, float maxD
         if (!(d >= 0) || !(d <= maxDistance)) return;
         const Nearby near{s, d, items_[static_cast<std::size_t>(s)].key};
         if (out.size() == count && !before(near, out.back())) return;
-        out.insert(std::upper_bound(out.begin(), out.end(), near, before), near);
+        const auto at = std::lower_bound(out.begin(), out.end(), near, before);
+        if (at != out.end() && at->slot == s) return;  // seen already (the fallback looks at everything)
+        out.insert(at, near);
         if (out.size() > count) out.pop_back();
     };
-    const int reach = std::max({ccx - minCx_, maxCx_ - ccx, ccy - minCy_, maxCy_ - ccy, 0});
-    for (int k = 0; k <= reach; ++k) {
+    SearchOutwards(center, consider, [&](int k) {
         const float ringNearest = static_cast<float>(k - 1) * cellSize_ - 1e-3f;
-        if (ringNearest > maxDistance) break;
-        if (out.size() == count && ringNearest > out.back().distance) break;
-        ForEachInRing(ccx, ccy, k, consider);
-    }
+        return ringNearest > maxDistance || (out.size() == count && ringNearest > out.back().distance);
+    });
 }
 
 }  // namespace game

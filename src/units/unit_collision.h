@@ -19,9 +19,4 @@ constexpr std::uint16_t kMeetsAllButAllies = 0xffff & ~kAlly;    // hero shots
 constexpr engine::Collider2D::Filter kEnemyFilter{kEnemy, kMeetsNoUnit};
 constexpr engine::Collider2D::Filter kAllyFilter{kAlly, kMeetsNoUnit};
 
-// True for a collider of an enemy.
-inline bool IsEnemyCollider(const engine::Collider2D& c) {
-    return (c.filter().category & kEnemy) != 0;
-}
-
 }  // namespace game::unit_collision

@@ -81,9 +81,11 @@ public:
     std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius,
                                               std::uint32_t layerMask = kAllLayers) const;
     // The same into `results` (cleared first), so a caller that keeps the vector allocates nothing.
-    // Returns the number found.
+    // Colliders whose Filter category has no bit in categoryMask are left out before their shape is
+    // tested. Returns the number found.
     int OverlapCircleNonAlloc(Vec2 center, float radius, std::vector<Collider2D*>& results,
-                              std::uint32_t layerMask = kAllLayers) const;
+                              std::uint32_t layerMask = kAllLayers,
+                              std::uint16_t categoryMask = 0xffff) const;
     // The first collider OverlapCircleAll would list, or nullptr.
     Collider2D* OverlapCircle(Vec2 center, float radius, std::uint32_t layerMask = kAllLayers) const;
     // The first collider whose shape contains the world point, or nullptr.
