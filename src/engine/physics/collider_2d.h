@@ -36,7 +36,8 @@ public:
     // Contact filter: two colliders make contacts (solid or trigger) only when each one's category
     // has a bit in the other's mask, and their layers collide (PhysicsWorld::IgnoreLayerCollision).
     // By default a collider is in category 1 and meets every category. Queries ignore it.
-    // Changing it on a collider in the world ends the contacts it no longer makes (with Exit).
+    // Changing it on a collider in the world ends the contacts it no longer makes at the next step
+    // (with Exit); pairs it newly allows begin within two steps (Box2D finds them after a step).
     struct Filter {
         std::uint16_t category = 0x0001;
         std::uint16_t mask = 0xffff;
