@@ -19,6 +19,8 @@
 #include "engine/tween/tween_manager.h"
 #include "feedback/glow_spot.h"
 #include "feedback/simple_flash.h"
+#include "feedback/sound_manager.h"
+#include "feedback/sound_names.h"
 #include "run/balance_database.h"
 #include "run/enemy_manager.h"
 #include "run/game_manager.h"
@@ -556,11 +558,11 @@ engine::Routine Enemy::AttackRoutine() {
         if (const engine::GameObject* a = aim.Get()) FaceTarget(a->transform().position());
         switch (attackType) {
             case AttackTypeEnum::Mage:
-                GameManager::PlaySound("ArcherShoot");
+                SoundManager::PlaySound(SoundNames::ArcherShoot);
                 ShootProjectile(false);
                 break;
             case AttackTypeEnum::Ranged:
-                GameManager::PlaySound("ArcherShoot");
+                SoundManager::PlaySound(SoundNames::ArcherShoot);
                 ShootProjectile(true);
                 break;
             case AttackTypeEnum::Melee:
@@ -658,7 +660,7 @@ void Enemy::TakeDamage(Character* owner, int dmg, std::optional<GameData::Projec
     const GameManager* gm = GameManager::Existing();
     if (ownerClass != ArenaClass::Melee && gm) SpawnShared(gm->BloodEffect, hitPoint);
     // 5. Sound, hit burst and flash.
-    GameManager::PlaySound("EnemyHit");
+    SoundManager::PlaySound(SoundNames::EnemyHit);
     if (gm) SpawnShared(gm->OnHitEffect, hitPoint);
     if (SimpleFlash* f = flash.Get())
         for (const auto& h : spriteRenderers)
@@ -762,7 +764,7 @@ void Enemy::Die() {
     }
     // 5. Run experience, the sound, dead.
     if (PlayerXPSystem* xp = PlayerXPSystem::Existing()) xp->GainXP(rewardXP);
-    GameManager::PlaySound("EnemyDie");
+    SoundManager::PlaySound(SoundNames::EnemyDie);
     isDead = true;
     if (attackRoutine_.IsRunning()) StopRoutine(attackRoutine_);
     isAttacking = false;

@@ -17,6 +17,8 @@
 #include "engine/runtime.h"
 #include "engine/tween/tween_manager.h"
 #include "feedback/glow_spot.h"
+#include "feedback/sound_manager.h"
+#include "feedback/sound_names.h"
 #include "run/game_manager.h"
 #include "run/main_scene_parts.h"
 #include "units/health_bar.h"
@@ -95,7 +97,7 @@ class FxSound : public engine::Component {
 public:
     std::string sound;
     void Start() override {
-        if (!sound.empty()) GameManager::PlaySound(sound);
+        if (!sound.empty()) SoundManager::PlaySound(sound);
     }
 };
 
@@ -168,7 +170,7 @@ void BuildExplosion(GameObject& root) {
     pop.duration = 0.45f;
     pop.peakScale = 2.4f;
     FxSprite(root, "Blast", "fx_hit", {1.2f, 1.2f}, kBurstOrder + 5);
-    root.AddComponent<FxSound>().sound = "MeteoriteExplosion";
+    root.AddComponent<FxSound>().sound = SoundNames::MeteoriteExplosion;
     engine::AddChildParticles(root, "Fire", kEffects, "ExplosionFire");
     engine::AddChildParticles(root, "Smoke", kEffects, "ExplosionSmoke");
 }
