@@ -1,7 +1,6 @@
 #include "cards/card_select.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "camera/camera_controller.h"
 #include "engine/core/game_object.h"
