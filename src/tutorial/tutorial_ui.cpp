@@ -43,6 +43,12 @@ bool HeroDrawAffordable() {
     return next && PlayerData::Currency::GetCurrencyAmount(CurrencyType::Coins) >= next->cost;
 }
 
+// A hero was drawn already (the game was left between the draw and the upgrade): the armory part
+// goes on from the team portraits, with no coins needed.
+bool HeroAlreadyDrawn() {
+    return GameData::currentUnlockIndex() > 0;
+}
+
 // The run tutorial's manager follows the armory steps.
 void RunManagerStep(TutorialStepsEnum step) {
     if (TutorialManager* manager = TutorialManager::Existing()) manager->RunStep(step);
@@ -147,7 +153,7 @@ void TutorialUI::OfferTalentCards() {
 }
 
 void TutorialUI::BottomBarShown() {
-    if (PlayerData::Tutorials::ShouldBuyHero.value() && HeroDrawAffordable()) {
+    if (PlayerData::Tutorials::ShouldBuyHero.value() && (HeroAlreadyDrawn() || HeroDrawAffordable())) {
         ShowTutorialStep(TutorialStep::OpenArmory);
         RunManagerStep(TutorialStepsEnum::ClickArmory);
         return;
@@ -166,11 +172,16 @@ void TutorialUI::BottomBarHidden() {
 
 void TutorialUI::OpenedFromBar(BottomBarButtons button) {
     BottomBarUI* bar = Bar();
-    if (button == BottomBarButtons::ArmoryMenu && PlayerData::Tutorials::ShouldBuyHero.value() &&
-        HeroDrawAffordable()) {
-        ShowTutorialStep(TutorialStep::UnlockWeapon);
-        RunManagerStep(TutorialStepsEnum::ClickToDrawHero);
-        return;
+    if (button == BottomBarButtons::ArmoryMenu && PlayerData::Tutorials::ShouldBuyHero.value()) {
+        if (HeroAlreadyDrawn()) {
+            ArmoryStep(ArmoryTutorialStep::ClickHero);
+            return;
+        }
+        if (HeroDrawAffordable()) {
+            ShowTutorialStep(TutorialStep::UnlockWeapon);
+            RunManagerStep(TutorialStepsEnum::ClickToDrawHero);
+            return;
+        }
     }
     if (button == BottomBarButtons::Skills && PlayerData::Tutorials::ShouldCardsOpen.value() &&
         CanUpgradeTalents()) {

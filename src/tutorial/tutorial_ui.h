@@ -5,10 +5,12 @@
 // flag is cleared and never shows again after that.
 //
 // The rules, each run from a hook of the menu's screens (tutorial_content.cpp fills them in):
-//   bar shown         "shouldBuyHero" and the next hero affordable: OpenArmory (the bar takes the
-//                     finger only on the armory button); else "shouldCardsOpen" and a talent
-//                     draw affordable: OpenTalentCards (only on the Skills button)
-//   armory opened     "shouldBuyHero" and the draw affordable: UnlockWeapon (the draw button)
+//   bar shown         "shouldBuyHero" and the next hero affordable (or drawn already):
+//                     OpenArmory (the bar takes the finger only on the armory button); else
+//                     "shouldCardsOpen" and a talent draw affordable: OpenTalentCards (only on
+//                     the Skills button)
+//   armory opened     "shouldBuyHero": ClickHero when a hero was drawn already (the game was
+//                     left half-way), else with the draw affordable UnlockWeapon (the draw button)
 //   hero drawn        "shouldBuyHero": ClickHero (the second team portrait), once the card pull
 //                     presentation is over
 //   portrait tapped   "shouldBuyHero": ClickEquip (the tapped portrait's upgrade button)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "menu/menu_fixture.h"
+#include "run/game_data.h"
 #include "screens/armory/armory_menu_ui.h"
 #include "screens/talent_cards_ui.h"
 #include "tutorial/tutorial_highlight.h"
@@ -106,6 +107,29 @@ TEST_F(TutorialUITest, TheArmoryPartLeadsFromTheMapToTheUpgradeAndEnds) {
     LoadMainScene();
     StepSeconds(0.6);
     EXPECT_EQ(HintStep(), TutorialStep::None);
+}
+
+// Left between the draw and the upgrade: the next start goes on at the team, with no coins.
+TEST_F(TutorialUITest, AGameLeftAfterTheDrawGoesOnAtTheTeam) {
+    OpenMenuWith(700);
+    TapHighlight();
+    StepSeconds(0.6);
+    ASSERT_EQ(HintStep(), TutorialStep::UnlockWeapon);
+    TapHighlight();
+    ASSERT_EQ(PlayerData::Currency::GetCurrencyAmount(CurrencyType::Coins), 0);
+    LoadMainScene();  // quit and start again
+    StepSeconds(0.6);
+    EXPECT_EQ(HintStep(), TutorialStep::OpenArmory);
+    TapHighlight();
+    ASSERT_TRUE(StepUntil([] { return HintStep() == TutorialStep::ClickHero; }, 5));
+    StepSeconds(0.6);  // the armory's open animation, which holds every tap
+    TapHighlight();
+    StepSeconds(0.5);
+    ASSERT_EQ(HintStep(), TutorialStep::ClickEquip);
+    TapHighlight();
+    StepSeconds(0.5);
+    EXPECT_FALSE(PlayerData::Tutorials::ShouldBuyHero.value());
+    EXPECT_EQ(GameData::currentUnlockIndex(), 1) << "no second draw";
 }
 
 TEST_F(TutorialUITest, WithoutTheCoinsForAHeroTheArmoryHintWaits) {
