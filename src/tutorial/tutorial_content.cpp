@@ -31,6 +31,7 @@
 #include "tutorial/tutorial_ui.h"
 #include "ui/canvas_controller.h"
 #include "ui/screen_animations.h"
+#include "vocab/draw_order.h"
 
 namespace game {
 
@@ -42,12 +43,12 @@ using engine::GameObject;
 using engine::Vec2;
 using Target = std::function<std::optional<ui::Rect>()>;
 
-constexpr int kTutorialCanvasOrder = 20;
 constexpr Color kDim = Color::FromHex(0x050912).WithAlpha(0.72f);
 constexpr Color kRim = Color::FromHex(0xffe27a);
 constexpr Color kBubbleRim = Color::FromHex(0x0b1120);
 constexpr Color kBubbleFace = Color::FromHex(0x2a3c66);
 constexpr Vec2 kCaptionSize{880, 170};
+constexpr float kDrawbackBadgeHeight = 150;
 
 // ---- targets ----
 
@@ -67,7 +68,13 @@ std::optional<ui::Rect> OfferedCard() {
     if (!engine::Runtime::Exists()) return std::nullopt;
     const SwipeableCard* card = engine::Runtime::Current().scene().FindObjectOfType<SwipeableCard>();
     if (!card || !card->content()) return std::nullopt;
-    return RectOf(&card->content()->gameObject());
+    std::optional<ui::Rect> at = RectOf(&card->content()->gameObject());
+    if (!at) return at;
+    // The whole row: the arrows beside the card show the way, and its drawbacks sit below it.
+    at->min.x = 0;
+    at->max.x = ui::Canvas::kReferenceSize.x;
+    at->min.y -= kDrawbackBadgeHeight;
+    return at;
 }
 
 std::optional<ui::Rect> ExperienceBar() {
@@ -279,8 +286,8 @@ void AddMenuHints(GameObject& canvasRoot, TutorialUI& menu) {
 
 void AddTutorial(MainSceneRefs& refs) {
     engine::Scene& scene = refs.scene;
-    ui::Canvas& canvas = ui::CreateCanvas(scene, "TutorialCanvas", kTutorialCanvasOrder);
-    if (auto* camera = refs.uiCamera.GetComponent<engine::Camera>()) canvas.worldCamera = camera;
+    // In the overlay pass, over everything else there: a hint dims the offer's card front too.
+    ui::Canvas& canvas = ui::CreateCanvas(scene, "TutorialCanvas", draw_order::kTutorialHints);
     canvas.SetSortingLayerName("MoreUI");
 
     GameObject& managerObject = scene.CreateObject("TutorialManager");
