@@ -10,6 +10,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "feedback/sound_manager.h"
+#include "feedback/sound_names.h"
 #include "run/game_manager.h"
 #include "ui/canvas_controller.h"
 
@@ -167,7 +169,7 @@ bool BottomBarUI::ButtonActive(Buttons b) const {
 }
 
 void BottomBarUI::ClickedLevel() {
-    GameManager::PlaySound("ButtonClick_pop");
+    SoundManager::PlaySound(SoundNames::ButtonClick_pop);
     CanvasController::Open(CanvasPanels::Main);
     SetSelectedButton(Buttons::Level);
     if (tutorial.opened) tutorial.opened(Buttons::Level);
@@ -175,7 +177,7 @@ void BottomBarUI::ClickedLevel() {
 }
 
 void BottomBarUI::ClickedArmoryMenu() {
-    GameManager::PlaySound("ButtonClick_pop");
+    SoundManager::PlaySound(SoundNames::ButtonClick_pop);
     CanvasController::Open(CanvasPanels::ArmoryMenu);
     SetSelectedButton(Buttons::ArmoryMenu);
     if (tutorial.opened) tutorial.opened(Buttons::ArmoryMenu);
@@ -183,7 +185,7 @@ void BottomBarUI::ClickedArmoryMenu() {
 }
 
 void BottomBarUI::ClickedSkills() {
-    GameManager::PlaySound("ButtonClick_pop");
+    SoundManager::PlaySound(SoundNames::ButtonClick_pop);
     CanvasController::Open(CanvasPanels::TalentCards);
     SetSelectedButton(Buttons::Skills);
     if (tutorial.opened) tutorial.opened(Buttons::Skills);
@@ -191,12 +193,12 @@ void BottomBarUI::ClickedSkills() {
 }
 
 void BottomBarUI::ClickedUpgrades() {
-    GameManager::PlaySound("ButtonClick_pop");
+    SoundManager::PlaySound(SoundNames::ButtonClick_pop);
     ShowUnlockBubble(Buttons::Upgrades);
 }
 
 void BottomBarUI::ClickedTrophyRoad() {
-    GameManager::PlaySound("ButtonClick_pop");
+    SoundManager::PlaySound(SoundNames::ButtonClick_pop);
     ShowUnlockBubble(Buttons::TrophyRoad);
 }
 
