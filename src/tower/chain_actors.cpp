@@ -8,6 +8,7 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/render/particle_system.h"
 #include "engine/runtime.h"
+#include "feedback/feedback_manager.h"
 #include "feedback/sound_manager.h"
 #include "feedback/sound_names.h"
 #include "run/game_manager.h"
@@ -137,6 +138,7 @@ void FallingMeteorite::Explode() {
     Burst(explosionPS, transform().position());
     scene().Destroy(gameObject());
     SoundManager::PlaySound(SoundNames::MeteoriteExplosion);
+    FeedbackManager::Punch(FeedbackManager::Impact::Huge);
 }
 
 }  // namespace game

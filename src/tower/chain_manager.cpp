@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/runtime.h"
+#include "feedback/feedback_manager.h"
 #include "feedback/sound_manager.h"
 #include "feedback/sound_names.h"
 #include "run/game_manager.h"
@@ -147,6 +148,7 @@ void ChainManager::OnChainDetected(const std::vector<GridPos>& chain) {
     const auto chainedBefore =
         std::count_if(heroes.begin(), heroes.end(), [](const Character* h) { return h->PartOfChain; });
     for (Character* hero : heroes) hero->PartOfChain = true;
+    if (chainedBefore < 3) FeedbackManager::Punch(FeedbackManager::Impact::Light);
     if (chainedBefore < 3 && onChainCreated && middle->stats.myData)
         onChainCreated(*middle->stats.myData, static_cast<int>(heroes.size()));
 }

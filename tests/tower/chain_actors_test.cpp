@@ -12,6 +12,7 @@
 #include "chain_fixture.h"
 #include "engine/core/random.h"
 #include "engine/physics/collider_2d.h"
+#include "feedback/feedback_manager.h"
 #include "feedback/sound_manager.h"
 #include "tower/chain_content.h"
 
@@ -156,8 +157,11 @@ TEST_F(ChainActorTest, AMeteoritePassesThroughAHeroWithASoundAndBurstsOnTheFirst
     while (handle && handle->transform().position().y > 26) Step();
     ASSERT_TRUE(handle);  // through the hero
     EXPECT_EQ(Sounded("MeteoriteExplosion"), 1);
-    StepSeconds(0.5);
-    EXPECT_FALSE(handle);  // burst on the enemy
+    EXPECT_FALSE(FeedbackManager::Existing() && FeedbackManager::Existing()->isShaking());
+    for (int i = 0; i < 60 && handle; ++i) Step();
+    EXPECT_FALSE(handle);  // burst on the enemy, shaking the view
+    ASSERT_NE(FeedbackManager::Existing(), nullptr);
+    EXPECT_TRUE(FeedbackManager::Existing()->isShaking());
     EXPECT_TRUE(IsHitOf(Lost(below), 10)) << Lost(below);
     EXPECT_EQ(Sounded("MeteoriteExplosion"), 2);
 }

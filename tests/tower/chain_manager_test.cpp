@@ -10,6 +10,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime.h"
 #include "engine/ui/image.h"
+#include "feedback/feedback_manager.h"
 #include "feedback/sound_manager.h"
 #include "run/floating_text_zav.h"
 #include "tower/chain_actors.h"
@@ -57,6 +58,8 @@ TEST_F(ChainManagerTest, ThreeRoomsInAnLShapeMakeOneChainWithTwoBoltsFourShields
     EXPECT_EQ(Buttons().size(), 1u);
     EXPECT_EQ(announced, (std::vector<std::string>{"Hero23:3"}));
     EXPECT_EQ(sounds, (std::vector<std::string>{"ChainCreated"}));
+    ASSERT_NE(FeedbackManager::Existing(), nullptr);
+    EXPECT_TRUE(FeedbackManager::Existing()->isShaking());
     const std::vector<float> texts = ChainTextXs();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_NEAR(texts[0], middle.transform().position().x, 0.01f);
@@ -84,6 +87,7 @@ TEST_F(ChainManagerTest, APairOnlyWritesItsLogLine) {
     EXPECT_TRUE(chains().activeChains.empty());
     EXPECT_TRUE(announced.empty());
     EXPECT_FALSE(top.PartOfChain);
+    EXPECT_FALSE(FeedbackManager::Existing() && FeedbackManager::Existing()->isShaking());
 }
 
 // The heroes' home room types decide, not the rooms' own types.
