@@ -53,7 +53,8 @@ TEST_F(TowerRenderTest, RoomsStandOnTheCastleAndValidCellsGlowGreen) {
     ASSERT_NE(placer.TryPlaceRoom(DataOf(RoomType::Blood, "room_blood"), {3, 3}), nullptr);
     ASSERT_NE(placer.TryPlaceRoom(DataOf(RoomType::Bunker, "room_bunker"), {2, 2}), nullptr);
     Step(40);
-    const engine::Vec3 target = grid.GetCellAt({2, 1})->transform().position() + engine::Vec3{-0.35f, -0.2f, 0};
+    const engine::Vec3 target =
+        grid.GetCellAt({2, 1})->transform().position() + engine::Vec3{-0.35f, -0.2f, 0};
     engine::SurfacePtr before = Frame();
     ASSERT_NE(before, nullptr);
     const Rgba unlit = PixelOf(before.get(), target);
