@@ -16,11 +16,13 @@
 #include "framework/vorrin_helper.h"
 #include "menu/main_ui.h"
 #include "meta/player_data.h"
+#include "meta/talent_cards.h"
 #include "run/balance_database.h"
 #include "run/game_manager.h"
 #include "run/run_unlocks.h"
 #include "run/unit_stats.h"
 #include "run/wave_manager.h"
+#include "screens/talent_cards_ui.h"
 #include "ui/canvas_controller.h"
 #include "vocab/unit.h"
 
@@ -88,6 +90,20 @@ void UnlockAllClassSpecials() {
             if (auto* balanced = dynamic_cast<IBalanceHero*>(hero.Get()))
                 BalanceDatabase::SetSpecialUnlocks(balanced);
     engine::Log::Info("[DevTester] Every class special unlocked");
+}
+
+void PullAllTalentCards() {
+    const std::shared_ptr<TalentCards> catalogue = TalentCards::Instance();
+    if (!catalogue) {
+        engine::Log::Warning("[DevTester] No talent catalogue: nothing to draw");
+        return;
+    }
+    catalogue->PullAllCards();
+    engine::Log::Info("[DevTester] Drew every talent card");
+    // An open talent screen shows the new cards at once.
+    if (TalentCardsUI* screen = CanvasController::GetPanel<TalentCardsUI>();
+        screen && screen->gameObject().activeInHierarchy() && !screen->presenting())
+        screen->Setup();
 }
 
 void DealAreaDamage() {
@@ -199,6 +215,7 @@ void DevTester::Update() {
     if (input.GetKeyDown(SDLK_r)) DealAreaDamage();
     if (input.GetKeyDown(SDLK_c)) OpenPopup(CanvasPopups::Victory);
     if (input.GetKeyDown(SDLK_h)) CanvasController::Open(CanvasPanels::ArmoryMenu);
+    if (input.GetKeyDown(SDLK_p)) PullAllTalentCards();
 }
 
 }  // namespace game
