@@ -139,6 +139,8 @@ AudioSourceCtrl* SoundManager::AddPlayer() {
     }
     player->SetActive(false);
     audioSources.emplace_back(ctrl);
+    if (audioSources.size() > static_cast<std::size_t>(kInitialPlayers))
+        engine::Log::Info("Sound players: the pool grew to {}", audioSources.size());
     return ctrl;
 }
 
@@ -172,19 +174,15 @@ const AudioData& SoundManager::GetMusicData(std::string_view clipName) const {
 }
 
 void SoundManager::PlaySound(std::string_view clipName, engine::Vec3 pos, float volume, float pitch) {
-    if (!SoundOn()) return;
-    SoundManager* self = Get();
-    if (!self) return;
-    const AudioData& data = self->GetClipData(clipName);
-    if (!data.clip) return;
-    AudioSourceCtrl* player = self->FreePlayer();
-    if (!player) return;
-    player->transform().SetPosition(pos);
-    player->PlaySound(data, volume, pitch);
-    self->Record(*player, data);
+    Play(clipName, pos, volume, pitch, false);
 }
 
 AudioSourceCtrl* SoundManager::PlayLooping(std::string_view clipName, float volume, float pitch) {
+    return Play(clipName, {}, volume, pitch, true);
+}
+
+AudioSourceCtrl* SoundManager::Play(std::string_view clipName, engine::Vec3 pos, float volume, float pitch,
+                                    bool loop) {
     if (!SoundOn()) return nullptr;
     SoundManager* self = Get();
     if (!self) return nullptr;
@@ -192,7 +190,11 @@ AudioSourceCtrl* SoundManager::PlayLooping(std::string_view clipName, float volu
     if (!data.clip) return nullptr;
     AudioSourceCtrl* player = self->FreePlayer();
     if (!player) return nullptr;
-    player->PlayLooping(data, volume, pitch);
+    player->transform().SetPosition(pos);
+    if (loop)
+        player->PlayLooping(data, volume, pitch);
+    else
+        player->PlaySound(data, volume, pitch);
     self->Record(*player, data);
     return player;
 }

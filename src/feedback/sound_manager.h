@@ -144,9 +144,12 @@ public:
     void Init() override;
 
 private:
+    static AudioSourceCtrl* Play(std::string_view clipName, engine::Vec3 pos, float volume, float pitch,
+                                 bool loop);
     AudioSourceCtrl* FreePlayer();
     AudioSourceCtrl* AddPlayer();
     void Record(const AudioSourceCtrl& player, const AudioData& entry);
+    // The instance, built on first use (registering the game's template if the catalog lacks it).
     static SoundManager* Get();
 
     AudioData musicClip_;  // the music player's clip and volume

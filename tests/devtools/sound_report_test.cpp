@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/sound_recipe.h"
+#include "engine/audio/synth.h"
 #include "feedback/sound_library.h"
+#include "feedback/sound_names.h"
 
 namespace game {
 namespace {
@@ -50,6 +53,32 @@ TEST(SoundReportTest, EverySoundOfTheGameIsHeardAndNoneClips) {
         EXPECT_TRUE(line.ends_with(" ok")) << line;
     }
     EXPECT_EQ(lines, GameSounds().size() + GameMusic().size());
+}
+
+// Listening by numbers: chimes and sparkles sit high, blows and booms low, and the moments that
+// end a run last longer than a click.
+TEST(SoundReportTest, EachSoundHasTheColourAndLengthOfWhatItNames) {
+    auto stats = [](std::string_view name) {
+        for (const engine::synth::SoundDef& def : GameSounds())
+            if (def.name == name)
+                return MeasureWaveform(engine::synth::RenderSound(def), engine::synth::kSampleRate);
+        ADD_FAILURE() << "no sound " << name;
+        return WaveformStats{};
+    };
+    float darkest = 1e9f, brightest = 0;
+    for (std::string_view bright :
+         {SoundNames::Coin, SoundNames::CardSparkle, SoundNames::Heal, SoundNames::CardFlip})
+        darkest = std::min(darkest, stats(bright).brightnessHz);
+    for (std::string_view dark :
+         {SoundNames::MeteoriteExplosion, SoundNames::EnemyHit, SoundNames::EnemyDie, SoundNames::Defeat})
+        brightest = std::max(brightest, stats(dark).brightnessHz);
+    EXPECT_GT(darkest, 1.5f * brightest);
+
+    const float click = stats(SoundNames::ButtonClick_pop).seconds;
+    EXPECT_LT(click, 0.15f);
+    EXPECT_LT(stats(SoundNames::EnemyHit).seconds, 0.2f);  // heard many times a second in a battle
+    for (std::string_view big : {SoundNames::Victory, SoundNames::Defeat, SoundNames::MeteoriteExplosion})
+        EXPECT_GT(stats(big).seconds, 1.0f) << big;
 }
 
 }  // namespace
