@@ -13,9 +13,11 @@
 namespace game {
 
 struct TestInfo {
-    std::string level;    // the loaded wave file name
-    int wave = 0;         // WaveManager::currentWaveIndex at the run's end
-    bool result = false;  // true for a win
+    std::string level;          // the loaded wave file name
+    int wave = 0;               // WaveManager::currentWaveIndex at the run's end
+    bool result = false;        // true for a win
+    int rooms = 0;              // rooms built on the tower in the run
+    bool chainOfThree = false;  // a chain of three or more heroes formed
 };
 
 class DevTester : public framework::Singleton<DevTester> {
@@ -37,7 +39,8 @@ public:
     // The summary of `runs`, one line each (see PrintTestInfo).
     static std::string BuildSummary(const std::vector<TestInfo>& runs);
 
-    // Appends the run that just ended (loaded level, current wave, runStatus) to Runs, writes the
+    // Appends the run that just ended (loaded level, current wave, runStatus, its rooms and whether
+    // a chain of three formed) to Runs, writes the
     // summary as one error-level log entry (so it stands out), and sets the auto-play speed again
     // 0.7 s (scaled) later.
     void PrintTestInfo(bool runStatus);

@@ -91,6 +91,8 @@ TEST_F(DevTesterTest, ThreeRunsOfOneLevelAcrossReloadsGiveTheSummaryAsOneErrorEn
         "Overall Winrate: 2/3 (66.7%)\n"
         "\n"
         "level2_waves.json: 2/3 wins (66.7%)\n"
+        "   Built a room: 0/3 (0.0%), a chain of three: 0/3 (0.0%); won with a chain 0/0 (0.0%), without 2/3 "
+        "(66.7%)\n"
         "   Wave 3: 0/1 wins (0.0%)\n"
         "   Wave 5: 2/2 wins (100.0%)";
     std::vector<std::string> summaries;
@@ -105,8 +107,9 @@ TEST_F(DevTesterTest, ThreeRunsOfOneLevelAcrossReloadsGiveTheSummaryAsOneErrorEn
 
 TEST(DevTesterSummary, LevelsAndWavesAreListedInAscendingOrder) {
     const std::vector<TestInfo> runs = {
-        {"level2_waves.json", 4, true},  {"level10_waves.json", 7, false}, {"level2_waves.json", 1, false},
-        {"level2_waves.json", 4, false}, {"level10_waves.json", 12, true}, {"level10_waves.json", 7, false},
+        {"level2_waves.json", 4, true, 3, true}, {"level10_waves.json", 7, false, 1},
+        {"level2_waves.json", 1, false},         {"level2_waves.json", 4, false},
+        {"level10_waves.json", 12, true},        {"level10_waves.json", 7, false},
     };
     EXPECT_EQ(DevTester::BuildSummary(runs),
               "===== TEST SUMMARY =====\n"
@@ -114,9 +117,15 @@ TEST(DevTesterSummary, LevelsAndWavesAreListedInAscendingOrder) {
               "Overall Winrate: 2/6 (33.3%)\n"
               "\n"
               "level10_waves.json: 1/3 wins (33.3%)\n"
+              "   Built a room: 1/3 (33.3%), a chain of three: 0/3 (0.0%); won with a chain 0/0 (0.0%), "
+              "without 1/3 "
+              "(33.3%)\n"
               "   Wave 7: 0/2 wins (0.0%)\n"
               "   Wave 12: 1/1 wins (100.0%)\n"
               "level2_waves.json: 1/3 wins (33.3%)\n"
+              "   Built a room: 1/3 (33.3%), a chain of three: 1/3 (33.3%); won with a chain 1/1 (100.0%), "
+              "without 0/2 "
+              "(0.0%)\n"
               "   Wave 1: 0/1 wins (0.0%)\n"
               "   Wave 4: 1/2 wins (50.0%)");
 }
