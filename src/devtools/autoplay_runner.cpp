@@ -23,13 +23,15 @@ long long Frames(double seconds) {
 // A run the loop ends: a loss, in the wave it stood in.
 void RecordStalledRun(int run, int runs, const std::string& reason, double gameSeconds) {
     TestInfo info;
+    if (const DevTester* tester = DevTester::Existing()) info = tester->RunSoFar();
     if (const WaveManager* waves = WaveManager::Existing()) {
         info.level = waves->loadedLevel;
         info.wave = waves->currentWaveIndex;
     }
-    engine::Log::Error("Auto-play run {} of {} stalled ({}) after {:.1f} s of game time in wave {} of \"{}\": "
-                       "counted as a loss",
-                       run, runs, reason, gameSeconds, info.wave, info.level);
+    engine::Log::Error(
+        "Auto-play run {} of {} stalled ({}) after {:.1f} s of game time in wave {} of \"{}\": "
+        "counted as a loss",
+        run, runs, reason, gameSeconds, info.wave, info.level);
     DevTester::Record(std::move(info));
 }
 
@@ -86,8 +88,9 @@ AutoPlayResult PlayAutoRuns(engine::Runtime& runtime, int runs, const AutoPlayLi
         if (framesSinceRecord >= 0) {
             // Recorded, waiting for the popup's scene reload.
             if (++framesSinceRecord > graceFrames) {
-                engine::Log::Warning("Auto-play: no scene reload {:.0f} s after run {} was recorded; reloading",
-                                     limits.reloadGraceSeconds, result.runs);
+                engine::Log::Warning(
+                    "Auto-play: no scene reload {:.0f} s after run {} was recorded; reloading",
+                    limits.reloadGraceSeconds, result.runs);
                 framesSinceRecord = -1;
                 reload();
             }

@@ -16,6 +16,12 @@ struct TestInfo {
     std::string level;    // the loaded wave file name
     int wave = 0;         // WaveManager::currentWaveIndex at the run's end
     bool result = false;  // true for a win
+    // What the run was played with and what it brought in.
+    int coinsEarned = 0;             // balance at the end minus balance at the start
+    int coinsSpent = 0;              // spent between the previous run and this one
+    int teamSize = 0;                // equipped heroes
+    int talents = 0;                 // talent levels owned
+    std::vector<std::string> picks;  // sides chosen in the offers: "cardId:L" / "cardId:R"
 };
 
 class DevTester : public framework::Singleton<DevTester> {
@@ -36,6 +42,12 @@ public:
 
     // The summary of `runs`, one line each (see PrintTestInfo).
     static std::string BuildSummary(const std::vector<TestInfo>& runs);
+    // One line for run `number` (1-based):
+    // "Run 3: level2_waves.json lost in wave 4; coins earned 152, spent 300; team 3; talents 1;
+    //  cards Heal:L Rally:R"
+    static std::string RunLine(int number, const TestInfo& run);
+    // "===== RUNS =====" and then RunLine for each run.
+    static std::string BuildRunLines(const std::vector<TestInfo>& runs);
 
     // Appends the run that just ended (loaded level, current wave, runStatus) to Runs, writes the
     // summary as one error-level log entry (so it stands out), and sets the auto-play speed again
@@ -45,12 +57,22 @@ public:
     // auto-play loop records a stalled run through it).
     static void Record(TestInfo info);
 
+    // The run being played as it would be recorded now (without level, wave and result).
+    TestInfo RunSoFar() const;
+    // Notes a side chosen in an offer of this run.
+    void NotePick(const std::string& cardId, bool isLeft);
+
     void Start() override;
     void Update() override;  // the keyboard shortcuts, whatever isAutoPlayer says
 
 private:
     void SetAutoPlaySpeedAfterDelay();
+    // Spends the coins as a thrifty player would, then presses the menu's start.
+    void SpendAndPressMenuStart();
     void PressMenuStart();
+    int coinsAtStart_ = 0;  // after any spending
+    int coinsSpent_ = 0;
+    std::vector<std::string> picks_;
 };
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "engine/ui/button.h"
 #include "framework/vorrin_helper.h"
 #include "menu/main_ui.h"
+#include "meta/hero_roster.h"
 #include "meta/player_data.h"
 #include "run/game_manager.h"
 #include "run/run_fixture.h"
@@ -42,6 +43,7 @@ protected:
         DevTester::Runs.clear();
         game::SetAutoPlayLaunch(false);
         game::RemoveMainScenePart("TestRunEnder");
+        game::RemoveMainScenePart("TestEarningRunEnder");
         RunTest::TearDown();
     }
 
@@ -103,9 +105,17 @@ TEST_F(DevTesterTest, ThreeRunsOfOneLevelAcrossReloadsGiveTheSummaryAsOneErrorEn
 }
 
 TEST(DevTesterSummary, LevelsAndWavesAreListedInAscendingOrder) {
+    auto run = [](const char* level, int wave, bool won) {
+        TestInfo info;
+        info.level = level;
+        info.wave = wave;
+        info.result = won;
+        return info;
+    };
     const std::vector<TestInfo> runs = {
-        {"level2_waves.json", 4, true},  {"level10_waves.json", 7, false}, {"level2_waves.json", 1, false},
-        {"level2_waves.json", 4, false}, {"level10_waves.json", 12, true}, {"level10_waves.json", 7, false},
+        run("level2_waves.json", 4, true),   run("level10_waves.json", 7, false),
+        run("level2_waves.json", 1, false),  run("level2_waves.json", 4, false),
+        run("level10_waves.json", 12, true), run("level10_waves.json", 7, false),
     };
     EXPECT_EQ(DevTester::BuildSummary(runs),
               "===== TEST SUMMARY =====\n"
@@ -291,6 +301,75 @@ TEST_F(DevTesterTest, TheLoopEndsARunWithoutAnEndAtTheGameTimeCap) {
     EXPECT_TRUE(log.Contains("no end within the game time cap", LogLevel::Error));
     // Two 30 s runs at ten times speed, not two at normal speed.
     EXPECT_LT(result.frames, 2 * 30 * 60);
+}
+
+// Stands in for a run and its end popup: some time into the run it earns the next amount of
+// coins and records a win.
+class EarningRunEnder : public engine::Component {
+public:
+    inline static std::vector<int> earnings;
+    inline static std::size_t next = 0;
+
+    void Start() override {
+        if (next >= earnings.size()) return;
+        const int coins = earnings[next++];
+        framework::VorrinHelper::RunAfterDelay(*this, 5, [coins] {
+            game::PlayerData::Currency::ModifyCurrencyAmount(game::CurrencyType::Coins, coins);
+            GameManager::seams.recordAutoPlayRun(true);
+            engine::Runtime::Current().scene().Load(game::kMainSceneName);
+        });
+    }
+};
+
+// A series from the menu: before each run the tester spends like a thrifty player, and each run's
+// record says what it was played with and what it earned.
+TEST_F(DevTesterTest, FromTheMenuTheTesterSpendsBetweenRunsByItsPolicy) {
+    rt().preferences().SetInt("Tutorial1_Completed", 1);
+    LoadMainScene();
+    StepSeconds(0.05);  // the roster is seeded on the GameManager's first start
+    game::PlayerData::Currency::SetCurrencyAmount(game::CurrencyType::Coins, 0);  // no starting purse
+    game::GameData& data = *game::GameData::Existing();
+    const int startingTeam = game::HeroRoster::EquippedCount(data);
+    ASSERT_GT(startingTeam, 0);
+    const int heroPrice = game::HeroRoster::NextUnlock(data)->cost;
+    const int nextHeroPrice = data.unlockProgression.unlocks.at(1).cost;
+    const int upgrades = (startingTeam + 1) * game::UpgradeCost(1);
+    ASSERT_LT(upgrades, nextHeroPrice) << "the second run's coins buy upgrades only";
+    ASSERT_LT(game::UpgradeCost(1), 300) << "below the first talent draw";
+
+    // Run 1 earns the first hero's price, run 2 one upgrade for each hero of the grown team.
+    EarningRunEnder::earnings = {heroPrice, upgrades, 0};
+    EarningRunEnder::next = 0;
+    game::AddMainScenePart("TestEarningRunEnder", [](game::MainSceneRefs& refs) {
+        refs.scene.CreateObject("EarningRunEnder").AddComponent<EarningRunEnder>();
+    });
+    game::SetAutoPlayLaunch(true);
+    scene().Load(game::kMainSceneName);
+    const game::AutoPlayResult result = game::PlayAutoRuns(rt(), 3);
+    ASSERT_EQ(result.runs, 3);
+    ASSERT_EQ(result.stalled, 0);
+
+    struct Expected {
+        int earned, spent, team;
+    };
+    const Expected expected[] = {
+        {heroPrice, 0, startingTeam},
+        {upgrades, heroPrice, startingTeam + 1},
+        {0, upgrades, startingTeam + 1},
+    };
+    ASSERT_EQ(DevTester::Runs.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE("run " + std::to_string(i + 1));
+        const TestInfo& run = DevTester::Runs[i];
+        EXPECT_EQ(run.coinsEarned, expected[i].earned);
+        EXPECT_EQ(run.coinsSpent, expected[i].spent);
+        EXPECT_EQ(run.teamSize, expected[i].team);
+        EXPECT_EQ(run.talents, 0);
+        EXPECT_TRUE(run.result);
+    }
+    for (game::PlayerCharacterState* hero : game::HeroRoster::Equipped(*game::GameData::Existing()))
+        EXPECT_EQ(hero->level, 2) << hero->characterName;
+    EXPECT_EQ(game::PlayerData::Currency::GetCurrencyAmount(game::CurrencyType::Coins), 0);
 }
 
 }  // namespace
