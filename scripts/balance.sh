@@ -62,6 +62,7 @@ if [[ "${1:-}" == "--task" ]]; then
   }
   "$exe" "${args[@]}" >"$stdout" 2>/dev/null || fail "exited with $?"
   # "Run 3: level2_waves.json lost in wave 4; coins earned 152, spent 300; team 3; talents 1; cards a:L b:R"
+  # ("lost (stalled) in wave 4": a run the game's loop ended, counted as a loss)
   awk -v kind="$kind" -v idx="$index" -v seed="$task_seed" '
     /^===== RUNS =====$/ { on = 1; next }
     on && /^Run [0-9]+: / {
@@ -73,14 +74,15 @@ if [[ "${1:-}" == "--task" ]]; then
       if (level == "Tutorial.json") level = 0
       else { sub(/^level/, "", level); sub(/_waves\.json$/, "", level) }
       result = (line ~ / won in wave /) ? 1 : 0
+      stalled = (line ~ / lost \(stalled\) in wave /) ? 1 : 0
       wave = line; sub(/.* in wave /, "", wave); sub(/;.*/, "", wave)
       earned = line; sub(/.*coins earned /, "", earned); sub(/,.*/, "", earned)
       spent = line; sub(/.*, spent /, "", spent); sub(/;.*/, "", spent)
       team = line; sub(/.*; team /, "", team); sub(/;.*/, "", team)
       talents = line; sub(/.*; talents /, "", talents); sub(/;.*/, "", talents)
       picks = line; sub(/.*; cards ?/, "", picks); gsub(/,/, "", picks)
-      printf "%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s\n", kind, idx, seed, run, level, result, wave,
-             earned, spent, team, talents, picks
+      printf "%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s\n", kind, idx, seed, run, level, result, stalled,
+             wave, earned, spent, team, talents, picks
     }' "$stdout" >"$work/rows/${kind}_$index.csv"
   [[ -s "$work/rows/${kind}_$index.csv" ]] || fail "printed no runs"
   rm -rf "$data" "$stdout"
@@ -141,7 +143,7 @@ xargs -P "$jobs" -L 1 "$here/scripts/balance.sh" --task <"$tasks" || failed=1
 seconds=$(($(date +%s) - start))
 
 {
-  echo "kind,series,seed,run,level,result,wave,coins_earned,coins_spent,team,talents,picks"
+  echo "kind,series,seed,run,level,result,stalled,wave,coins_earned,coins_spent,team,talents,picks"
   cat "$work"/rows/*.csv 2>/dev/null | sort -t, -k1,1 -k2,2n -k4,4n
 } >"$out/runs.csv"
 

@@ -11,8 +11,8 @@ import sys
 from collections import defaultdict
 
 LEVELS = list(range(0, 11))  # 0 is the tutorial
-COLUMNS = ["kind", "series", "seed", "run", "level", "result", "wave", "coins_earned", "coins_spent",
-           "team", "talents", "picks"]
+COLUMNS = ["kind", "series", "seed", "run", "level", "result", "stalled", "wave", "coins_earned",
+           "coins_spent", "team", "talents", "picks"]
 
 
 def level_name(level):
@@ -26,8 +26,8 @@ def read_runs(path):
         if reader.fieldnames != COLUMNS:
             sys.exit(f"balance_report: {path} has columns {reader.fieldnames}, expected {COLUMNS}")
         for row in reader:
-            for key in ("series", "seed", "run", "level", "result", "wave", "coins_earned", "coins_spent",
-                        "team", "talents"):
+            for key in ("series", "seed", "run", "level", "result", "stalled", "wave", "coins_earned",
+                        "coins_spent", "team", "talents"):
                 row[key] = int(row[key])
             row["picks"] = row["picks"].split()
             runs.append(row)
@@ -60,11 +60,13 @@ def pct(wins, n):
 
 
 def first_tries(runs):
-    tally = defaultdict(lambda: [0, 0])
+    """level -> [wins, runs, stalled runs]"""
+    tally = defaultdict(lambda: [0, 0, 0])
     for r in runs:
         if r["kind"] == "first":
             tally[r["level"]][0] += r["result"]
             tally[r["level"]][1] += 1
+            tally[r["level"]][2] += r["stalled"]
     return tally
 
 
@@ -189,12 +191,13 @@ def main():
     # ---- first tries ----
     tally = first_tries(runs)
     lines += ["## First try with the starting team (random picks)", "",
-              "| level | runs | wins | win rate | 95 % interval |", "|---|---|---|---|---|"]
+              "| level | runs | wins | win rate | 95 % interval | stalled |", "|---|---|---|---|---|---|"]
     for level in LEVELS:
-        wins, n = tally.get(level, (0, 0))
+        wins, n, stalled = tally.get(level, (0, 0, 0))
         low, high = wilson(wins, n)
         lines.append(f"| {level_name(level)} | {n} | {wins} | {pct(wins, n)} | "
-                     f"{100 * low:.0f}-{100 * high:.0f} % |" if n else f"| {level_name(level)} | 0 | - | - | - |")
+                     f"{100 * low:.0f}-{100 * high:.0f} % | {stalled} |"
+                     if n else f"| {level_name(level)} | 0 | - | - | - | - |")
     lines.append("")
 
     # ---- progression ----
@@ -220,6 +223,13 @@ def main():
         worst = max(streaks.items(), key=lambda kv: kv[1][0])
         lines.append(f"Longest losing streak on one level: {worst[1][0]} runs "
                      f"(series {worst[0]}, {level_name(worst[1][1]) if worst[1][1] is not None else '-'}).")
+        stalls = defaultdict(int)
+        for rows in series.values():
+            for r in rows:
+                stalls[r["level"]] += r["stalled"]
+        where = ", ".join(f"{level_name(level)}: {n}" for level, n in sorted(stalls.items()) if n)
+        lines.append(f"Runs that found no end, ended by the game's loop and counted as losses: "
+                     f"{sum(stalls.values())}" + (f" ({where})" if where else "") + ".")
         lines.append("")
     if series:
         lines += ["| series | seed | runs | wins | level 10 first cleared | longest losing streak | "

@@ -24,6 +24,7 @@ long long Frames(double seconds) {
 void RecordStalledRun(int run, int runs, const std::string& reason, double gameSeconds) {
     TestInfo info;
     if (const DevTester* tester = DevTester::Existing()) info = tester->RunSoFar();
+    info.stalled = true;
     if (const WaveManager* waves = WaveManager::Existing()) {
         info.level = waves->loadedLevel;
         info.wave = waves->currentWaveIndex;

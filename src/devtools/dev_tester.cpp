@@ -134,10 +134,10 @@ std::string DevTester::BuildSummary(const std::vector<TestInfo>& runs) {
 }
 
 std::string DevTester::RunLine(int number, const TestInfo& run) {
-    std::string line =
-        fmt::format("Run {}: {} {} in wave {}; coins earned {}, spent {}; team {}; talents {}; cards", number,
-                    run.level.empty() ? "?" : run.level, run.result ? "won" : "lost", run.wave,
-                    run.coinsEarned, run.coinsSpent, run.teamSize, run.talents);
+    std::string line = fmt::format(
+        "Run {}: {} {} in wave {}; coins earned {}, spent {}; team {}; talents {}; cards", number,
+        run.level.empty() ? "?" : run.level, run.result ? "won" : (run.stalled ? "lost (stalled)" : "lost"),
+        run.wave, run.coinsEarned, run.coinsSpent, run.teamSize, run.talents);
     for (const std::string& pick : run.picks) line += " " + pick;
     return line;
 }

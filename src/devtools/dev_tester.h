@@ -13,9 +13,10 @@
 namespace game {
 
 struct TestInfo {
-    std::string level;    // the loaded wave file name
-    int wave = 0;         // WaveManager::currentWaveIndex at the run's end
-    bool result = false;  // true for a win
+    std::string level;     // the loaded wave file name
+    int wave = 0;          // WaveManager::currentWaveIndex at the run's end
+    bool result = false;   // true for a win
+    bool stalled = false;  // a loss the auto-play loop ended: the run found no end
     // What the run was played with and what it brought in.
     int coinsEarned = 0;             // balance at the end minus balance at the start
     int coinsSpent = 0;              // spent between the previous run and this one
@@ -44,7 +45,7 @@ public:
     static std::string BuildSummary(const std::vector<TestInfo>& runs);
     // One line for run `number` (1-based):
     // "Run 3: level2_waves.json lost in wave 4; coins earned 152, spent 300; team 3; talents 1;
-    //  cards Heal:L Rally:R"
+    //  cards Heal:L Rally:R" ("lost (stalled) in wave 4" for a run the loop ended)
     static std::string RunLine(int number, const TestInfo& run);
     // "===== RUNS =====" and then RunLine for each run.
     static std::string BuildRunLines(const std::vector<TestInfo>& runs);

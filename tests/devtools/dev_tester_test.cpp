@@ -284,6 +284,7 @@ TEST_F(DevTesterTest, TheLoopPlaysEveryRunAndCountsAStalledRunAsALoss) {
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(DevTester::Runs[i].result, won[i]) << i;
         EXPECT_EQ(DevTester::Runs[i].level, "level1_waves.json") << i;
+        EXPECT_EQ(DevTester::Runs[i].stalled, i == 1) << i;
     }
     EXPECT_TRUE(log.Contains("Auto-play run 2 of 4 stalled (the clock stood still", LogLevel::Error));
     EXPECT_TRUE(log.Contains("Overall Winrate: 2/4 (50.0%)", LogLevel::Error));

@@ -20,24 +20,25 @@ fi
 csv="$work/out/runs.csv"
 [[ -f "$csv" ]] || fail "no runs.csv"
 if [[ -f "$csv" ]]; then
-  header="kind,series,seed,run,level,result,wave,coins_earned,coins_spent,team,talents,picks"
+  header="kind,series,seed,run,level,result,stalled,wave,coins_earned,coins_spent,team,talents,picks"
   [[ "$(head -1 "$csv")" == "$header" ]] || fail "header is \"$(head -1 "$csv")\""
   rows=$(($(wc -l <"$csv") - 1))
   ((rows == 2 * 3 + 11)) || fail "$rows rows, expected 17 (2 series of 3 runs, 11 first tries)"
-  # Every row: 12 fields, integers where numbers belong, a result of 0 or 1, a known level, picks
+  # Every row: 13 fields, integers where numbers belong, a result of 0 or 1, a known level, picks
   # as card:side words; each series numbers its runs 1, 2, 3 with its own seed; one first try per
   # level.
   problems="$(awk -F, '
     NR == 1 { next }
-    NF != 12 { print "line " NR ": " NF " fields"; next }
+    NF != 13 { print "line " NR ": " NF " fields"; next }
     $1 != "series" && $1 != "first" { print "line " NR ": kind " $1 }
-    { for (i = 2; i <= 11; i++) if ($i !~ /^-?[0-9]+$/) print "line " NR ": field " i " is \"" $i "\"" }
+    { for (i = 2; i <= 12; i++) if ($i !~ /^-?[0-9]+$/) print "line " NR ": field " i " is \"" $i "\"" }
     $6 != 0 && $6 != 1 { print "line " NR ": result " $6 }
+    $7 != 0 && ($7 != 1 || $6 != 0) { print "line " NR ": stalled " $7 " with result " $6 }
     $5 < 0 || $5 > 10 { print "line " NR ": level " $5 }
-    $9 < 0 || $10 < 1 || $11 < 0 { print "line " NR ": spent, team or talents out of range" }
-    { n = split($12, picks, " "); for (i = 1; i <= n; i++) if (picks[i] !~ /^[^ :]+:[LR]$/) print "line " NR ": pick " picks[i] }
+    $10 < 0 || $11 < 1 || $12 < 0 { print "line " NR ": spent, team or talents out of range" }
+    { n = split($13, picks, " "); for (i = 1; i <= n; i++) if (picks[i] !~ /^[^ :]+:[LR]$/) print "line " NR ": pick " picks[i] }
     $1 == "first" { firsts[$5]++; if ($4 != 1) print "line " NR ": a first try numbered " $4 }
-    $1 == "first" && $5 > 0 && $12 == "" { print "line " NR ": a level run without picks" }
+    $1 == "first" && $5 > 0 && $13 == "" { print "line " NR ": a level run without picks" }
     $1 == "series" { if ($4 != ++count[$2]) print "line " NR ": series " $2 " run " $4; seeds[$2] = $3 }
     END {
       for (l = 0; l <= 10; l++) if (firsts[l] != 1) print "level " l ": " firsts[l] + 0 " first tries"
