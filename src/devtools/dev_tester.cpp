@@ -18,12 +18,14 @@
 #include "menu/main_ui.h"
 #include "meta/hero_roster.h"
 #include "meta/player_data.h"
+#include "meta/talent_cards.h"
 #include "run/balance_database.h"
 #include "run/game_data.h"
 #include "run/game_manager.h"
 #include "run/run_unlocks.h"
 #include "run/unit_stats.h"
 #include "run/wave_manager.h"
+#include "screens/talent_cards_ui.h"
 #include "ui/canvas_controller.h"
 #include "vocab/unit.h"
 
@@ -95,6 +97,20 @@ void UnlockAllClassSpecials() {
 
 int Coins() {
     return PlayerData::Currency::GetCurrencyAmount(CurrencyType::Coins);
+}
+
+void PullAllTalentCards() {
+    const std::shared_ptr<TalentCards> catalogue = TalentCards::Instance();
+    if (!catalogue) {
+        engine::Log::Warning("[DevTester] No talent catalogue: nothing to draw");
+        return;
+    }
+    catalogue->PullAllCards();
+    engine::Log::Info("[DevTester] Drew every talent card");
+    // An open talent screen shows the new cards at once.
+    if (TalentCardsUI* screen = CanvasController::GetPanel<TalentCardsUI>();
+        screen && screen->gameObject().activeInHierarchy() && !screen->presenting())
+        screen->Setup();
 }
 
 void DealAreaDamage() {
@@ -247,6 +263,7 @@ void DevTester::Update() {
     if (input.GetKeyDown(SDLK_r)) DealAreaDamage();
     if (input.GetKeyDown(SDLK_c)) OpenPopup(CanvasPopups::Victory);
     if (input.GetKeyDown(SDLK_h)) CanvasController::Open(CanvasPanels::ArmoryMenu);
+    if (input.GetKeyDown(SDLK_p)) PullAllTalentCards();
 }
 
 }  // namespace game

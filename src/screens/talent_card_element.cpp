@@ -13,6 +13,7 @@
 #include "engine/ui/layout_build.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "screens/card_sparkles.h"
 #include "screens/popup_kit.h"
 
 namespace game {
@@ -101,6 +102,9 @@ TalentCardElement& TalentCardElement::Create(engine::GameObject& parent, std::st
     ui::Image& emblemBack = ui::Box(back, "EmblemBack", {0, 0}, {170, 170}, Color::FromHex(0x2a1450), 85);
     (void)emblemBack;
     ui::Icon(back, "Emblem", "card_back", {0, 0}, 130).SetColor(Color::FromHex(0xf2cf63));
+
+    // Sparkles rise around the card while it glows.
+    card.glowParticles = &CardSparkles::Create(root, size + Vec2{30, 30}, "spark");
 
     // The whole card takes taps.
     ui::Image& hit = ui::Box(root, "Hit", {0, 0}, size, Color{1, 1, 1, 0}, 0);
@@ -230,6 +234,7 @@ void TalentCardElement::HideDropShadow(bool force) {
 }
 
 void TalentCardElement::ShowGlow(bool force) {
+    if (CardSparkles* p = glowParticles.Get()) p->Play();
     ui::Image* g = glow.Get();
     if (!g) return;
     glowTween_.Kill();
@@ -242,6 +247,7 @@ void TalentCardElement::ShowGlow(bool force) {
 }
 
 void TalentCardElement::HideGlow(bool force) {
+    if (CardSparkles* p = glowParticles.Get()) p->Stop(force);
     ui::Image* g = glow.Get();
     if (!g) return;
     glowTween_.Kill();

@@ -24,6 +24,8 @@ class Text;
 
 namespace game {
 
+class CardSparkles;
+
 class TalentCardElement : public engine::Component {
 public:
     static constexpr engine::Vec2 kSize{300, 420};
@@ -59,6 +61,7 @@ public:
     engine::Handle<engine::GameObject> front, backSide, stars, newTag;
     engine::Handle<engine::ui::Image> bg, rim, window, icon, dropShadow, glow, banner;
     engine::Handle<engine::ui::Text> title;
+    engine::Handle<CardSparkles> glowParticles;
 
 private:
     void ApplyTransform();

@@ -15,6 +15,7 @@
 #include "engine/ui/layout_build.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "meta/currency.h"
 #include "meta/talent_cards.h"
@@ -40,9 +41,11 @@ constexpr float kPlaceSeconds = 0.35f;
 constexpr float kMergePlaceSeconds = 0.25f;
 constexpr float kToAnchorsSeconds = 0.15f;
 constexpr float kScrollSeconds = 0.5f;
-constexpr float kGridTop = 290;  // content y of the first row's centre: its top 40 under the view's
 // Between the header and the draw button, which sits clear of the bottom bar (250 high).
 constexpr Vec2 kGridView{1040, 1080};
+// The first row's centre below the content's top, and the room left under the last row.
+constexpr float kFirstRowDepth = 250;
+constexpr float kGridBottomMargin = 40;
 constexpr float kGridViewY = 120;
 
 engine::TweenManager& Tweens() {
@@ -142,10 +145,23 @@ void TalentCardsUI::EnsureAreas(int count) {
     while (static_cast<int>(elementAreas.size()) < count) {
         const int i = static_cast<int>(elementAreas.size());
         const float x = (static_cast<float>(i % kColumns) - (kColumns - 1) / 2.0f) * kCellSpacing.x;
-        const float y = kGridTop - static_cast<float>(i / kColumns) * kCellSpacing.y;
+        const float y = -kFirstRowDepth - static_cast<float>(i / kColumns) * kCellSpacing.y;
         elementAreas.emplace_back(
-            &ui::Node(*grid, "Area" + std::to_string(i), {x, y}, TalentCardElement::kSize));
+            &ui::Node(*grid, "Area" + std::to_string(i), {x, y}, TalentCardElement::kSize, {0.5f, 1}));
     }
+    // The content is as tall as its rows, so a drag can reach the last one and no further.
+    if (auto* rect = grid->GetComponent<ui::RectTransform>()) {
+        const float rows = std::ceil(static_cast<float>(elementAreas.size()) / kColumns);
+        const float height = rows > 0 ? kFirstRowDepth + (rows - 1) * kCellSpacing.y +
+                                            TalentCardElement::kSize.y / 2 + kGridBottomMargin
+                                      : 0;
+        rect->SetSize({kGridView.x, std::max(kGridView.y, height)});
+    }
+}
+
+float TalentCardsUI::ScrollOffset() const {
+    const auto* rect = content ? content->GetComponent<ui::RectTransform>() : nullptr;
+    return rect ? rect->anchoredPosition().y : 0;
 }
 
 void TalentCardsUI::Setup() {
@@ -181,7 +197,9 @@ void TalentCardsUI::Setup() {
     SetFadeAlpha(0);
     if (talentCardsMerge) talentCardsMerge->gameObject().SetActive(false);
     scrollTween_.Kill();
-    if (content) content->transform().localPosition.y = 0;
+    if (scroll) scroll->StopMovement();
+    if (auto* rect = content ? content->GetComponent<ui::RectTransform>() : nullptr)
+        rect->SetAnchoredPosition({0, 0});
     UpdatePullCardButton();
     SetCardCountText();
 }
@@ -363,25 +381,27 @@ bool TalentCardsUI::SkipStats() {
 
 void TalentCardsUI::ScrollTo(int index, std::function<void()> then) {
     engine::GameObject* grid = content.Get();
-    if (!grid || index < 0 || index >= static_cast<int>(elementAreas.size()) || elementAreas.empty()) {
+    auto* rect = grid ? grid->GetComponent<ui::RectTransform>() : nullptr;
+    if (!rect || index < 0 || index >= static_cast<int>(elementAreas.size())) {
         then();
         return;
     }
-    const float offset =
-        LocalPosition(*elementAreas[static_cast<std::size_t>(index)]).y - LocalPosition(*elementAreas[0]).y;
+    if (scroll) scroll->StopMovement();
+    const float depth = -LocalPosition(*elementAreas[static_cast<std::size_t>(index)]).y;
     // The first row stays at the top; a later row comes to the middle of the view, never past the end.
-    const float rows = std::ceil(static_cast<float>(elementAreas.size()) / kColumns);
-    const float maxScroll = std::max(0.0f, rows * kCellSpacing.y - kGridView.y);
-    const float target = std::clamp(-offset - kGridView.y / 2 + kCellSpacing.y / 2, 0.0f, maxScroll);
-    const float now = grid->transform().localPosition.y;
+    const float maxScroll = std::max(0.0f, rect->rect().height() - kGridView.y);
+    const float target = std::clamp(depth - kGridView.y / 2, 0.0f, maxScroll);
+    const float now = ScrollOffset();
     if (std::fabs(now - target) < 0.1f) {
-        grid->transform().localPosition.y = target;
+        rect->SetAnchoredPosition({rect->anchoredPosition().x, target});
         then();
         return;
     }
+    // The tween moves the local position; the rect reads the move back as its scroll offset.
+    const Vec3 at = grid->transform().localPosition;
     scrollTween_.Kill();
     scrollTween_ = Tweens()
-                       .MoveLocal(*grid, {grid->transform().localPosition.x, target, 0}, kScrollSeconds)
+                       .MoveLocal(*grid, {at.x, at.y + (target - now), at.z}, kScrollSeconds)
                        .SetEase(engine::Ease::InOutQuad)
                        .SetUpdate(true)
                        .OnComplete(std::move(then));
@@ -573,11 +593,18 @@ TalentCardsUI& AddTalentCardsPanel(CanvasController& screens) {
     art::Ribbon(root, "TALENT CARDS", {-130, 830}, 640, art::kOrange, art::kOrangeDark);
     panel.cardsUnlockedText = &art::Label(root, "CardsUnlocked", "", {0, 705}, {800, 70}, 48);
 
-    // The grid, clipped to its view.
+    // The grid, clipped to its view; a finger drag scrolls it.
     engine::GameObject& view = ui::Node(root, "GridView", {0, kGridViewY}, kGridView);
     view.AddComponent<ui::RectMask>();
-    engine::GameObject& content = ui::Node(view, "Content", {0, 0}, kGridView);
+    ui::Image& catcher = view.AddComponent<ui::Image>();
+    catcher.SetColor(Color::White().WithAlpha(0));
+    catcher.raycastTarget = true;
+    engine::GameObject& content = ui::Node(view, "Content", {0, 0}, kGridView, {0.5f, 1}, {0.5f, 1});
     panel.content = &content;
+    auto& scroll = view.AddComponent<ui::ScrollRect>();
+    scroll.content = content.GetComponent<ui::RectTransform>();
+    scroll.horizontal = false;
+    panel.scroll = &scroll;
 
     // The draw button.
     ui::Button& draw = art::BigButton(root, "PullCardButton", " ", "", {0, -560}, {420, 170}, art::kGreen,

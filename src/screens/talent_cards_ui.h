@@ -24,6 +24,7 @@ class Runtime;
 namespace ui {
 class Button;
 class Image;
+class ScrollRect;
 class Text;
 }  // namespace ui
 }  // namespace engine
@@ -61,6 +62,7 @@ public:
     int totalSkillsCount = 0;
 
     engine::Handle<engine::GameObject> content;  // the grid's scrolled content
+    engine::Handle<engine::ui::ScrollRect> scroll;
     std::vector<engine::Handle<engine::GameObject>> elementAreas;
     std::vector<engine::Handle<TalentCardElement>> elements;
     engine::Handle<engine::ui::Button> pullCardButton;
@@ -79,6 +81,8 @@ public:
     void InsertCard(TalentCardElement& element);
     void MergeCards(TalentCardElement& element);
     void ScrollTo(int index, std::function<void()> then);
+    // How far the grid is scrolled down, in canvas units (0: first row at the top).
+    float ScrollOffset() const;
     void ShowStats(TalentCardElement& element, const TalentCard& card, std::function<void()> then);
     // Ends a running stats display at once; false when none runs.
     bool SkipStats();
