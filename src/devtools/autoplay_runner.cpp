@@ -56,6 +56,8 @@ AutoPlayResult PlayAutoRuns(engine::Runtime& runtime, int runs, const AutoPlayLi
 
     engine::Handle<DevTester> tester;  // the tester of the run being played
     double runStart = time.time();
+    int wave = -1;  // the wave the run stands in, and since when
+    double waveStart = runStart;
     long long runFrames = 0, stillFrames = 0, framesSinceRecord = -1;
 
     auto reload = [&] {
@@ -78,7 +80,8 @@ AutoPlayResult PlayAutoRuns(engine::Runtime& runtime, int runs, const AutoPlayLi
         // A new scene's tester starts the next run (the reload may come in the recording frame).
         if (DevTester* current = DevTester::Existing(); current && tester != current) {
             tester = current;
-            runStart = time.time();
+            runStart = waveStart = time.time();
+            wave = -1;
             runFrames = stillFrames = 0;
             framesSinceRecord = -1;
         }
@@ -98,12 +101,18 @@ AutoPlayResult PlayAutoRuns(engine::Runtime& runtime, int runs, const AutoPlayLi
             continue;
         }
 
+        if (const WaveManager* waves = WaveManager::Existing(); waves && waves->currentWaveIndex != wave) {
+            wave = waves->currentWaveIndex;
+            waveStart = time.time();
+        }
         std::string stall;
         const double played = time.time() - runStart;
         if (stillFrames > maxStillFrames)
             stall = "the clock stood still at time scale 0";
         else if (played > limits.maxGameSecondsPerRun || runFrames > maxRunFrames)
             stall = "no end within the game time cap";
+        else if (time.time() - waveStart > limits.maxGameSecondsPerWave)
+            stall = "no wave ended within the wave time cap";
         if (stall.empty()) continue;
 
         RecordStalledRun(result.runs + 1, runs, stall, played);
@@ -111,7 +120,8 @@ AutoPlayResult PlayAutoRuns(engine::Runtime& runtime, int runs, const AutoPlayLi
         result.runs = static_cast<int>(DevTester::Runs.size() - recordedBefore);
         if (afterRun) afterRun(result.runs);
         runFrames = stillFrames = 0;
-        runStart = time.time();
+        runStart = waveStart = time.time();
+        wave = -1;
         if (result.runs < runs) reload();
     }
     result.gameSeconds = time.time() - startTime;

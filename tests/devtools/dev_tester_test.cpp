@@ -304,6 +304,27 @@ TEST_F(DevTesterTest, TheLoopEndsARunWithoutAnEndAtTheGameTimeCap) {
     EXPECT_LT(result.frames, 2 * 30 * 60);
 }
 
+// A wave that waits for an enemy nobody can reach never ends; the run stands in it.
+TEST_F(DevTesterTest, TheLoopEndsARunThatStandsInOneWavePastTheWaveTimeCap) {
+    const std::string level = WriteWaveFile("standstill.json", R"({"waves": [
+        {"waveName": "First", "delayBeforeStart": 0, "waitForAllEnemiesDead": false,
+         "enemyGroups": [{"prefabKey": "Orc", "amount": 1, "intervalBetweenSpawns": 1, "spawnTime": 0}]},
+        {"waveName": "Far off", "delayBeforeStart": 5000, "waitForAllEnemiesDead": false,
+         "enemyGroups": [{"prefabKey": "Orc", "amount": 1, "intervalBetweenSpawns": 1, "spawnTime": 0}]}]})");
+    game::SetAutoPlayLaunch(true, level);
+    scene().Load(game::kMainSceneName);
+    game::AutoPlayLimits limits;
+    limits.maxGameSecondsPerWave = 40;
+    LogCapture log;
+    const game::AutoPlayResult result = game::PlayAutoRuns(rt(), 1, limits);
+    EXPECT_EQ(result.stalled, 1);
+    ASSERT_EQ(DevTester::Runs.size(), 1u);
+    EXPECT_TRUE(DevTester::Runs[0].stalled);
+    EXPECT_FALSE(DevTester::Runs[0].result);
+    EXPECT_TRUE(log.Contains("no wave ended within the wave time cap", LogLevel::Error));
+    EXPECT_LT(result.gameSeconds, 100) << "long before the run's own cap";
+}
+
 // Stands in for a run and its end popup: some time into the run it earns the next amount of
 // coins and records a win.
 class EarningRunEnder : public engine::Component {
