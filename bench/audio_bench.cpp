@@ -2,9 +2,13 @@
 // "x_realtime" is seconds of audio made per second of CPU time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "engine/audio/audio.h"
-#include "engine/audio/sound_bank.h"
+#include "engine/audio/sound_recipe.h"
 #include "engine/audio/synth.h"
+#include "feedback/sound_library.h"
+#include "feedback/sound_names.h"
 
 namespace {
 
@@ -13,7 +17,7 @@ using namespace engine::synth;
 void BM_RenderAllEffects(benchmark::State& state) {
     double seconds = 0;
     for (auto _ : state) {
-        for (const SoundDef& s : SoundBank()) {
+        for (const SoundDef& s : game::GameSounds()) {
             std::vector<float> clip = RenderSound(s);
             seconds += static_cast<double>(clip.size()) / kSampleRate;
             benchmark::DoNotOptimize(clip.data());
@@ -24,7 +28,7 @@ void BM_RenderAllEffects(benchmark::State& state) {
 BENCHMARK(BM_RenderAllEffects)->Unit(benchmark::kMillisecond);
 
 void BM_RenderMusic(benchmark::State& state) {
-    const MusicTrack& track = MusicBank()[static_cast<std::size_t>(state.range(0))];
+    const MusicTrack& track = game::GameMusic()[static_cast<std::size_t>(state.range(0))];
     state.SetLabel(track.name);
     double seconds = 0;
     for (auto _ : state) {
@@ -37,7 +41,9 @@ void BM_RenderMusic(benchmark::State& state) {
 BENCHMARK(BM_RenderMusic)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_PitchVariant(benchmark::State& state) {
-    std::vector<float> clip = RenderSound(*FindSound("MeteoriteExplosion"));
+    const auto sounds = game::GameSounds();
+    const auto boom = std::ranges::find(sounds, game::SoundNames::MeteoriteExplosion, &SoundDef::name);
+    std::vector<float> clip = RenderSound(*boom);
     for (auto _ : state) {
         std::vector<float> copy = Resample(clip, 1.12f);
         benchmark::DoNotOptimize(copy.data());
@@ -47,7 +53,8 @@ BENCHMARK(BM_PitchVariant)->Unit(benchmark::kMicrosecond);
 
 void BM_SilentPlaySound(benchmark::State& state) {
     engine::Audio audio(true);
-    for (auto _ : state) benchmark::DoNotOptimize(audio.PlaySound("EnemyHit"));
+    const engine::AudioClip clip = audio.AddClip("Hit", 4410, [] { return std::vector<float>(4410, 0.0f); });
+    for (auto _ : state) benchmark::DoNotOptimize(audio.PlaySound(clip));
 }
 BENCHMARK(BM_SilentPlaySound);
 

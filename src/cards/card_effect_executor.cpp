@@ -9,6 +9,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/core/log.h"
+#include "feedback/sound_manager.h"
+#include "feedback/sound_names.h"
 #include "framework/routine_helper.h"
 #include "run/balance_database.h"
 #include "run/character_manager.h"
@@ -186,7 +188,7 @@ void CardEffectExecutor::DoHeal(const EffectStep& s) {
         else
             hero->HealFlat(static_cast<float>(s.value));
         hero->CreateVFX(kHealVfx);
-        GameManager::PlaySound("Heal");
+        SoundManager::PlaySound(SoundNames::Heal);
     }
 }
 

@@ -13,6 +13,8 @@
 #include "engine/runtime.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/ui.h"
+#include "feedback/sound_manager.h"
+#include "feedback/sound_names.h"
 #include "run/enemy_manager.h"
 #include "run/game_data.h"
 #include "run/game_manager.h"
@@ -288,7 +290,7 @@ void CardSelect::AnimateCardsWithFlip() {
             .SetEase(engine::Ease::OutBack)
             .SetUpdate(true);
     }
-    GameManager::PlaySound("CardSparkle");
+    SoundManager::PlaySound(SoundNames::CardSparkle);
     if (!tweens) return;
     const float flipAt = delayBetweenCards * 3 + 0.35f + 0.1f;
     engine::Handle<CardSelect> self(this);
@@ -314,7 +316,7 @@ void CardSelect::FlipCard(int index) {
     Card* card = CardGameObjects[static_cast<std::size_t>(index)].Get();
     engine::TweenManager* tweens = Tweens();
     if (!card || !tweens) return;
-    GameManager::PlaySound("CardFlip");
+    SoundManager::PlaySound(SoundNames::CardFlip);
     engine::GameObject* content = ContentOf(*card);
     engine::Handle<Card> handle(card);
     engine::Handle<CardSelect> self(this);

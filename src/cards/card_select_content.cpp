@@ -11,6 +11,8 @@
 #include "engine/runtime.h"
 #include "engine/ui/layout_build.h"
 #include "engine/ui/ui.h"
+#include "feedback/sound_manager.h"
+#include "feedback/sound_names.h"
 #include "run/game_manager.h"
 #include "run/main_scene_parts.h"
 #include "tower/grid_cell.h"
@@ -138,7 +140,7 @@ void BuildCardSelect(MainSceneRefs& refs) {
     auto& button = skip.gameObject().AddComponent<ui::Button>();
     engine::Handle<CardSelect> handle(&popup);
     button.onClick.AddListener([handle] {
-        GameManager::PlaySound("ButtonClick_pop");
+        SoundManager::PlaySound(SoundNames::ButtonClick_pop);
         if (handle) handle->CompleteOffer();
     });
     skip.gameObject().SetActive(false);

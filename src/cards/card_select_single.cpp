@@ -10,6 +10,8 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
+#include "feedback/sound_manager.h"
+#include "feedback/sound_names.h"
 #include "run/game_manager.h"
 
 namespace game {
@@ -116,7 +118,7 @@ void CardSelectSingle::PlayIntroWithFlip(SwipeableCard& card) {
             0.45f,
             [handle] {
                 if (!handle || !handle->content()) return;
-                GameManager::PlaySound("CardSparkle");
+                SoundManager::PlaySound(SoundNames::CardSparkle);
                 Tweens()
                     .Scale(handle->content()->gameObject(), engine::Vec3{0.125f, 1.6f, 1}, 0.1f)
                     .SetEase(engine::Ease::OutQuad)
@@ -129,7 +131,7 @@ void CardSelectSingle::PlayIntroWithFlip(SwipeableCard& card) {
             0.55f,
             [handle] {
                 if (!handle || !handle->content()) return;
-                GameManager::PlaySound("CardFlip");
+                SoundManager::PlaySound(SoundNames::CardFlip);
                 handle->ShowFront();
                 Tweens()
                     .Scale(handle->content()->gameObject(), engine::Vec3{1, 1, 1}, 0.1f)

@@ -6,6 +6,7 @@
 #include "devtools/dev_tools_content.h"
 #include "engine/core/log.h"
 #include "engine/runtime.h"
+#include "feedback/sound_manager.h"
 #include "game/main_scene.h"
 #include "menu/bottom_bar_ui.h"
 #include "menu/menu_content.h"
@@ -27,6 +28,7 @@
 namespace game {
 
 void RegisterContent(engine::Runtime& runtime) {
+    RegisterSoundContent(runtime.catalog());
     RegisterMainSceneContent(runtime.catalog());
     RegisterFloatingTextContent(runtime.catalog());
     RegisterHeroTemplates(runtime.catalog());

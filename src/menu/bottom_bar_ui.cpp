@@ -9,6 +9,8 @@
 #include "engine/runtime.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "feedback/sound_manager.h"
+#include "feedback/sound_names.h"
 #include "run/game_manager.h"
 #include "ui/canvas_controller.h"
 
@@ -147,33 +149,33 @@ void BottomBarUI::SetOnlyButtonActive(Buttons /*b*/) {
 }
 
 void BottomBarUI::ClickedLevel() {
-    GameManager::PlaySound("ButtonClick_pop");
+    SoundManager::PlaySound(SoundNames::ButtonClick_pop);
     CanvasController::Open(CanvasPanels::Main);
     SetSelectedButton(Buttons::Level);
     LightImpact();
 }
 
 void BottomBarUI::ClickedArmoryMenu() {
-    GameManager::PlaySound("ButtonClick_pop");
+    SoundManager::PlaySound(SoundNames::ButtonClick_pop);
     CanvasController::Open(CanvasPanels::ArmoryMenu);
     SetSelectedButton(Buttons::ArmoryMenu);
     LightImpact();
 }
 
 void BottomBarUI::ClickedSkills() {
-    GameManager::PlaySound("ButtonClick_pop");
+    SoundManager::PlaySound(SoundNames::ButtonClick_pop);
     CanvasController::Open(CanvasPanels::TalentCards);
     SetSelectedButton(Buttons::Skills);
     LightImpact();
 }
 
 void BottomBarUI::ClickedUpgrades() {
-    GameManager::PlaySound("ButtonClick_pop");
+    SoundManager::PlaySound(SoundNames::ButtonClick_pop);
     ShowUnlockBubble(Buttons::Upgrades);
 }
 
 void BottomBarUI::ClickedTrophyRoad() {
-    GameManager::PlaySound("ButtonClick_pop");
+    SoundManager::PlaySound(SoundNames::ButtonClick_pop);
     ShowUnlockBubble(Buttons::TrophyRoad);
 }
 

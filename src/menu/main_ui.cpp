@@ -12,6 +12,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "feedback/sound_manager.h"
+#include "feedback/sound_names.h"
 #include "framework/routine_helper.h"
 #include "menu/snap_to_island.h"
 #include "meta/player_data.h"
@@ -146,7 +148,7 @@ MainUI::LevelStart MainUI::ChooseLevelStart(int selectedLevel, int backgroundCou
 }
 
 void MainUI::ClickedStartLevel() {
-    GameManager::PlaySound("ButtonClick_pop");
+    SoundManager::PlaySound(SoundNames::ButtonClick_pop);
     // The blocker stays up through the first half of the fade, so nothing is pressed twice.
     CanvasController::SetAnimationCount(CanvasController::AnimationCount() + 1);
     framework::RoutineHelper::DelayedCall(
@@ -163,7 +165,7 @@ void MainUI::StartRunUnderFade() {
     CanvasController::CloseOverlay(CanvasOverlays::BottomBar);
     CanvasController::ClosePanel(CanvasPanels::Main);
     CanvasController::Open(CanvasPanels::Ingame);
-    GameManager::PlayMusic("InGameBG");
+    SoundManager::PlayMusic(MusicNames::InGameBG);
     GameManager* gm = GameManager::Existing();
     const int backgrounds = gm ? static_cast<int>(gm->LevelBackgrounds.size()) : 0;
     const LevelStart start = ChooseLevelStart(SelectedLevel(), backgrounds);
@@ -187,7 +189,7 @@ void MainUI::ClickedTalentCards() {
 void MainUI::OpenSettings() {
     CanvasController::Open(CanvasPopups::Settings);
     Haptic(engine::HapticPreset::Selection);
-    GameManager::PlaySound("ButtonClick_pop");
+    SoundManager::PlaySound(SoundNames::ButtonClick_pop);
 }
 
 void MainUI::AddGoldDebug() {

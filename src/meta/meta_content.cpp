@@ -5,6 +5,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "feedback/sound_manager.h"
 #include "meta/coin_counter.h"
 #include "meta/currency.h"
 #include "meta/hero_roster_store.h"
@@ -71,6 +72,8 @@ void RegisterMetaContent(engine::Runtime& runtime) {
         PlayerData::Settings::SoundEnabled.Set(true);
         PlayerData::Settings::MusicEnabled.Set(true);
     };
+    SoundManager::soundEnabled = [] { return PlayerData::Settings::SoundEnabled.value(); };
+    SoundManager::musicEnabled = [] { return PlayerData::Settings::MusicEnabled.value(); };
     seams.coinBalance = [] { return PlayerData::Currency::GetCurrencyAmount(CurrencyType::Coins); };
     seams.addCoins = [](int amount) {
         PlayerData::Currency::ModifyCurrencyAmount(CurrencyType::Coins, amount);

@@ -5,7 +5,8 @@
 // RegisterMetaContent(runtime):
 //   - GameData::Load / Save go to the "HeroStates" entry (meta/hero_roster_store.h);
 //   - the run's seams for the selected level, the sound and music settings and the coin balance
-//     go to PlayerData (meta/player_data.h, meta/currency.h);
+//     go to PlayerData (meta/player_data.h, meta/currency.h), and so do the sound manager's
+//     sound and music switches;
 //   - the template "CoinCounter": a coin badge (rounded backing, coin art and a TextDataDisplayer
 //     showing the balance), 330 x 110 canvas units, to be instantiated under a canvas.
 // Call it once per runtime, from game::RegisterContent. The seams are class-level: it replaces

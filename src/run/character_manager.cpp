@@ -7,6 +7,8 @@
 #include "engine/core/scene.h"
 #include "engine/runtime.h"
 #include "engine/tween/tween_manager.h"
+#include "feedback/sound_manager.h"
+#include "feedback/sound_names.h"
 #include "run/enemy_manager.h"
 #include "run/game_manager.h"
 #include "vocab/battlefield_layout.h"
@@ -32,7 +34,7 @@ CharacterBase* CharacterManager::SpawnCharacter(const CharacterData& data, engin
                            "\": not spawned");
         return nullptr;
     }
-    GameManager::PlaySound("SpawnCharacter");
+    SoundManager::PlaySound(SoundNames::SpawnCharacter);
 
     GameManager* gm = GameManager::Existing();
     engine::GameObject* object =

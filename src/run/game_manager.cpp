@@ -4,12 +4,13 @@
 #include <utility>
 
 #include "engine/analytics/analytics.h"
-#include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/prefs/preferences.h"
 #include "engine/runtime.h"
+#include "feedback/sound_manager.h"
+#include "feedback/sound_names.h"
 #include "framework/pause_state.h"
 #include "framework/vorrin_helper.h"
 #include "run/game_data.h"
@@ -64,8 +65,6 @@ void GameManager::OnAwake() {
             runtime.preferences().SetInt("PlayerData:soundEnabled", 1);
             runtime.preferences().SetInt("PlayerData:musicEnabled", 1);
         }
-        runtime.audio().SetSoundEnabled(true);
-        runtime.audio().SetMusicEnabled(true);
     }
 
     const int tutorialStep = runtime.preferences().GetInt("Tutorial1_Completed", 0);
@@ -97,10 +96,10 @@ void GameManager::Start() {
     // First activation: every component of the scene exists by now.
     if (GameData* data = GameData::Existing()) {
         data->Load();
-        PlayMusic("MainMenuBG");
+        SoundManager::PlayMusic(MusicNames::MainMenuBG);
         data->SeedRosterIfEmpty();
     } else {
-        PlayMusic("MainMenuBG");
+        SoundManager::PlayMusic(MusicNames::MainMenuBG);
     }
 }
 
@@ -261,24 +260,6 @@ engine::Camera* GameManager::uiCam() {
         if (!uiCam_) engine::Log::Warning("The main camera's first child carries no camera");
     }
     return uiCam_.Get();
-}
-
-void GameManager::PlaySound(std::string_view name) {
-    if (seams.playSound) {
-        seams.playSound(name);
-        return;
-    }
-    engine::Audio& audio = engine::Runtime::Current().audio();
-    if (audio.HasSound(name)) audio.PlaySound(name);
-}
-
-void GameManager::PlayMusic(std::string_view name) {
-    if (seams.playMusic) {
-        seams.playMusic(name);
-        return;
-    }
-    engine::Audio& audio = engine::Runtime::Current().audio();
-    if (audio.HasMusic(name)) audio.PlayMusic(name, 0.5f);
 }
 
 int GameManager::SelectedLevelIndex() {

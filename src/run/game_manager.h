@@ -6,7 +6,7 @@
 // reloading the scene, so nothing here is ever reset in place.
 //
 // The subsystems built on top of the run (screens, HUD, card offers, grid, tutorial, talent
-// cards, currency, sound) are reached through RunSeams: class-level hooks that each subsystem fills
+// cards, currency) are reached through RunSeams: class-level hooks that each subsystem fills
 // in when it registers its content. An empty hook is skipped (each member says what happens then),
 // so the run goes on with whatever exists.
 #include <functional>
@@ -98,12 +98,6 @@ struct RunSeams {
     // (with a warning), so the counter still counts.
     std::function<int()> coinBalance;
     std::function<void(int amount)> addCoins;
-
-    // ---- sound ----
-    // Plays a sound effect / a music track by name. Empty: the engine's audio bank is used when it
-    // holds the name, otherwise nothing plays.
-    std::function<void(std::string_view name)> playSound;
-    std::function<void(std::string_view name)> playMusic;
 };
 
 class GameManager : public framework::Singleton<GameManager> {
@@ -178,9 +172,6 @@ public:
     engine::Camera* cam();
     engine::Camera* uiCam();
 
-    // Sound through the seams (see RunSeams::playSound).
-    static void PlaySound(std::string_view name);
-    static void PlayMusic(std::string_view name);
     // The persistent selected level index (see RunSeams::selectedLevelIndex).
     static int SelectedLevelIndex();
 

@@ -8,9 +8,11 @@
 #include "engine/runtime.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/rect_transform.h"
-#include "vocab/draw_order.h"
+#include "feedback/sound_manager.h"
+#include "feedback/sound_names.h"
 #include "run/game_manager.h"
 #include "run/ui_manager.h"
+#include "vocab/draw_order.h"
 
 namespace game {
 
@@ -89,7 +91,7 @@ void GoldCoinFly::OnReachTarget() {
     if (landed_) return;
     landed_ = true;
     if (UIManager* ui = UIManager::Existing()) ui->AddGold(goldAmount);
-    GameManager::PlaySound("Coin");
+    SoundManager::PlaySound(SoundNames::Coin);
     gameObject().scene().Destroy(gameObject());
 }
 

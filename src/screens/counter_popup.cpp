@@ -9,6 +9,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "feedback/sound_manager.h"
+#include "feedback/sound_names.h"
 #include "run/game_manager.h"
 
 namespace game {
@@ -53,7 +55,7 @@ void CounterPopup::Show(ArenaClass cls) {
 
 void CounterPopup::ShowSprites(const std::vector<std::string>& heroes, int heroIndex,
                                const std::vector<std::string>& foes, int foeIndex, ArenaClass cls) {
-    GameManager::PlaySound("ToolTipShow");
+    SoundManager::PlaySound(SoundNames::ToolTipShow);
     auto* rect = GetComponent<engine::ui::RectTransform>();
     if (rect && !baseCaptured_) {
         base_ = rect->anchoredPosition();

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "feedback/sound_manager.h"
+#include "feedback/sound_names.h"
 #include "screens/popup_kit.h"
 #include "ui/canvas_controller.h"
 
@@ -32,7 +34,7 @@ void EnemyWarning::SetText(std::string_view text) {
 }
 
 void EnemyWarning::OnShow() {
-    PlayPopupSound("WaveWarning");
+    SoundManager::PlaySound(SoundNames::WaveWarning);
     StartRoutine(ShowRoutine());
 }
 

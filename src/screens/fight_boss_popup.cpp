@@ -6,6 +6,8 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/runtime.h"
+#include "feedback/sound_manager.h"
+#include "feedback/sound_names.h"
 #include "run/game_manager.h"
 #include "screens/popup_kit.h"
 #include "ui/canvas_controller.h"
@@ -56,7 +58,7 @@ engine::Routine FightBossPopup::AutoClose() {
 }
 
 void FightBossPopup::FightBoss() {
-    PlayPopupSound("ButtonClick_pop");
+    SoundManager::PlaySound(SoundNames::ButtonClick_pop);
     Close();
 }
 
@@ -82,8 +84,7 @@ FightBossPopup& AddFightBossPopup(CanvasController& screens) {
 
     auto& name = art::Label(frame, "BossName", "", {0, -230}, {800, 130}, 104, art::kGold);
     name.outlineWidth = 7;
-    art::Label(frame, "Hint", "A mighty foe approaches!", {0, -330}, {760, 70}, 48,
-               Color::FromHex(0xf3d6e6));
+    art::Label(frame, "Hint", "A mighty foe approaches!", {0, -330}, {760, 70}, 48, Color::FromHex(0xf3d6e6));
 
     engine::ui::Button& fight = art::BigButton(frame, "FightButton", "FIGHT!", "broadsword", {0, -470},
                                                {600, 170}, art::kOrange, art::kOrangeDark, 84);

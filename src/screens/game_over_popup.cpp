@@ -2,6 +2,8 @@
 
 #include "engine/analytics/analytics.h"
 #include "engine/runtime.h"
+#include "feedback/sound_manager.h"
+#include "feedback/sound_names.h"
 #include "meta/player_data.h"
 #include "run/game_data.h"
 #include "screens/popup_kit.h"
@@ -15,7 +17,7 @@ using engine::Color;
 
 void GameOverPopup::OnShow() {
     SetGlobalTimeScale(0);
-    PlayPopupSound("Defeat");
+    SoundManager::PlaySound(SoundNames::Defeat);
     for (const auto& o : objectsToAnim)
         if (o) o->transform().localScale = {0.1f, 0.1f, 1};
     StartPopIn(*this, objectsToAnim);

@@ -20,6 +20,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "feedback/sound_manager.h"
+#include "feedback/sound_names.h"
 #include "run/game_data.h"
 #include "run/game_manager.h"
 #include "run/wave_manager.h"
@@ -272,7 +274,7 @@ void IngameUI::KeepSpeedLabelTrue() {
 // ---- buttons ----
 
 void IngameUI::PauseGame() {
-    GameManager::PlaySound("ButtonClick_pop");
+    SoundManager::PlaySound(SoundNames::ButtonClick_pop);
     if (GameManager::seams.openPopup)
         GameManager::seams.openPopup(CanvasPopups::Pause, {});
     else
@@ -280,7 +282,7 @@ void IngameUI::PauseGame() {
 }
 
 void IngameUI::DoubleSpeed() {
-    GameManager::PlaySound("ButtonClick_pop");
+    SoundManager::PlaySound(SoundNames::ButtonClick_pop);
     // From any fast speed (a developer key's x3 too) the button goes back to x1.
     isDoubleSpeed = engine::Runtime::Current().time().timeScale() <= 1;
     SetSpeed(isDoubleSpeed ? 2.0f : 1.0f);
@@ -288,7 +290,7 @@ void IngameUI::DoubleSpeed() {
 }
 
 void IngameUI::ClickReRoll() {
-    GameManager::PlaySound("ButtonClick_pop");
+    SoundManager::PlaySound(SoundNames::ButtonClick_pop);
     if (hasReRolled) return;
     const RunSeams& seams = GameManager::seams;
     if (!seams.startThreeCardOffer) {

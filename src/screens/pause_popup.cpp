@@ -1,8 +1,9 @@
 #include "screens/pause_popup.h"
 
-#include "engine/audio/audio.h"
 #include "engine/core/game_object.h"
 #include "engine/runtime.h"
+#include "feedback/sound_manager.h"
+#include "feedback/sound_names.h"
 #include "screens/popup_kit.h"
 #include "ui/canvas_controller.h"
 
@@ -21,28 +22,24 @@ void PausePopup::OnHide() {
 }
 
 void PausePopup::Resume() {
-    PlayPopupSound("ButtonClick_pop");
+    SoundManager::PlaySound(SoundNames::ButtonClick_pop);
     CanvasController::ClosePopup(CanvasPopups::Pause);
 }
 
 void PausePopup::GoHome() {
-    PlayPopupSound("ButtonClick_pop");
+    SoundManager::PlaySound(SoundNames::ButtonClick_pop);
     CanvasController::ClosePopup(CanvasPopups::Pause, [] { ReturnToMainMenu(); });
 }
 
 void PausePopup::MuteSound() {
     isMuted = !isMuted;
-    if (engine::Runtime::Exists()) {
-        engine::Audio& audio = engine::Runtime::Current().audio();
-        const float volume = isMuted ? 0.0f : 1.0f;
-        audio.SetSoundVolume(volume);
-        audio.SetMusicVolume(volume);
-    }
+    SoundManager::SetMasterVolume(isMuted ? 0.0f : 1.0f);
     ShowSoundState();
 }
 
 void PausePopup::ShowSoundState() {
-    if (engine::ui::Image* icon = soundIcon.Get()) icon->SetSprite(isMuted ? "popup_sound_off" : "popup_sound_on");
+    if (engine::ui::Image* icon = soundIcon.Get())
+        icon->SetSprite(isMuted ? "popup_sound_off" : "popup_sound_on");
 }
 
 PausePopup& AddPausePopup(CanvasController& screens) {
@@ -67,8 +64,8 @@ PausePopup& AddPausePopup(CanvasController& screens) {
         .onClick.AddListener([self] {
             if (self) self->GoHome();
         });
-    engine::ui::Button& sound = art::RoundButton(frame, "SoundButton", "popup_sound_on", {0, -345}, 140,
-                                                 art::kBlue, art::kBlueDark);
+    engine::ui::Button& sound =
+        art::RoundButton(frame, "SoundButton", "popup_sound_on", {0, -345}, 140, art::kBlue, art::kBlueDark);
     sound.onClick.AddListener([self] {
         if (self) self->MuteSound();
     });

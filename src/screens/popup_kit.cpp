@@ -9,6 +9,8 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "feedback/sound_manager.h"
+#include "feedback/sound_names.h"
 #include "run/game_manager.h"
 #include "run/main_scene_parts.h"
 #include "ui/canvas_controller.h"
@@ -27,10 +29,6 @@ void SetGlobalTimeScale(float scale) {
     engine::Time& time = engine::Runtime::Current().time();
     time.SetTimeScale(scale);
     time.SetFixedDeltaTime(engine::Time::kDefaultFixedDelta * time.timeScale());
-}
-
-void PlayPopupSound(std::string_view name) {
-    GameManager::PlaySound(name);
 }
 
 void ReloadMainScene() {
@@ -75,7 +73,7 @@ bool AutoPlayerTakesOver(bool won, engine::Component& endScreen) {
 namespace {
 
 engine::Routine PopInRoutine(std::vector<engine::Handle<GameObject>> objects, std::string sound) {
-    if (!sound.empty()) PlayPopupSound(sound);
+    if (!sound.empty()) SoundManager::PlaySound(sound);
     for (const auto& h : objects) {
         if (GameObject* o = h.Get()) {
             o->transform().localScale = {0.1f, 0.1f, 1};
@@ -106,7 +104,8 @@ Color Shade(Color c, float k) {
 
 ui::Text& Label(GameObject& parent, std::string name, std::string text, Vec2 at, Vec2 size, float fontSize,
                 Color color) {
-    auto& label = Node(parent, std::move(name), at, size).AddComponent<ui::Text>(std::move(text), fontSize, color);
+    auto& label =
+        Node(parent, std::move(name), at, size).AddComponent<ui::Text>(std::move(text), fontSize, color);
     label.outlineWidth = fontSize >= 60 ? 6 : 4;
     label.outlineColor = kInk;
     label.shadowOffset = {0, -fontSize * 0.07f};
@@ -146,8 +145,8 @@ GameObject& Ribbon(GameObject& parent, std::string title, Vec2 at, float width, 
     GameObject& root = Node(parent, "Ribbon", at, {width, kHeight});
     // The tails, folded behind the band and notched by a dark wedge.
     for (float side : {-1.0f, 1.0f}) {
-        ui::Image& tail =
-            Box(root, side < 0 ? "TailLeft" : "TailRight", {side * (width * 0.5f + 10), -34}, {150, 112}, dark, 16);
+        ui::Image& tail = Box(root, side < 0 ? "TailLeft" : "TailRight", {side * (width * 0.5f + 10), -34},
+                              {150, 112}, dark, 16);
         tail.transform().localRotation = side * 10;
         Box(tail.gameObject(), "Fold", {-side * 58, 26}, {44, 60}, Shade(dark, 0.7f), 8);
     }
@@ -158,20 +157,24 @@ GameObject& Ribbon(GameObject& parent, std::string title, Vec2 at, float width, 
     return root;
 }
 
-ui::Button& BigButton(GameObject& parent, std::string name, std::string label, std::string icon, Vec2 at, Vec2 size,
-                      Color face, Color base, float fontSize) {
+ui::Button& BigButton(GameObject& parent, std::string name, std::string label, std::string icon, Vec2 at,
+                      Vec2 size, Color face, Color base, float fontSize) {
     GameObject& root = Node(parent, std::move(name), at, size);
     Box(root, "Base", {0, -14}, size, base, size.y * 0.32f);
     ui::Image& faceImage = Box(root, "Face", {0, 0}, size, face, size.y * 0.32f);
     faceImage.raycastTarget = true;
     GameObject& f = faceImage.gameObject();
-    Box(f, "Shine", {0, size.y * 0.25f}, {size.x - 40, size.y * 0.3f}, Color::White().WithAlpha(0.28f), size.y * 0.15f);
+    Box(f, "Shine", {0, size.y * 0.25f}, {size.x - 40, size.y * 0.3f}, Color::White().WithAlpha(0.28f),
+        size.y * 0.15f);
     const bool hasIcon = !icon.empty();
     const float iconSize = size.y * 0.72f;
-    if (hasIcon) Icon(f, "Icon", std::move(icon), {label.empty() ? 0 : -size.x * 0.5f + iconSize * 0.5f + 36, 4}, iconSize);
+    if (hasIcon)
+        Icon(f, "Icon", std::move(icon), {label.empty() ? 0 : -size.x * 0.5f + iconSize * 0.5f + 36, 4},
+             iconSize);
     if (!label.empty()) {
         const float left = hasIcon ? iconSize + 30 : 0;
-        auto& text = Label(f, "Label", std::move(label), {left * 0.5f, 4}, {size.x - left - 60, size.y - 30}, fontSize);
+        auto& text = Label(f, "Label", std::move(label), {left * 0.5f, 4}, {size.x - left - 60, size.y - 30},
+                           fontSize);
         text.outlineColor = Shade(base, 0.6f);
     }
     auto& button = f.AddComponent<ui::Button>();
@@ -179,14 +182,15 @@ ui::Button& BigButton(GameObject& parent, std::string name, std::string label, s
     return button;
 }
 
-ui::Button& RoundButton(GameObject& parent, std::string name, std::string icon, Vec2 at, float size, Color face,
-                        Color base) {
+ui::Button& RoundButton(GameObject& parent, std::string name, std::string icon, Vec2 at, float size,
+                        Color face, Color base) {
     GameObject& root = Node(parent, std::move(name), at, {size, size});
     Box(root, "Base", {0, -10}, {size, size}, base, size * 0.5f);
     ui::Image& faceImage = Box(root, "Face", {0, 0}, {size, size}, face, size * 0.5f);
     faceImage.raycastTarget = true;
     GameObject& f = faceImage.gameObject();
-    Box(f, "Shine", {0, size * 0.22f}, {size * 0.7f, size * 0.28f}, Color::White().WithAlpha(0.28f), size * 0.14f);
+    Box(f, "Shine", {0, size * 0.22f}, {size * 0.7f, size * 0.28f}, Color::White().WithAlpha(0.28f),
+        size * 0.14f);
     Icon(f, "Icon", std::move(icon), {0, 2}, size * 0.62f);
     auto& button = f.AddComponent<ui::Button>();
     button.targetGraphic = &faceImage;

@@ -30,8 +30,6 @@ enum class CanvasPopups;
 
 // The global time scale, with the physics step kept in proportion (as the HUD's speed toggle sets it).
 void SetGlobalTimeScale(float scale);
-// Plays a sound effect by name through the run's sound seam.
-void PlayPopupSound(std::string_view name);
 // Opens the panel "Main" and the overlay "BottomBar" and loads the main scene: the run is over.
 void ReturnToMainMenu();
 // Reloads the main scene without touching the screens (the auto-play tester's next run).
@@ -90,8 +88,8 @@ engine::ui::Button& BigButton(engine::GameObject& parent, std::string name, std:
                               std::string icon, engine::Vec2 at, engine::Vec2 size, engine::Color face,
                               engine::Color base, float fontSize = 72);
 // A round icon button (close, sound).
-engine::ui::Button& RoundButton(engine::GameObject& parent, std::string name, std::string icon, engine::Vec2 at,
-                                float size, engine::Color face, engine::Color base);
+engine::ui::Button& RoundButton(engine::GameObject& parent, std::string name, std::string icon,
+                                engine::Vec2 at, float size, engine::Color face, engine::Color base);
 // A gentle endless unscaled pulse of the scale.
 void Pulse(engine::GameObject& object, float scale, float seconds);
 

@@ -2,15 +2,16 @@
 
 #include <string>
 
-#include "engine/audio/audio.h"
 #include "engine/core/game_object.h"
 #include "engine/haptics/haptics.h"
 #include "engine/runtime.h"
 #include "engine/ui/canvas.h"
-#include "vocab/draw_order.h"
+#include "feedback/sound_manager.h"
+#include "feedback/sound_names.h"
 #include "meta/player_data.h"
 #include "screens/popup_kit.h"
 #include "ui/canvas_controller.h"
+#include "vocab/draw_order.h"
 
 namespace game {
 
@@ -46,13 +47,17 @@ void SettingsPopup::Apply(Setting setting, bool on) {
     if (!engine::Runtime::Exists()) return;
     engine::Runtime& runtime = engine::Runtime::Current();
     switch (setting) {
+        // A switch turned off silences what is playing too: a switch that reads OFF over sound
+        // still playing would be a lie.
         case Setting::Sound:
-            runtime.audio().SetSoundEnabled(on);
+            if (!on) SoundManager::StopAllSounds();
             break;
         case Setting::Music:
-            runtime.audio().SetMusicEnabled(on);
             // Switching music back on picks the track up again rather than waiting for the next one.
-            if (on) runtime.audio().ResumeMusic();
+            if (on)
+                SoundManager::ResumeMusic();
+            else
+                SoundManager::StopMusic();
             break;
         case Setting::Vibrate:
             runtime.haptics().SetEnabled(on);
@@ -63,12 +68,12 @@ void SettingsPopup::Apply(Setting setting, bool on) {
 
 void SettingsPopup::Toggle(Setting setting) {
     Apply(setting, !IsOn(setting));
-    PlayPopupSound("ButtonClick_pop");
+    SoundManager::PlaySound(SoundNames::ButtonClick_pop);
     ShowSwitches();
 }
 
 void SettingsPopup::CloseSettings() {
-    PlayPopupSound("ButtonClick_pop");
+    SoundManager::PlaySound(SoundNames::ButtonClick_pop);
     CanvasController::ClosePopup(CanvasPopups::Settings);
 }
 

@@ -17,6 +17,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
+#include "feedback/sound_manager.h"
+#include "feedback/sound_names.h"
 #include "meta/currency.h"
 #include "meta/talent_cards.h"
 #include "run/main_scene_parts.h"
@@ -287,7 +289,7 @@ void TalentCardsUI::PlayFanOut() {
 
 void TalentCardsUI::PullNewCard() {
     if (presenting_) return;
-    PlayPopupSound("ButtonClick_pop");
+    SoundManager::PlaySound(SoundNames::ButtonClick_pop);
     const std::optional<TalentDraw> draw = DrawTalentCard();
     UpdatePullCardButton();
     if (!draw) return;
@@ -331,7 +333,7 @@ void TalentCardsUI::PullNewCard() {
             drawn->transform().localRotation = 0;
             drawn->FlipCard([self, drawn, merge] {
                 if (!self || !drawn) return;
-                PlayPopupSound("CardPull");
+                SoundManager::PlaySound(SoundNames::CardPull);
                 if (merge)
                     self->MergeCards(*drawn);
                 else

@@ -4,6 +4,8 @@
 
 #include "engine/analytics/analytics.h"
 #include "engine/runtime.h"
+#include "feedback/sound_manager.h"
+#include "feedback/sound_names.h"
 #include "meta/player_data.h"
 #include "run/game_data.h"
 #include "run/game_manager.h"
@@ -28,7 +30,7 @@ bool PlayedTheTutorial() {
 
 void VictoryPopUp::OnShow() {
     SetGlobalTimeScale(0);
-    PlayPopupSound("Victory");
+    SoundManager::PlaySound(SoundNames::Victory);
     for (const auto& o : objectsToAnim)
         if (o) o->transform().localScale = {0.1f, 0.1f, 1};
     StartPopIn(*this, objectsToAnim, "Victory");

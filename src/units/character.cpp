@@ -19,7 +19,8 @@
 #include "engine/ui/text.h"
 #include "feedback/glow_spot.h"
 #include "feedback/simple_flash.h"
-#include "vocab/draw_order.h"
+#include "feedback/sound_manager.h"
+#include "feedback/sound_names.h"
 #include "run/balance_database.h"
 #include "run/character_manager.h"
 #include "run/enemy_manager.h"
@@ -33,6 +34,7 @@
 #include "units/health_bar.h"
 #include "units/hero_templates.h"
 #include "units/summoned_unit.h"
+#include "vocab/draw_order.h"
 
 namespace game {
 
@@ -550,7 +552,7 @@ void Character::ReviveAtPercent(float percent) {
     UpdateHealthUI(false, kHealthBarShowTime);
     PushHP();
     CreateVFX(2);
-    PlaySound("Heal");
+    SoundManager::PlaySound(SoundNames::Heal);
 }
 
 void Character::RestoreLookAfterRevive() {
@@ -593,7 +595,7 @@ void Character::Kill() {
             tweens.Tint(*sr, {1, 1, 1, 0}, kDeathFade);
         }
     }
-    PlaySound("EnemyDie");
+    SoundManager::PlaySound(SoundNames::EnemyDie);
     const GameManager* gm = GameManager::Existing();
     SpawnEffectAt(SharedEffect(gm ? gm->DeathEffect : std::string(), "FX_HeroDeath"), transform().position(),
                   false);
@@ -666,7 +668,7 @@ void Character::LevelUp() {
     if (currentLevel >= maxLevel) {
         BecomeLegendary();
     } else if (delayLevelUpEffect == -1) {
-        PlaySound("ExpLevelUp");
+        SoundManager::PlaySound(SoundNames::ExpLevelUp);
         SpawnEffectAt(LevelEffect, transform().position() + kEffectLift, true);
         ShowText2("LVL UP <sprite=13>", kGreen, 1.35f, 6);
         delayLevelUpEffect = kLevelUpEffectGap;
@@ -684,7 +686,7 @@ void Character::BecomeLegendary() {
         levelText->SetColor({1, 0.82f, 0.2f, 1});
     }
     if (delayLevelUpEffect == -1) {
-        PlaySound("ExpLevelUp");
+        SoundManager::PlaySound(SoundNames::ExpLevelUp);
         SpawnEffectAt(LevelEffect, transform().position() + kEffectLift, true);
         ShowText2("LEGENDARY <sprite=13>", kYellow, 1.35f, 6);
         delayLevelUpEffect = kLevelUpEffectGap;
@@ -725,7 +727,7 @@ void Character::UpgradeToSpecial(int visualLevel, bool playEffect) {
         if (visualLevel == 2 && image) image->SetFloat(engine::kGlowProperty, 0.6f);
     }
     if (playEffect) {
-        PlaySound("LevelUp");
+        SoundManager::PlaySound(SoundNames::LevelUp);
         ShowText2("LVL UP <sprite=13>", kYellow, 1.35f, 6);
         CreateVFX(0);
     }
@@ -821,10 +823,6 @@ void Character::ShowText(std::string_view text, Color color, float duration, flo
 void Character::ShowText2(std::string_view text, Color color, float duration, float size) {
     if (TextOverlayManager* overlay = TextOverlayManager::Existing())
         overlay->ShowOverlayText2(&transform(), text, color, duration, size);
-}
-
-void Character::PlaySound(std::string_view name) const {
-    GameManager::PlaySound(name);
 }
 
 }  // namespace game

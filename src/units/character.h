@@ -316,7 +316,6 @@ private:
     void ShowText(std::string_view text, engine::Color color, float duration, float size, bool rotating,
                   bool critical);
     void ShowText2(std::string_view text, engine::Color color, float duration, float size);
-    void PlaySound(std::string_view name) const;
     void ApplyTalents(const HeroTalentBonus& bonus);
     void RegenerateHealth(float deltaTime);
     void PullHP();  // takes changes the balance code made to stats.MaxHP / CurrentHP

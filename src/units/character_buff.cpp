@@ -6,6 +6,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "feedback/sound_manager.h"
+#include "feedback/sound_names.h"
 #include "run/game_manager.h"
 #include "run/run_unlocks.h"
 #include "run/text_overlay_manager.h"
@@ -124,7 +126,7 @@ void HealerBuff::ApplyEffect(Character& character, float deltaTime) {
     if (!target || target->CurrentHP <= 0 || target->CurrentHP >= target->MaxHP) return;
 
     if (character.characterClass() == ArenaClass::Healer) {
-        GameManager::PlaySound("Heal");
+        SoundManager::PlaySound(SoundNames::Heal);
         character.PlayAttackAnimation();
     }
     target->HealFlat(healAmount);

@@ -8,6 +8,8 @@
 #include "engine/core/scene.h"
 #include "engine/render/particle_system.h"
 #include "engine/runtime.h"
+#include "feedback/sound_manager.h"
+#include "feedback/sound_names.h"
 #include "run/enemy_manager.h"
 #include "run/game_manager.h"
 #include "run/run_unlocks.h"
@@ -449,7 +451,7 @@ engine::Routine Character::AttackRoutine() {
             ResolveAnimatorIds();
             engine::Animator* animator = anim.Get();
             if (characterClass() == ArenaClass::Melee) {
-                PlaySound("Throw2");
+                SoundManager::PlaySound(SoundNames::Throw2);
                 if (animator) {
                     animator->ResetTrigger(idAttackUp_);
                     animator->ResetTrigger(idAttackDown_);
@@ -502,14 +504,14 @@ void Character::AnimEvent_AttackHit() {
     FaceTarget(target->transform().position());
     if (characterClass() == ArenaClass::Mage) {
         if (attackAbility_) attackAbility_->Execute(*this, target, std::nullopt);
-        PlaySound("MageShoot");
+        SoundManager::PlaySound(SoundNames::MageShoot);
     } else if (attackType == AttackType::Ranged) {
         ShootProjectileAt(target);
     } else {
         target->TakeDamage(this,
                            engine::RoundToInt(attackDamageMultiplier * static_cast<float>(stats.Damage)),
                            std::nullopt, DamageTypeEnum::NORMAL, nullptr);
-        PlaySound("ArcherShoot");
+        SoundManager::PlaySound(SoundNames::ArcherShoot);
     }
 }
 
@@ -537,7 +539,8 @@ void Character::ShootProjectileAt(Enemy* enemy) {
                                 Projectile::ProjectileBehaviourEnum::FaceDirection, 0);
         projectile->firedByEnemy = false;
     }
-    if (stats.myData && !stats.myData->attackThrowSFX.empty()) PlaySound(stats.myData->attackThrowSFX);
+    if (stats.myData && !stats.myData->attackThrowSFX.empty())
+        SoundManager::PlaySound(stats.myData->attackThrowSFX);
 }
 
 void Character::SpawnBlood() {

@@ -19,7 +19,8 @@
 #include "engine/tween/tween_manager.h"
 #include "feedback/glow_spot.h"
 #include "feedback/simple_flash.h"
-#include "vocab/draw_order.h"
+#include "feedback/sound_manager.h"
+#include "feedback/sound_names.h"
 #include "run/balance_database.h"
 #include "run/enemy_manager.h"
 #include "run/game_manager.h"
@@ -28,6 +29,7 @@
 #include "units/character.h"
 #include "units/health_bar.h"
 #include "units/projectile.h"
+#include "vocab/draw_order.h"
 
 namespace game {
 
@@ -548,11 +550,11 @@ engine::Routine Enemy::AttackRoutine() {
         if (const engine::GameObject* a = aim.Get()) FaceTarget(a->transform().position());
         switch (attackType) {
             case AttackTypeEnum::Mage:
-                GameManager::PlaySound("ArcherShoot");
+                SoundManager::PlaySound(SoundNames::ArcherShoot);
                 ShootProjectile(false);
                 break;
             case AttackTypeEnum::Ranged:
-                GameManager::PlaySound("ArcherShoot");
+                SoundManager::PlaySound(SoundNames::ArcherShoot);
                 ShootProjectile(true);
                 break;
             case AttackTypeEnum::Melee:
@@ -648,7 +650,7 @@ void Enemy::TakeDamage(Character* owner, int dmg, std::optional<GameData::Projec
     const GameManager* gm = GameManager::Existing();
     if (ownerClass != ArenaClass::Melee && gm) SpawnShared(gm->BloodEffect, hitPoint);
     // 5. Sound, hit burst and flash.
-    GameManager::PlaySound("EnemyHit");
+    SoundManager::PlaySound(SoundNames::EnemyHit);
     if (gm) SpawnShared(gm->OnHitEffect, hitPoint);
     if (SimpleFlash* f = flash.Get())
         for (const auto& h : spriteRenderers)
@@ -685,7 +687,8 @@ void Enemy::TakeDamage(Character* owner, int dmg, std::optional<GameData::Projec
     stats.currentHP = engine::SaturatingSub(stats.currentHP, dmg);
     UpdateHealthUI(false, 2.5f);
     // 10. Lifesteal heals the hitter.
-    if (owner && owner->stats.Lifesteal > 0) owner->HealFlat(owner->stats.Lifesteal / 100 * static_cast<float>(dmg));
+    if (owner && owner->stats.Lifesteal > 0)
+        owner->HealFlat(owner->stats.Lifesteal / 100 * static_cast<float>(dmg));
     // 11. Death.
     if (stats.currentHP > 0) return;
     if (owner) owner->AddXP(kKillXP);
@@ -751,7 +754,7 @@ void Enemy::Die() {
     }
     // 5. Run experience, the sound, dead.
     if (PlayerXPSystem* xp = PlayerXPSystem::Existing()) xp->GainXP(rewardXP);
-    GameManager::PlaySound("EnemyDie");
+    SoundManager::PlaySound(SoundNames::EnemyDie);
     isDead = true;
     if (attackRoutine_.IsRunning()) StopRoutine(attackRoutine_);
     isAttacking = false;

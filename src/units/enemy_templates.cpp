@@ -17,10 +17,12 @@
 #include "engine/runtime.h"
 #include "engine/tween/tween_manager.h"
 #include "feedback/glow_spot.h"
-#include "vocab/draw_order.h"
+#include "feedback/sound_manager.h"
+#include "feedback/sound_names.h"
 #include "run/game_manager.h"
 #include "run/main_scene_parts.h"
 #include "units/health_bar.h"
+#include "vocab/draw_order.h"
 
 namespace game {
 
@@ -94,7 +96,7 @@ class FxSound : public engine::Component {
 public:
     std::string sound;
     void Start() override {
-        if (!sound.empty()) GameManager::PlaySound(sound);
+        if (!sound.empty()) SoundManager::PlaySound(sound);
     }
 };
 
@@ -167,7 +169,7 @@ void BuildExplosion(GameObject& root) {
     pop.duration = 0.45f;
     pop.peakScale = 2.4f;
     FxSprite(root, "Blast", "fx_hit", {1.2f, 1.2f}, kBurstOrder + 5);
-    root.AddComponent<FxSound>().sound = "MeteoriteExplosion";
+    root.AddComponent<FxSound>().sound = SoundNames::MeteoriteExplosion;
     engine::AddChildParticles(root, "Fire", kEffects, "ExplosionFire");
     engine::AddChildParticles(root, "Smoke", kEffects, "ExplosionSmoke");
 }

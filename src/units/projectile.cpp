@@ -16,6 +16,8 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/runtime.h"
+#include "feedback/sound_manager.h"
+#include "feedback/sound_names.h"
 #include "framework/pause_state.h"
 #include "framework/vorrin_helper.h"
 #include "run/game_manager.h"
@@ -291,7 +293,7 @@ void Projectile::HitEnemy(Enemy& enemy) {
     }
     SpawnHitEffect();
     if (aoeRadius > 0 && !aoeEffect.empty()) SpawnEffect(aoeEffect);
-    if (!attackThrowSFX.empty()) GameManager::PlaySound(attackThrowSFX);
+    if (!attackThrowSFX.empty()) SoundManager::PlaySound(attackThrowSFX);
     if (StuckOnHero && touched) {
         StickTo(*touched);
     } else {

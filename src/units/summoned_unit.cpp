@@ -19,6 +19,8 @@
 #include "engine/tween/tween_manager.h"
 #include "feedback/glow_spot.h"
 #include "feedback/simple_flash.h"
+#include "feedback/sound_manager.h"
+#include "feedback/sound_names.h"
 #include "run/enemy_manager.h"
 #include "run/game_data.h"
 #include "run/game_manager.h"
@@ -167,7 +169,7 @@ void SummonedUnit::Unregister() {
 
 engine::Routine SummonedUnit::SummonSpawn() {
     PlayState(stateSpawn_, true);
-    GameManager::PlaySound("Summon");
+    SoundManager::PlaySound(SoundNames::Summon);
     SpawnEffect(spawnPS, transform().position());
     co_await engine::WaitSeconds(kSpawnSeconds);
     hasSummoned = true;

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "run/game_data.h"
+#include "support/sound_recorder.h"
 #include "units/character_buff.h"
 #include "units/character_fixture.h"
 
@@ -33,7 +34,6 @@ protected:
     void SetUp() override {
         HeroTest::SetUp();
         UseBalance(Rows(10, 100));  // every hero: 100 health
-        GameManager::seams.playSound = [this](std::string_view s) { sounds.emplace_back(s); };
         Start();
         engine::Random::Seed(17);
         // The game's hero data for these tests: one tank, one mage, one healer; tank and healer equipped.
@@ -72,11 +72,9 @@ protected:
             if (c == &hero) return true;
         return false;
     }
-    int CountSounds(std::string_view name) const {
-        return static_cast<int>(std::count(sounds.begin(), sounds.end(), name));
-    }
+    int CountSounds(std::string_view name) const { return sounds.count(name); }
 
-    std::vector<std::string> sounds;
+    testing_support::SoundRecorder sounds;
 };
 
 // ---- dispatch ----

@@ -9,6 +9,7 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/ui/text.h"
 #include "run/enemy_manager.h"
+#include "support/sound_recorder.h"
 #include "tower/room.h"
 #include "units/character.h"
 
@@ -34,11 +35,10 @@ protected:
 };
 
 TEST_F(CardPlacementTest, TheDealSparklesOnceThenTurnsEachCardFaceUpInSlotOrder) {
-    std::vector<std::string> sounds;
-    GameManager::seams.playSound = [&](std::string_view name) { sounds.emplace_back(name); };
+    testing_support::SoundRecorder sounds;
     OpenOffer(kCardTypeRoom, &completions);
     Step();
-    EXPECT_EQ(sounds, (std::vector<std::string>{"CardSparkle"}));
+    EXPECT_EQ(sounds.names(), (std::vector<std::string>{"CardSparkle"}));
     for (Card* card : Cards()) EXPECT_TRUE(card->showingBack());
     // Card i starts turning at T + 0.1 i (T = 3 x 0.12 + 0.45 s) and shows its front 0.1 s later.
     StepSeconds(0.92);
@@ -48,7 +48,7 @@ TEST_F(CardPlacementTest, TheDealSparklesOnceThenTurnsEachCardFaceUpInSlotOrder)
     EXPECT_FALSE(Popup()->skipButton->gameObject().activeSelf());
     StepSeconds(0.5);
     for (Card* card : Cards()) EXPECT_FALSE(card->showingBack());
-    EXPECT_EQ(sounds, (std::vector<std::string>{"CardSparkle", "CardFlip", "CardFlip", "CardFlip"}));
+    EXPECT_EQ(sounds.names(), (std::vector<std::string>{"CardSparkle", "CardFlip", "CardFlip", "CardFlip"}));
     EXPECT_TRUE(Popup()->skipButton->gameObject().activeSelf());
 }
 

@@ -80,6 +80,7 @@ TEST_F(MainSceneTest, OnlyTheStartBackgroundIsShownAndEachIsARealPlace) {
 TEST_F(MainSceneTest, EveryLoadRebuildsTheWholeScene) {
     rt().preferences().SetInt("Tutorial1_Completed", 1);
     LoadMainScene();
+    Step();  // the first frame starts the music, which makes the sound manager (kept across loads)
     const std::size_t objects = scene().objectCount();
     engine::Handle<GameManager> first(GameManager::Existing());
     GameManager::Existing()->isPaused = true;

@@ -136,6 +136,23 @@ TEST_F(MenuTest, FlingsPastTheEndsStopAtTheFirstAndLastIsland) {
     EXPECT_FLOAT_EQ(StripX(), snap().PositionOf(10));
 }
 
+// Music switched off in the menu: the island starts in silence, and switching music back on
+// brings the run's own track, not the menu's.
+TEST_F(MenuTest, WithMusicOffTheRunStartsSilentAndSwitchingItOnPlaysTheRunsTrack) {
+    OpenMenu(0);
+    EXPECT_EQ(rt().audio().currentMusic(), "MainMenuBG");
+    SettingsPopup::Apply(SettingsPopup::Setting::Music, false);
+    EXPECT_TRUE(rt().audio().currentMusic().empty());
+
+    Tap(menu().startLevelBtn->gameObject());
+    StepSeconds(1.2);
+    ASSERT_TRUE(InGame());
+    EXPECT_TRUE(rt().audio().currentMusic().empty());
+
+    SettingsPopup::Apply(SettingsPopup::Setting::Music, true);
+    EXPECT_EQ(rt().audio().currentMusic(), "InGameBG");
+}
+
 // Starting the selected island with the seeded generator: the panels swap under the fade, the
 // in-run music plays and the run loads the island's wave file (levels past index 10 play 8 or 9).
 TEST_F(MenuTest, StartingTheSelectedIslandOpensTheRunWithItsWaveFile) {

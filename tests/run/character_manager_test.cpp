@@ -11,6 +11,7 @@
 #include "run/enemy_manager.h"
 #include "run/game_manager.h"
 #include "run_fixture.h"
+#include "support/sound_recorder.h"
 
 using namespace game;
 
@@ -43,15 +44,14 @@ protected:
 };
 
 TEST_F(CharacterManagerTest, AHeroIsSetUpUnderTheContainerWhereItWasAskedFor) {
-    std::vector<std::string> sounds;
-    GameManager::seams.playSound = [&](std::string_view s) { sounds.emplace_back(s); };
+    testing_support::SoundRecorder sounds;
     CharacterBase* hero = cm().SpawnCharacter(data, {1.5f, 26, 0});
     ASSERT_NE(hero, nullptr);
     EXPECT_EQ(hero->gameObject().parent(), GameManager::Existing()->Container.Get());
     EXPECT_EQ(hero->transform().position(), (engine::Vec3{1.5f, 26, 0}));
     EXPECT_EQ(static_cast<RecordingHero*>(hero)->calls,
               (std::vector<std::string>{"anim-off", "init:Wizard"}));
-    EXPECT_EQ(sounds, std::vector<std::string>{"SpawnCharacter"});
+    EXPECT_EQ(sounds.names(), std::vector<std::string>{"SpawnCharacter"});
 }
 
 TEST_F(CharacterManagerTest, TheArrivalPopPlaysInRealTimeAndSettlesAtPointEightyFive) {

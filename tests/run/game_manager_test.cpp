@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/prefs/preferences.h"
+#include "feedback/sound_manager.h"
+#include "feedback/sound_names.h"
 #include "framework/pause_state.h"
 #include "run/enemy_manager.h"
 #include "run/game_data.h"
@@ -75,10 +76,11 @@ TEST_F(GameManagerStartTest, StartSwitchesSoundAndMusicBackOn) {
 
     // A run's end reloads the scene: what the player switched off since stays off.
     rt().preferences().SetInt("PlayerData:soundEnabled", 0);
-    rt().audio().SetSoundEnabled(false);
     LoadMainScene();
     EXPECT_EQ(rt().preferences().GetInt("PlayerData:soundEnabled"), 0);
-    EXPECT_FALSE(rt().audio().soundEnabled());
+    game::SoundManager::PlaySound(game::SoundNames::Coin);
+    ASSERT_NE(game::SoundManager::Existing(), nullptr);
+    EXPECT_EQ(game::SoundManager::Existing()->PlayCount(game::SoundNames::Coin), 0);
 }
 
 TEST_F(GameManagerStartTest, LaunchLevelStartsItAtOnceEvenBeforeTheTutorial) {

@@ -7,6 +7,7 @@
 #include "run/game_manager.h"
 #include "run/ui_manager.h"
 #include "run_fixture.h"
+#include "support/sound_recorder.h"
 
 using namespace game;
 
@@ -18,7 +19,6 @@ protected:
         RunTest::SetUp();
         GameManager::seams.coinBalance = [this] { return balance; };
         GameManager::seams.addCoins = [this](int n) { balance += n; };
-        GameManager::seams.playSound = [this](std::string_view s) { lastSound = s; };
         rt().preferences().SetInt("Tutorial1_Completed", 1);
         LoadMainScene();
     }
@@ -29,7 +29,7 @@ protected:
         return *fly;
     }
     int balance = 0;
-    std::string lastSound;
+    testing_support::SoundRecorder sounds;
 };
 
 TEST_F(GoldCoinTest, TheCoinHopsThenArcsOntoTheCounterAndCreditsOnArrival) {
@@ -57,7 +57,8 @@ TEST_F(GoldCoinTest, TheCoinHopsThenArcsOntoTheCounterAndCreditsOnArrival) {
 
     StepSeconds(0.35);
     EXPECT_EQ(balance, 10);
-    EXPECT_EQ(lastSound, "Coin");
+    ASSERT_FALSE(sounds.names().empty());
+    EXPECT_EQ(sounds.names().back(), "Coin");
     EXPECT_FALSE(coin);  // destroyed on arrival
 }
 

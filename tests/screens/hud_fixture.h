@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "feedback/sound_manager.h"
 #include "run/game_manager.h"
 #include "run/player_xp_system.h"
 #include "run/wave_manager.h"
@@ -29,7 +30,10 @@ protected:
         Record();
         hud_ = &game::BuildIngameUI(game::CreateScreenCanvas(scene()));
     }
-    void TearDown() override { game::GameManager::seams = saved_; }
+    void TearDown() override {
+        game::GameManager::seams = saved_;
+        game::SoundManager::onPlayed = {};
+    }
 
     game::IngameUI& hud() { return *hud_; }
     void ShowHud() {
@@ -78,7 +82,9 @@ private:
             calls.push_back("open:" + std::string(ToString(p)));
         };
         s.closePopup = [this](game::CanvasPopups p) { calls.push_back("close:" + std::string(ToString(p))); };
-        s.playSound = [this](std::string_view p) { calls.push_back("sound:" + std::string(p)); };
+        game::SoundManager::onPlayed = [this](const game::SoundManager::PlayRecord& p) {
+            calls.push_back("sound:" + p.clipName);
+        };
         auto offer = [this](std::string kind) {
             return [this, kind](int cardType, std::function<void()> done) {
                 calls.push_back("offer:" + kind);

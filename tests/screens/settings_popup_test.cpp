@@ -1,4 +1,6 @@
 // The settings switches write the persistent settings and act on the audio and haptics at once.
+#include "screens/settings_popup.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,9 +9,11 @@
 #include "engine/audio/audio.h"
 #include "engine/haptics/haptics.h"
 #include "engine/prefs/preferences.h"
+#include "feedback/sound_manager.h"
+#include "feedback/sound_names.h"
 #include "meta/player_data.h"
 #include "screens/popup_fixture.h"
-#include "screens/settings_popup.h"
+#include "support/sound_recorder.h"
 
 using namespace game;
 
@@ -26,9 +30,19 @@ struct SwitchCase {
 
 TEST_F(SettingsTest, EachSwitchPersistsItsSettingAndTakesEffectAtOnce) {
     const SwitchCase cases[] = {
-        {Setting::Sound, "PlayerData:soundEnabled", [](engine::Runtime& r) { return r.audio().soundEnabled(); }},
-        {Setting::Music, "PlayerData:musicEnabled", [](engine::Runtime& r) { return r.audio().musicEnabled(); }},
-        {Setting::Vibrate, "PlayerData:vibrateEnabled", [](engine::Runtime& r) { return r.haptics().enabled(); }},
+        {Setting::Sound, "PlayerData:soundEnabled",
+         [](engine::Runtime&) {
+             testing_support::SoundRecorder played;
+             SoundManager::PlaySound(SoundNames::Coin);
+             return played.count(SoundNames::Coin) == 1;
+         }},
+        {Setting::Music, "PlayerData:musicEnabled",
+         [](engine::Runtime& r) {
+             SoundManager::PlayMusic(MusicNames::MainMenuBG);
+             return !r.audio().currentMusic().empty();
+         }},
+        {Setting::Vibrate, "PlayerData:vibrateEnabled",
+         [](engine::Runtime& r) { return r.haptics().enabled(); }},
     };
     Open(CanvasPopups::Settings);
     auto& settings = PopupOf<SettingsPopup>();
@@ -50,14 +64,18 @@ TEST_F(SettingsTest, EachSwitchPersistsItsSettingAndTakesEffectAtOnce) {
     }
 }
 
-TEST_F(SettingsTest, MusicSwitchedBackOnPicksTheTrackUp) {
-    rt().audio().PlayMusic("MainMenuBG");
+TEST_F(SettingsTest, SwitchesTurnedOffSilenceWhatPlaysAndMusicComesBackWhenOn) {
     Open(CanvasPopups::Settings);
     auto& settings = PopupOf<SettingsPopup>();
+    SoundManager::PlayMusic(MusicNames::InGameBG);
+    AudioSourceCtrl* loop = SoundManager::PlayLooping(SoundNames::WaveWarning);
+    ASSERT_NE(loop, nullptr);
+    settings.Toggle(Setting::Sound);
+    EXPECT_FALSE(loop->gameObject().activeSelf());
     settings.Toggle(Setting::Music);
-    EXPECT_FALSE(rt().audio().musicEnabled());
+    EXPECT_TRUE(rt().audio().currentMusic().empty());
     settings.Toggle(Setting::Music);
-    EXPECT_EQ(rt().audio().currentMusic(), "MainMenuBG");
+    EXPECT_EQ(rt().audio().currentMusic(), "InGameBG");
     EXPECT_FALSE(rt().audio().musicPaused());
 }
 

@@ -12,6 +12,7 @@
 
 #include "character_fixture.h"
 #include "engine/core/log.h"
+#include "support/sound_recorder.h"
 
 using namespace game;
 using engine::Vec3;
@@ -37,10 +38,8 @@ protected:
     }
     void Wound(Character& hero, float hp) { hero.SetHP(hp); }
 
-    std::vector<std::string> sounds;
-    void RecordSounds() {
-        GameManager::seams.playSound = [this](std::string_view s) { sounds.emplace_back(s); };
-    }
+    testing_support::SoundRecorder sounds;
+    void RecordSounds() { sounds.clear(); }
 };
 
 // ---- stacking and expiry, through the hero's frame ----
@@ -266,9 +265,9 @@ TEST_F(BuffTest, OnlyAHealerHeroPlaysTheHealSound) {
     Wound(ally, 10);
     sounds.clear();
     HealerBuff(5, 1, -1).ApplyEffect(tank, 1);
-    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "Heal"), 0);
+    EXPECT_EQ(sounds.count("Heal"), 0);
     HealerBuff(5, 1, -1).ApplyEffect(healer, 1);
-    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "Heal"), 1);
+    EXPECT_EQ(sounds.count("Heal"), 1);
     EXPECT_FLOAT_EQ(ally.CurrentHP, 20);
 }
 

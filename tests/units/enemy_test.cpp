@@ -30,6 +30,7 @@
 #include "run/player_xp_system.h"
 #include "run/run_fixture.h"
 #include "run/wave_manager.h"
+#include "support/sound_recorder.h"
 #include "units/character.h"
 #include "units/enemy_templates.h"
 #include "units/health_bar.h"
@@ -56,7 +57,6 @@ protected:
         RunTest::SetUp();
         GameManager::seams.coinBalance = [this] { return coins; };
         GameManager::seams.addCoins = [this](int n) { coins += n; };
-        GameManager::seams.playSound = [this](std::string_view s) { sounds.emplace_back(s); };
         rt().preferences().SetInt("Tutorial1_Completed", 1);
         // The built-in balance table, whatever the designers tuned in the shipped one.
         rt().resources().RegisterJson("Characters/BalanceDatabase", nlohmann::json::object());
@@ -118,7 +118,7 @@ protected:
     EnemyManager* em = nullptr;
     PlayerXPSystem* xp = nullptr;
     int coins = 0;
-    std::vector<std::string> sounds;
+    testing_support::SoundRecorder sounds;
 };
 
 // ---- set-up ----
@@ -416,10 +416,11 @@ TEST_F(EnemyTest, AHitShowsItsNumberFlashesShakesAndShowsTheBar) {
     Character& owner = Hero(ArenaClass::Ranged, {-3, 24, 0}, false);
     Enemy& orc = Spawn("Orc", {0, 24, 0});
     Step();
-    const std::size_t before = sounds.size();
+    sounds.clear();
     orc.TakeDamage(&owner, 9, std::nullopt, DamageTypeEnum::FIRE);
     EXPECT_EQ(orc.stats.currentHP, 81);
-    EXPECT_EQ(sounds.at(before), "EnemyHit");
+    ASSERT_FALSE(sounds.names().empty());
+    EXPECT_EQ(sounds.names().front(), "EnemyHit");
     ASSERT_FALSE(orc.spriteRenderers.empty());
     EXPECT_EQ(orc.spriteRenderers.front()->flash(), 1);
     const std::vector<std::string> texts = Texts();
@@ -585,7 +586,7 @@ TEST_F(EnemyTest, DeathPaysOutLeavesTheListAndTheObjectGoesTwoSecondsLater) {
     EXPECT_EQ(killer.currentXP, 15) << "the killer's own experience";
     EXPECT_EQ(CoinsInFlight(), 1);
     EXPECT_FALSE(orc.boxCollider->enabled());
-    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "EnemyDie"), sounds.end());
+    EXPECT_GT(sounds.count("EnemyDie"), 0);
     EXPECT_TRUE(orc.anim->IsInState("Die") || orc.anim->IsInState("Die2"));
 
     // A hit on the dead still shows, but changes nothing.

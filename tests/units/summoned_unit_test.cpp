@@ -15,13 +15,14 @@
 #include "engine/animation/animator.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
-#include "support/game_scene_render_test.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/image.h"
 #include "game/game.h"
 #include "game/main_scene.h"
 #include "run/game_data.h"
+#include "support/game_scene_render_test.h"
+#include "support/sound_recorder.h"
 #include "units/character_buff.h"
 #include "units/health_bar.h"
 #include "units/summon_templates.h"
@@ -75,15 +76,14 @@ protected:
 // ---- spawn ----
 
 TEST_F(SummonTest, ASummonSpawnsInertForAMomentThenJoinsTheFight) {
-    std::vector<std::string> sounds;
-    GameManager::seams.playSound = [&](std::string_view s) { sounds.emplace_back(s); };
+    testing_support::SoundRecorder sounds;
     Enemy& orc = Still("Orc", {5, 30, 0});
     SummonedUnit& unit = Summon({0, 30, 0});
     Step();
     EXPECT_TRUE(InSummons(unit));
     EXPECT_EQ(unit.currentTarget.Get(), &orc);
     EXPECT_FLOAT_EQ(unit.maxHP, 3);
-    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "Summon"), 1);
+    EXPECT_EQ(sounds.count("Summon"), 1);
     StepSeconds(0.4);
     EXPECT_FALSE(unit.hasSummoned);
     EXPECT_EQ(unit.transform().position(), (Vec3{0, 30, 0}));  // inert while spawning
@@ -537,7 +537,6 @@ protected:
         e->stats.attackDistance = 0;
         return *e;
     }
-
 };
 
 TEST_F(SummonRenderTest, SummonsBuffsAndTheBlastDrawWithTheirOwnArt) {

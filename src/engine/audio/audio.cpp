@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/sound_bank.h"
+#include "engine/audio/synth.h"
 #include "engine/audio/wav.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
@@ -17,8 +17,7 @@ namespace {
 
 constexpr int kMusicChannels = 2;  // mixer channels 0 and 1, reserved: the current and the fading track
 constexpr int kEffectGroup = 1;
-constexpr int kLoopGroup = 2;           // looping effects, kept out of the "take the oldest" choice
-constexpr float kSwitchOffFade = 0.1f;  // a switched-off track still fades briefly, to avoid a click
+constexpr int kLoopGroup = 2;  // looping effects, kept out of the "take the oldest" choice
 
 int MixerChannel(int index) {
     return kMusicChannels + index;
@@ -30,17 +29,10 @@ int Millis(float seconds) {
     return std::isfinite(seconds) && seconds > 0 ? RoundToInt(seconds * 1000.0f) : 0;
 }
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::size_t SoundIndex(const synth::SoundDef* def) {
-    return static_cast<std::size_t>(def - synth::SoundBank().data());
-}
-std::size_t MusicIndex(const synth::MusicTrack* track) {
-    return static_cast<std::size_t>(track - synth::MusicBank().data());
+bool NamesEqual(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
 }
 
 // Builds a mixer chunk from float samples by way of an in-memory WAV, so the mixer converts it to
@@ -75,15 +67,10 @@ Audio::Audio(bool silent) {
     Mix_AllocateChannels(kMusicChannels + kSoundChannels);
     Mix_ReserveChannels(kMusicChannels);
     Mix_GroupChannels(MixerChannel(0), MixerChannel(kSoundChannels - 1), kEffectGroup);
-
-    std::span<const synth::SoundDef> bank = synth::SoundBank();
-    effectClips_.reserve(bank.size());
-    for (const synth::SoundDef& def : bank) effectClips_.push_back(synth::RenderSound(def));
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&frequency, &format, &channels);
-    Log::Info("Audio: device open at {} Hz, {} output channels; {} effects ready", frequency, channels,
-              effectClips_.size());
+    Log::Info("Audio: device open at {} Hz, {} output channels", frequency, channels);
 }
 
 Audio::~Audio() {
@@ -118,40 +105,76 @@ float Audio::CheckPitch(float pitch) {
 
 // --- effects ---
 
-SoundVoice Audio::PlaySound(std::string_view name, float volume, float pitch) {
-    return Play(name, volume, pitch, false);
+// --- clips ---
+
+AudioClip Audio::AddClip(std::string name, int sampleCount, ClipRenderer render, bool music) {
+    if (AudioClip known = FindClip(name)) return known;
+    clips_.push_back({std::move(name), std::max(sampleCount, 0), std::move(render), music, {}});
+    const std::size_t index = clips_.size() - 1;
+    if (device_ && !music) Samples(index);
+    return {static_cast<std::uint32_t>(index + 1), clips_[index].name,
+            static_cast<float>(clips_[index].sampleCount) / synth::kSampleRate};
 }
 
-SoundVoice Audio::PlayLoopingSound(std::string_view name, float volume, float pitch) {
-    return Play(name, volume, pitch, true);
+AudioClip Audio::FindClip(std::string_view name) const {
+    for (std::size_t i = 0; i < clips_.size(); ++i) {
+        if (NamesEqual(clips_[i].name, name))
+            return {static_cast<std::uint32_t>(i + 1), clips_[i].name,
+                    static_cast<float>(clips_[i].sampleCount) / synth::kSampleRate};
+    }
+    return {};
 }
 
-SoundVoice Audio::Play(std::string_view name, float volume, float pitch, bool looping) {
+const Audio::Clip* Audio::Registered(const AudioClip& clip, const char* what) {
+    if (clip.id == 0 || clip.id > clips_.size()) {
+        WarnOnce(fmt::format("{}:{}", what, clip.id),
+                 fmt::format("Audio: no {} clip '{}' is registered", what, clip.name));
+        return nullptr;
+    }
+    return &clips_[clip.id - 1];
+}
+
+const std::vector<float>& Audio::Samples(std::size_t clipIndex) {
+    Clip& c = clips_[clipIndex];
+    if (c.samples.empty() && c.render) {
+        c.samples = c.render();
+        if (c.samples.empty()) c.samples.assign(1, 0.0f);  // a renderer that made nothing: one silent sample
+    }
+    return c.samples;
+}
+
+// --- effects ---
+
+SoundVoice Audio::PlaySound(const AudioClip& clip, float volume, float pitch) {
+    return Play(clip, volume, pitch, false);
+}
+
+SoundVoice Audio::PlayLoopingSound(const AudioClip& clip, float volume, float pitch) {
+    return Play(clip, volume, pitch, true);
+}
+
+SoundVoice Audio::Play(const AudioClip& clip, float volume, float pitch, bool looping) {
     volume = CheckVolume(volume, "sound");
     pitch = CheckPitch(pitch);
-    if (!soundEnabled_) return 0;
-    const synth::SoundDef* def = synth::FindSound(name);
-    if (!def) {
-        WarnOnce("sound:" + Lower(name), fmt::format("Audio: no sound named '{}'", name));
-        return 0;
-    }
+    const Clip* c = Registered(clip, "sound");
+    if (!c) return 0;
 
     const SoundVoice voice = nextVoice_++;
     if (device_) {
         const int step = RoundToInt(std::log2(pitch) * kPitchStepsPerOctave);
-        Mix_Chunk* chunk = EffectChunk(SoundIndex(def), step);
+        Mix_Chunk* chunk = EffectChunk(clip.id - 1, step);
         if (!chunk) return 0;
         const int index = TakeChannel();
         if (index < 0) {
             WarnOnce(
                 "channels",
-                fmt::format("Audio: every sound channel holds a looping sound; '{}' not played", def->name));
+                fmt::format("Audio: every sound channel holds a looping sound; '{}' not played", c->name));
             return 0;
         }
         const int ch = MixerChannel(index);
         Mix_Volume(ch, MixerVolume(volume));
         if (Mix_PlayChannel(ch, chunk, looping ? -1 : 0) < 0) {
-            WarnOnce("play", fmt::format("Audio: could not play '{}' ({})", def->name, Mix_GetError()));
+            WarnOnce("play", fmt::format("Audio: could not play '{}' ({})", c->name, Mix_GetError()));
             return 0;
         }
         Mix_GroupChannel(ch, looping ? kLoopGroup : kEffectGroup);
@@ -160,7 +183,7 @@ SoundVoice Audio::Play(std::string_view name, float volume, float pitch, bool lo
         silentLoops_.insert(voice);
     }
 
-    recent_.emplace_back(def->name);
+    recent_.emplace_back(c->name);
     if (recent_.size() > kRecentSoundCount) recent_.pop_front();
     return voice;
 }
@@ -218,15 +241,6 @@ void Audio::SetVoiceVolume(SoundVoice voice, float volume) {
     if (index >= 0 && Mix_Playing(MixerChannel(index))) Mix_Volume(MixerChannel(index), MixerVolume(volume));
 }
 
-bool Audio::HasSound(std::string_view name) const {
-    return synth::FindSound(name) != nullptr;
-}
-
-float Audio::SoundLength(std::string_view name) const {
-    const synth::SoundDef* def = synth::FindSound(name);
-    return def ? static_cast<float>(synth::SoundSampleCount(*def)) / synth::kSampleRate : 0.0f;
-}
-
 int Audio::activeVoiceCount() const {
     if (!device_) return static_cast<int>(silentLoops_.size());
     int n = 0;
@@ -234,12 +248,12 @@ int Audio::activeVoiceCount() const {
     return n;
 }
 
-Mix_Chunk* Audio::EffectChunk(std::size_t soundIndex, int pitchStep) {
-    auto key = std::make_pair(soundIndex, pitchStep);
+Mix_Chunk* Audio::EffectChunk(std::size_t clipIndex, int pitchStep) {
+    auto key = std::make_pair(clipIndex, pitchStep);
     if (auto it = effectChunks_.find(key); it != effectChunks_.end()) return it->second.get();
-    if (pitchStep != 0 && effectChunks_.size() >= kMaxPitchVariants + effectClips_.size()) DropIdleVariants();
+    if (pitchStep != 0 && effectChunks_.size() >= kMaxPitchVariants + clips_.size()) DropIdleVariants();
 
-    const std::vector<float>& base = effectClips_[soundIndex];
+    const std::vector<float>& base = Samples(clipIndex);
     Mix_Chunk* raw = nullptr;
     if (pitchStep == 0) {
         raw = LoadChunk(base);
@@ -280,16 +294,15 @@ void Audio::DropIdleVariants() {
 
 // --- music ---
 
-Mix_Chunk* Audio::MusicChunk(std::size_t trackIndex) {
-    if (auto it = musicChunks_.find(trackIndex); it != musicChunks_.end()) return it->second.get();
-    const synth::MusicTrack& track = synth::MusicBank()[trackIndex];
-    Mix_Chunk* raw = LoadChunk(synth::RenderMusic(track));
+Mix_Chunk* Audio::MusicChunk(std::size_t clipIndex) {
+    if (auto it = musicChunks_.find(clipIndex); it != musicChunks_.end()) return it->second.get();
+    Mix_Chunk* raw = LoadChunk(Samples(clipIndex));
     if (!raw) {
         WarnOnce("load", fmt::format("Audio: could not prepare a clip for the mixer ({})", Mix_GetError()));
         return nullptr;
     }
     Mix_VolumeChunk(raw, MixerVolume(musicVolume_));
-    musicChunks_.emplace(trackIndex, ChunkPtr(raw));
+    musicChunks_.emplace(clipIndex, ChunkPtr(raw));
     return raw;
 }
 
@@ -306,7 +319,7 @@ void Audio::HaltMusicChannels(float fadeSeconds) {
     }
 }
 
-void Audio::StartMusicChannel(Mix_Chunk* chunk, float fadeSeconds) {
+void Audio::StartMusicChannel(Mix_Chunk* chunk, float fadeSeconds, float volume) {
     const int old = musicChannel_;
     const int next = 1 - old;
     Mix_HaltChannel(next);  // a track still fading from an earlier change gives way
@@ -318,76 +331,56 @@ void Audio::StartMusicChannel(Mix_Chunk* chunk, float fadeSeconds) {
             Mix_HaltChannel(old);
         }
     }
-    Mix_Volume(next, MIX_MAX_VOLUME);
+    Mix_Volume(next, MixerVolume(volume));
     int result = ms > 0 ? Mix_FadeInChannel(next, chunk, -1, ms) : Mix_PlayChannel(next, chunk, -1);
     if (result < 0) WarnOnce("music", fmt::format("Audio: could not start the music ({})", Mix_GetError()));
     musicChannel_ = next;
 }
 
-bool Audio::PlayMusic(std::string_view name, float fadeSeconds) {
-    if (!musicEnabled_) return false;
-    const synth::MusicTrack* track = synth::FindMusic(name);
-    if (!track) {
-        WarnOnce("music:" + Lower(name), fmt::format("Audio: no music named '{}'", name));
-        return false;
-    }
-    if (currentMusic_ == track->name) {
+bool Audio::PlayMusic(const AudioClip& clip, float fadeSeconds, float volume) {
+    volume = CheckVolume(volume, "music");
+    if (!Registered(clip, "music")) return false;
+    if (currentMusic_.id == clip.id) {
         if (musicPaused_) ResumeMusic();
         return true;
     }
     if (device_) {
-        Mix_Chunk* chunk = MusicChunk(MusicIndex(track));
+        Mix_Chunk* chunk = MusicChunk(clip.id - 1);
         if (!chunk) return false;
-        StartMusicChannel(chunk, fadeSeconds);
+        StartMusicChannel(chunk, fadeSeconds, volume);
     }
-    currentMusic_ = track->name;
-    lastMusic_ = track->name;
+    currentMusic_ = {clip.id, clips_[clip.id - 1].name, clip.length};
+    lastMusic_ = currentMusic_;
+    lastMusicVolume_ = volume;
     musicPaused_ = false;
     return true;
 }
 
 void Audio::StopMusic(float fadeSeconds) {
     HaltMusicChannels(fadeSeconds);
-    currentMusic_.clear();
+    currentMusic_ = {};
     musicPaused_ = false;
 }
 
 void Audio::PauseMusic() {
-    if (currentMusic_.empty() || musicPaused_) return;
+    if (!currentMusic_ || musicPaused_) return;
     if (device_) Mix_Pause(musicChannel_);
     musicPaused_ = true;
 }
 
 void Audio::ResumeMusic() {
-    if (!musicEnabled_) return;
     if (musicPaused_) {
         if (device_) Mix_Resume(musicChannel_);
         musicPaused_ = false;
         return;
     }
-    if (currentMusic_.empty() && !lastMusic_.empty()) {
-        std::string track = lastMusic_;
-        PlayMusic(track, 0);
+    if (!currentMusic_ && lastMusic_) {
+        AudioClip track = lastMusic_;
+        PlayMusic(track, 0, lastMusicVolume_);
     }
 }
 
-bool Audio::HasMusic(std::string_view name) const {
-    return synth::FindMusic(name) != nullptr;
-}
-
-// --- switches ---
-
-void Audio::SetSoundEnabled(bool enabled) {
-    if (soundEnabled_ == enabled) return;
-    soundEnabled_ = enabled;
-    if (!enabled) StopAllSounds();
-}
-
-void Audio::SetMusicEnabled(bool enabled) {
-    if (musicEnabled_ == enabled) return;
-    musicEnabled_ = enabled;
-    if (!enabled) StopMusic(kSwitchOffFade);
-}
+// --- master volumes ---
 
 void Audio::SetSoundVolume(float volume) {
     soundVolume_ = CheckVolume(volume, "sound master");

@@ -1,5 +1,6 @@
 #pragma once
-// Sound effects and music, by name from the built-in sound bank (engine/audio/sound_bank.h).
+// Sound effects and music from clips that the game registers (AddClip): the mixer, knowing no names
+// of its own.
 //
 // Effects play from a pool of kSoundChannels mixer channels; an effect started while every channel
 // is busy takes the channel that has played longest (a looping effect is never taken). Music is one
@@ -12,17 +13,18 @@
 // of them (beyond that, copies not playing are dropped and made again when needed).
 //
 // Silent backend: with `silent` (headless runs) or when no audio device can be opened (one warning),
-// every call keeps its bookkeeping (switches, volumes, current music, voices, recent sounds) and
-// nothing is heard; no clip is synthesised. A one-shot voice then ends at once; a looping one lasts
-// until it is stopped.
+// every call keeps its bookkeeping (volumes, current music, voices, recent sounds) and nothing is
+// heard; no clip is rendered. A one-shot voice then ends at once; a looping one lasts until it is
+// stopped.
 //
-// Switches and master volumes act at once: turning sound off stops every effect, turning music off
-// stops the track; turning either on again starts nothing by itself.
+// Whether sound or music is wanted at all is the caller's business: this class plays what it is
+// asked to. Master volumes act at once, on what is playing as well.
 //
 // Game thread only. Runtime owns the one instance (Runtime::Current().audio()).
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -38,6 +40,17 @@ namespace engine {
 // One play of an effect; 0 means none. A voice id is never reused, so a stale id simply reads as
 // not playing.
 using SoundVoice = std::uint32_t;
+
+// A clip registered with an Audio: what a play names. The default clip is none (id 0).
+struct AudioClip {
+    std::uint32_t id = 0;
+    std::string name;  // as registered; what currentMusic() and recentSounds() report
+    float length = 0;  // seconds, at pitch 1
+    explicit operator bool() const { return id != 0; }
+};
+
+// Makes a clip's mono samples at synth::kSampleRate, each in [-1, 1].
+using ClipRenderer = std::function<std::vector<float>()>;
 
 class Audio {
 public:
@@ -58,45 +71,46 @@ public:
     // True when nothing reaches a device (asked to be silent, or the device could not be opened).
     bool silent() const { return !device_; }
 
+    // --- clips ---
+    // Registers a clip of `sampleCount` samples that `render` makes. With a device, an effect clip
+    // (looping music false) is rendered at once so that its first play costs nothing; a music loop
+    // on its first PlayMusic. Silent: never rendered. A second registration under the same name
+    // (ignoring ASCII case) returns the first clip and keeps its renderer.
+    AudioClip AddClip(std::string name, int sampleCount, ClipRenderer render, bool music = false);
+    // The clip registered under that name ignoring ASCII case, or none.
+    AudioClip FindClip(std::string_view name) const;
+
     // --- effects ---
-    // Plays an effect once. volume 0..1 (clamped), pitch as a playback-rate factor (1 = as made).
-    // Returns the voice, or 0 when nothing plays: sound switched off, or no sound of that name (a
-    // warning, once per name). Names are matched ignoring ASCII case.
-    SoundVoice PlaySound(std::string_view name, float volume = 1, float pitch = 1);
-    // As PlaySound, but the effect repeats until StopSound(voice) or StopAllSounds().
-    SoundVoice PlayLoopingSound(std::string_view name, float volume = 1, float pitch = 1);
+    // Plays a clip once. volume 0..1 (clamped), pitch as a playback-rate factor (1 = as made).
+    // Returns the voice, or 0 when nothing plays (no such clip: a warning, once).
+    SoundVoice PlaySound(const AudioClip& clip, float volume = 1, float pitch = 1);
+    // As PlaySound, but the clip repeats until StopSound(voice) or StopAllSounds().
+    SoundVoice PlayLoopingSound(const AudioClip& clip, float volume = 1, float pitch = 1);
     void StopSound(SoundVoice voice);
     void StopAllSounds();
     bool IsPlaying(SoundVoice voice) const;
     // Changes a playing voice's volume (0..1); a voice that has ended is ignored.
     void SetVoiceVolume(SoundVoice voice, float volume);
-    bool HasSound(std::string_view name) const;
-    // Length of the named effect in seconds as made at pitch 1; 0 for an unknown name.
-    float SoundLength(std::string_view name) const;
     // Voices heard now (silent: the looping voices not yet stopped).
     int activeVoiceCount() const;
 
     // --- music ---
-    // Starts the named loop, fading in over fadeSeconds while any other track fades out. The same
-    // track already playing goes on undisturbed (a paused one resumes). Returns false and plays
-    // nothing when music is switched off or there is no track of that name (a warning, once per name).
-    bool PlayMusic(std::string_view name, float fadeSeconds = 0);
+    // Starts the clip as a loop at `volume` (0..1, under the music master volume), fading in over
+    // fadeSeconds while any other track fades out. The same track already playing goes on
+    // undisturbed (a paused one resumes). Returns false and plays nothing when there is no such
+    // clip (a warning, once).
+    bool PlayMusic(const AudioClip& clip, float fadeSeconds = 0, float volume = 1);
     // Fades the track out over fadeSeconds (0: at once); the track is remembered for ResumeMusic.
     void StopMusic(float fadeSeconds = 0);
     void PauseMusic();
-    // Continues a paused track, or starts the last track again after StopMusic; nothing when music
-    // is switched off or no track was ever played.
+    // Continues a paused track, or starts the last track again after StopMusic; nothing when no
+    // track was ever played.
     void ResumeMusic();
-    bool HasMusic(std::string_view name) const;
-    // Bank name of the track playing or paused; empty when none.
-    const std::string& currentMusic() const { return currentMusic_; }
+    // Name of the track playing or paused; empty when none.
+    const std::string& currentMusic() const { return currentMusic_.name; }
     bool musicPaused() const { return musicPaused_; }
 
-    // --- switches and master volumes ---
-    void SetSoundEnabled(bool enabled);
-    bool soundEnabled() const { return soundEnabled_; }
-    void SetMusicEnabled(bool enabled);
-    bool musicEnabled() const { return musicEnabled_; }
+    // --- master volumes ---
     // Master levels 0..1 (clamped), applied to what is playing as well.
     void SetSoundVolume(float volume);
     float soundVolume() const { return soundVolume_; }
@@ -118,21 +132,29 @@ private:
         const Mix_Chunk* chunk = nullptr;  // not owned: which cached clip the channel plays
     };
 
-    SoundVoice Play(std::string_view name, float volume, float pitch, bool looping);
+    struct Clip {
+        std::string name;
+        int sampleCount = 0;
+        ClipRenderer render;
+        bool music = false;
+        std::vector<float> samples;  // rendered (device only); empty until then
+    };
+
+    SoundVoice Play(const AudioClip& clip, float volume, float pitch, bool looping);
+    const Clip* Registered(const AudioClip& clip, const char* what);
+    const std::vector<float>& Samples(std::size_t clipIndex);
     float CheckVolume(float volume, const char* what);
     float CheckPitch(float pitch);
     void WarnOnce(const std::string& key, const std::string& text);
     int FindChannel(SoundVoice voice) const;
     int TakeChannel();
-    Mix_Chunk* EffectChunk(std::size_t soundIndex, int pitchStep);
-    Mix_Chunk* MusicChunk(std::size_t trackIndex);
+    Mix_Chunk* EffectChunk(std::size_t clipIndex, int pitchStep);
+    Mix_Chunk* MusicChunk(std::size_t clipIndex);
     void DropIdleVariants();
-    void StartMusicChannel(Mix_Chunk* chunk, float fadeSeconds);
+    void StartMusicChannel(Mix_Chunk* chunk, float fadeSeconds, float volume);
     void HaltMusicChannels(float fadeSeconds);
 
     bool device_ = false;
-    bool soundEnabled_ = true;
-    bool musicEnabled_ = true;
     float soundVolume_ = 1;
     float musicVolume_ = 1;
 
@@ -142,12 +164,13 @@ private:
     std::deque<std::string> recent_;
     std::set<std::string> warned_;  // warnings already written, by key
 
-    std::vector<std::vector<float>> effectClips_;                   // rendered effects, by bank index
-    std::map<std::pair<std::size_t, int>, ChunkPtr> effectChunks_;  // (bank index, pitch step)
-    std::map<std::size_t, ChunkPtr> musicChunks_;                   // by music bank index
+    std::vector<Clip> clips_;                                       // clip id - 1 indexes this
+    std::map<std::pair<std::size_t, int>, ChunkPtr> effectChunks_;  // (clip index, pitch step)
+    std::map<std::size_t, ChunkPtr> musicChunks_;                   // by clip index
 
-    std::string currentMusic_;
-    std::string lastMusic_;
+    AudioClip currentMusic_;
+    AudioClip lastMusic_;
+    float lastMusicVolume_ = 1;
     bool musicPaused_ = false;
     int musicChannel_ = 0;  // which of the two reserved channels holds the current track
 };

@@ -10,6 +10,8 @@
 #include "engine/haptics/haptics.h"
 #include "engine/runtime.h"
 #include "engine/ui/rect_transform.h"
+#include "feedback/sound_manager.h"
+#include "feedback/sound_names.h"
 #include "meta/hero_roster.h"
 #include "meta/player_data.h"
 #include "run/game_manager.h"
@@ -194,7 +196,7 @@ void ArmoryMenuUI::UpdatePullCardButton() {
 }
 
 void ArmoryMenuUI::ClickPullCard() {
-    GameManager::PlaySound("CardPull");
+    SoundManager::PlaySound(SoundNames::CardPull);
     GameData* data = Data();
     if (!data) return;
     const HeroRoster::DrawResult drawn = HeroRoster::DrawNextHero(*data);

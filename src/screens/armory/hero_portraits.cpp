@@ -9,6 +9,8 @@
 #include "engine/haptics/haptics.h"
 #include "engine/runtime.h"
 #include "engine/tween/tween_manager.h"
+#include "feedback/sound_manager.h"
+#include "feedback/sound_names.h"
 #include "meta/colour_markup.h"
 #include "meta/currency.h"
 #include "meta/hero_roster.h"
@@ -114,7 +116,7 @@ bool UI_HeroPortrait_Smal::InfoShown() const {
 }
 
 void UI_HeroPortrait_Smal::ClickItem() {
-    GameManager::PlaySound("ButtonClick_pop");
+    SoundManager::PlaySound(SoundNames::ButtonClick_pop);
     if (!HoldsHero()) return;
     if (menu) menu->HideOtherInfoButtons(this);
     ShowInfoButton(!InfoShown());
@@ -156,11 +158,11 @@ void UI_HeroPortrait_Smal::ShowInfoButton(bool show, float delay) {
 }
 
 void UI_HeroPortrait_Smal::ClickUpgrade() {
-    GameManager::PlaySound("ButtonClick_pop");
+    SoundManager::PlaySound(SoundNames::ButtonClick_pop);
     GameData* data = Data();
     PlayerCharacterState* state = State();
     if (data && state && HeroRoster::TryUpgrade(*data, *state)) {
-        GameManager::PlaySound("UpgradeCard");
+        SoundManager::PlaySound(SoundNames::UpgradeCard);
         RefreshArt();
         ShowInfoButton(false);
         if (menu) menu->RefreshTop();
@@ -173,7 +175,7 @@ void UI_HeroPortrait_Smal::ClickUpgrade() {
 }
 
 void UI_HeroPortrait_Smal::ClickUnEquip() {
-    GameManager::PlaySound("ButtonClick_pop");
+    SoundManager::PlaySound(SoundNames::ButtonClick_pop);
     AnimateButton(UpgradeButton.Get(), false, 0, upgradeScale_, 0.3f, 0.2f);
     AnimateButton(EquipButton.Get(), false, 0.05f, {1, 1, 1}, 0.3f, 0.2f);
     SetEmpty();
@@ -202,7 +204,7 @@ void UI_HeroPortrait_Smal::ShowReplaceButton(bool show) {
 }
 
 void UI_HeroPortrait_Smal::ClickReplace() {
-    GameManager::PlaySound("ButtonClick_pop");
+    SoundManager::PlaySound(SoundNames::ButtonClick_pop);
     engine::Log::Warning("No pending hero to equip.");
 }
 
@@ -228,14 +230,14 @@ void UI_HeroPortrait_Big::Init(const PlayerCharacterState& state) {
 }
 
 void UI_HeroPortrait_Big::ClickItem() {
-    GameManager::PlaySound("ButtonClick_pop");
+    SoundManager::PlaySound(SoundNames::ButtonClick_pop);
     Haptic(engine::HapticPreset::Selection);
     if (PlayerData::Tutorials::ShouldBuyHero.value() && ArmoryMenuUI::tutorial.showStep)
         ArmoryMenuUI::tutorial.showStep(ArmoryTutorialStep::ClickEquip);
 }
 
 void UI_HeroPortrait_Big::ClickEquip() {
-    GameManager::PlaySound("ButtonClick_pop");
+    SoundManager::PlaySound(SoundNames::ButtonClick_pop);
     Haptic(engine::HapticPreset::LightImpact);
     GameData* data = Data();
     PlayerCharacterState* state = State();
@@ -247,7 +249,7 @@ void UI_HeroPortrait_Big::ClickEquip() {
 }
 
 void UI_HeroPortrait_Big::ClickUnEquip() {
-    GameManager::PlaySound("ButtonClick_pop");
+    SoundManager::PlaySound(SoundNames::ButtonClick_pop);
     Haptic(engine::HapticPreset::LightImpact);
     GameData* data = Data();
     PlayerCharacterState* state = State();
@@ -256,11 +258,11 @@ void UI_HeroPortrait_Big::ClickUnEquip() {
 }
 
 void UI_HeroPortrait_Big::ClickUpgrade() {
-    GameManager::PlaySound("ButtonClick_pop");
+    SoundManager::PlaySound(SoundNames::ButtonClick_pop);
     GameData* data = Data();
     PlayerCharacterState* state = State();
     if (data && state && HeroRoster::TryUpgrade(*data, *state)) {
-        GameManager::PlaySound("UpgradeCard");
+        SoundManager::PlaySound(SoundNames::UpgradeCard);
         Init(*state);
     }
     Haptic(engine::HapticPreset::LightImpact);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/sound_bank.h"
+#include "engine/audio/synth.h"
 #include "engine/core/log.h"
 #include "support/runtime_fixture.h"
 
@@ -16,19 +16,45 @@ using namespace engine;
 
 namespace {
 
+// A short sine blip of `seconds`, as a clip renderer.
+ClipRenderer Blip(float seconds, float frequency = 660) {
+    return [=] {
+        synth::SoundPreset p;
+        p.wave = synth::Waveform::Sine;
+        p.sustain = seconds / 2;
+        p.decay = seconds / 2;
+        p.frequency = frequency;
+        return synth::RenderPreset(p);
+    };
+}
+int Samples(float seconds) {
+    return static_cast<int>(std::lround(seconds * synth::kSampleRate));
+}
+
+// An audio with a few effects and two loops registered, as the game registers its own.
+struct TestClips {
+    explicit TestClips(Audio& audio)
+        : coin(audio.AddClip("Coin", Samples(0.2f), Blip(0.2f))),
+          boom(audio.AddClip("Boom", Samples(0.6f), Blip(0.6f, 90))),
+          alarm(audio.AddClip("Alarm", Samples(0.4f), Blip(0.4f, 880))),
+          calm(audio.AddClip("Calm", Samples(2.0f), Blip(2.0f, 220), true)),
+          drive(audio.AddClip("Drive", Samples(2.0f), Blip(2.0f, 330), true)) {}
+    AudioClip coin, boom, alarm, calm, drive;
+};
+
 class SilentAudioTest : public ::testing::Test {
 protected:
     LogCapture log;
     Audio audio{true};
+    TestClips clips{audio};
 };
 
 TEST_F(SilentAudioTest, AcceptsEveryCallAndRecordsWhatPlayed) {
     EXPECT_TRUE(audio.silent());
-    for (const synth::SoundDef& s : synth::SoundBank()) {
-        EXPECT_TRUE(audio.HasSound(s.name));
-        EXPECT_NE(audio.PlaySound(s.name, 0.7f, 1.3f), 0u) << s.name;
-    }
-    EXPECT_TRUE(audio.PlayMusic("MainMenuBG", 1.0f));
+    for (int i = 0; i < static_cast<int>(Audio::kRecentSoundCount) + 2; ++i)
+        EXPECT_NE(audio.PlaySound(i % 2 ? clips.boom : clips.coin, 0.7f, 1.3f), 0u);
+    EXPECT_NE(audio.PlaySound(clips.alarm), 0u);
+    EXPECT_TRUE(audio.PlayMusic(clips.calm, 1.0f, 0.8f));
     audio.PauseMusic();
     audio.ResumeMusic();
     audio.StopMusic(0.5f);
@@ -38,85 +64,59 @@ TEST_F(SilentAudioTest, AcceptsEveryCallAndRecordsWhatPlayed) {
     EXPECT_FLOAT_EQ(audio.musicVolume(), 0.25f);
     EXPECT_FALSE(log.Contains("Audio:", LogLevel::Warning));
 
-    // The ring keeps the newest sounds, oldest first.
+    // The ring keeps the newest sounds, oldest first, by registered name.
     std::vector<std::string> recent = audio.recentSounds();
     ASSERT_EQ(recent.size(), Audio::kRecentSoundCount);
-    std::span<const synth::SoundDef> bank = synth::SoundBank();
-    EXPECT_EQ(recent.back(), bank.back().name);
-    EXPECT_EQ(recent.front(), bank[bank.size() - Audio::kRecentSoundCount].name);
+    EXPECT_EQ(recent.back(), "Alarm");
+    EXPECT_EQ(recent.front(), "Boom");
 }
 
-TEST_F(SilentAudioTest, NamesAreMatchedIgnoringCaseAndRecordedAsInTheBank) {
-    EXPECT_NE(audio.PlaySound("victory"), 0u);
-    EXPECT_NE(audio.PlaySound("COIN"), 0u);
-    EXPECT_EQ(audio.recentSounds(), (std::vector<std::string>{"Victory", "Coin"}));
-    EXPECT_TRUE(audio.PlayMusic("ingamebg"));
-    EXPECT_EQ(audio.currentMusic(), "InGameBG");
+TEST_F(SilentAudioTest, ClipsAreFoundIgnoringCaseAndRegisteredOnce) {
+    EXPECT_EQ(audio.FindClip("coin").id, clips.coin.id);
+    EXPECT_EQ(audio.FindClip("COIN").name, "Coin");
+    EXPECT_FALSE(audio.FindClip("Coi"));
+    EXPECT_FALSE(audio.FindClip(""));
+    // A second registration under the same name is the first clip.
+    AudioClip again = audio.AddClip("coin", 5, Blip(0.1f));
+    EXPECT_EQ(again.id, clips.coin.id);
+    EXPECT_FLOAT_EQ(again.length, 0.2f);
+    EXPECT_NEAR(clips.boom.length, 0.6f, 1e-4f);
 }
 
-TEST_F(SilentAudioTest, UnknownNamesWarnOnceAndPlayNothing) {
-    EXPECT_EQ(audio.PlaySound("NoSuchSound"), 0u);
-    EXPECT_EQ(audio.PlaySound("nosuchsound"), 0u);  // the same name in other case is the same name
-    EXPECT_EQ(audio.PlaySound("OtherMissing"), 0u);
-    EXPECT_FALSE(audio.PlayMusic("NoSuchTrack"));
-    EXPECT_FALSE(audio.PlayMusic("NoSuchTrack"));
-    EXPECT_EQ(log.Count("NoSuchSound"), 1);
-    EXPECT_EQ(log.Count("OtherMissing"), 1);
-    EXPECT_EQ(log.Count("NoSuchTrack"), 1);
-    EXPECT_TRUE(log.Contains("no sound named 'NoSuchSound'", LogLevel::Warning));
+TEST_F(SilentAudioTest, ClipsNotRegisteredWarnOnceAndPlayNothing) {
+    const AudioClip none;
+    const AudioClip stranger{999, "Stranger", 1};
+    EXPECT_EQ(audio.PlaySound(none), 0u);
+    EXPECT_EQ(audio.PlaySound(none), 0u);
+    EXPECT_EQ(audio.PlaySound(stranger), 0u);
+    EXPECT_FALSE(audio.PlayMusic(stranger));
+    EXPECT_FALSE(audio.PlayMusic(stranger));
+    EXPECT_EQ(log.Count("no sound clip"), 2);  // once for "none", once for the stranger
+    EXPECT_EQ(log.Count("no music clip 'Stranger'"), 1);
     EXPECT_TRUE(audio.recentSounds().empty());
     EXPECT_TRUE(audio.currentMusic().empty());
-    EXPECT_FALSE(audio.HasSound("NoSuchSound"));
-    EXPECT_FLOAT_EQ(audio.SoundLength("NoSuchSound"), 0.0f);
 }
 
-TEST_F(SilentAudioTest, SoundSwitchStopsAndBlocksEffectsAtOnce) {
-    SoundVoice loop = audio.PlayLoopingSound("WaveWarning");
-    ASSERT_NE(loop, 0u);
-    EXPECT_TRUE(audio.IsPlaying(loop));
-    EXPECT_EQ(audio.activeVoiceCount(), 1);
-
-    audio.SetSoundEnabled(false);
-    EXPECT_FALSE(audio.soundEnabled());
-    EXPECT_FALSE(audio.IsPlaying(loop));
-    EXPECT_EQ(audio.PlaySound("Coin"), 0u);
-    EXPECT_EQ(audio.PlayLoopingSound("Coin"), 0u);
-    EXPECT_EQ(audio.recentSounds(), (std::vector<std::string>{"WaveWarning"}));
-
-    audio.SetSoundEnabled(true);
-    EXPECT_FALSE(audio.IsPlaying(loop));  // nothing comes back by itself
-    EXPECT_NE(audio.PlaySound("Coin"), 0u);
-}
-
-TEST_F(SilentAudioTest, MusicSwitchStopsTheTrackAndNeverRestartsItAlone) {
-    audio.SetMusicEnabled(false);
-    EXPECT_FALSE(audio.PlayMusic("InGameBG"));
+TEST_F(SilentAudioTest, StoppedMusicComesBackOnlyWhenAskedFor) {
+    audio.ResumeMusic();  // nothing was ever played: nothing to resume
     EXPECT_TRUE(audio.currentMusic().empty());
-    audio.SetMusicEnabled(true);
-    EXPECT_TRUE(audio.currentMusic().empty());  // switching on starts nothing
-    ASSERT_TRUE(audio.PlayMusic("InGameBG"));
-    EXPECT_EQ(audio.currentMusic(), "InGameBG");
-
-    audio.SetMusicEnabled(false);
+    ASSERT_TRUE(audio.PlayMusic(clips.drive));
+    EXPECT_EQ(audio.currentMusic(), "Drive");
+    audio.StopMusic();
     EXPECT_TRUE(audio.currentMusic().empty());
-    audio.ResumeMusic();  // off: stays off
-    EXPECT_TRUE(audio.currentMusic().empty());
-    audio.SetMusicEnabled(true);
-    audio.ResumeMusic();  // on again: the last track comes back when asked
-    EXPECT_EQ(audio.currentMusic(), "InGameBG");
+    audio.ResumeMusic();  // the last track comes back when asked
+    EXPECT_EQ(audio.currentMusic(), "Drive");
 }
 
 TEST_F(SilentAudioTest, PauseResumeAndChangeOfTrack) {
-    audio.ResumeMusic();  // nothing was ever played: nothing to resume
-    EXPECT_TRUE(audio.currentMusic().empty());
-    ASSERT_TRUE(audio.PlayMusic("MainMenuBG", 0.5f));
+    ASSERT_TRUE(audio.PlayMusic(clips.calm, 0.5f));
     audio.PauseMusic();
     EXPECT_TRUE(audio.musicPaused());
-    EXPECT_TRUE(audio.PlayMusic("MainMenuBG"));  // the same track resumes rather than restarting
+    EXPECT_TRUE(audio.PlayMusic(clips.calm));  // the same track resumes rather than restarting
     EXPECT_FALSE(audio.musicPaused());
     audio.PauseMusic();
-    EXPECT_TRUE(audio.PlayMusic("InGameBG", 1.0f));  // another track replaces the paused one
-    EXPECT_EQ(audio.currentMusic(), "InGameBG");
+    EXPECT_TRUE(audio.PlayMusic(clips.drive, 1.0f));  // another track replaces the paused one
+    EXPECT_EQ(audio.currentMusic(), "Drive");
     EXPECT_FALSE(audio.musicPaused());
     audio.StopMusic(1.0f);
     EXPECT_TRUE(audio.currentMusic().empty());
@@ -126,12 +126,13 @@ TEST_F(SilentAudioTest, PauseResumeAndChangeOfTrack) {
 }
 
 TEST_F(SilentAudioTest, VoicesEndAtOnceUnlessTheyLoop) {
-    SoundVoice once = audio.PlaySound("Coin");
-    SoundVoice loopA = audio.PlayLoopingSound("Heal");
-    SoundVoice loopB = audio.PlayLoopingSound("Summon");
+    SoundVoice once = audio.PlaySound(clips.coin);
+    SoundVoice loopA = audio.PlayLoopingSound(clips.alarm);
+    SoundVoice loopB = audio.PlayLoopingSound(clips.boom);
     EXPECT_NE(once, loopA);
     EXPECT_FALSE(audio.IsPlaying(once));
     EXPECT_TRUE(audio.IsPlaying(loopA));
+    EXPECT_EQ(audio.activeVoiceCount(), 2);
     audio.StopSound(loopA);
     EXPECT_FALSE(audio.IsPlaying(loopA));
     EXPECT_TRUE(audio.IsPlaying(loopB));
@@ -144,10 +145,10 @@ TEST_F(SilentAudioTest, VoicesEndAtOnceUnlessTheyLoop) {
 
 TEST_F(SilentAudioTest, BadVolumesAndPitchesWarnOnceAndFallBack) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_NE(audio.PlaySound("Coin", nan, 1), 0u);
-    EXPECT_NE(audio.PlaySound("Coin", nan, 1), 0u);
-    EXPECT_NE(audio.PlaySound("Coin", 1, -2), 0u);
-    EXPECT_NE(audio.PlaySound("Coin", 1, std::numeric_limits<float>::infinity()), 0u);
+    EXPECT_NE(audio.PlaySound(clips.coin, nan, 1), 0u);
+    EXPECT_NE(audio.PlaySound(clips.coin, nan, 1), 0u);
+    EXPECT_NE(audio.PlaySound(clips.coin, 1, -2), 0u);
+    EXPECT_NE(audio.PlaySound(clips.coin, 1, std::numeric_limits<float>::infinity()), 0u);
     EXPECT_EQ(log.Count("invalid sound volume"), 1);
     EXPECT_EQ(log.Count("invalid pitch"), 1);
     audio.SetSoundVolume(-1);
@@ -157,14 +158,21 @@ TEST_F(SilentAudioTest, BadVolumesAndPitchesWarnOnceAndFallBack) {
     EXPECT_TRUE(log.Contains("invalid sound master volume", LogLevel::Warning));
 }
 
-TEST_F(SilentAudioTest, SilentBackendSynthesisesNothingButKnowsLengths) {
-    // The length comes from the recipe, so it is there even though no clip was made.
-    const synth::SoundDef* coin = synth::FindSound("Coin");
-    ASSERT_NE(coin, nullptr);
-    EXPECT_FLOAT_EQ(audio.SoundLength("coin"),
-                    static_cast<float>(synth::SoundSampleCount(*coin)) / synth::kSampleRate);
-    EXPECT_TRUE(audio.HasMusic("MainMenuBG"));
-    EXPECT_FALSE(audio.HasMusic("Coin"));
+TEST_F(SilentAudioTest, SilentBackendRendersNothing) {
+    int renders = 0;
+    AudioClip counted = audio.AddClip("Counted", Samples(0.1f), [&] {
+        ++renders;
+        return Blip(0.1f)();
+    });
+    audio.PlaySound(counted);
+    audio.PlayMusic(audio.AddClip(
+        "CountedLoop", Samples(0.1f),
+        [&] {
+            ++renders;
+            return Blip(0.1f)();
+        },
+        true));
+    EXPECT_EQ(renders, 0);
 }
 
 class RuntimeAudioTest : public testing_support::RuntimeTest {};
@@ -173,9 +181,9 @@ TEST_F(RuntimeAudioTest, HeadlessRuntimeHasASilentAudio) {
     Audio& a = Runtime::Current().audio();
     EXPECT_EQ(&a, &rt().audio());
     EXPECT_TRUE(a.silent());
-    a.PlaySound("ButtonClick_pop");
+    a.PlaySound(a.AddClip("Pop", Samples(0.1f), Blip(0.1f)));
     Step(3);
-    EXPECT_EQ(a.recentSounds(), (std::vector<std::string>{"ButtonClick_pop"}));
+    EXPECT_EQ(a.recentSounds(), (std::vector<std::string>{"Pop"}));
 }
 
 // With a device (the dummy driver when no sound card is there) the same calls drive the mixer.
@@ -190,31 +198,32 @@ TEST(DeviceAudioTest, PoolPitchAndMusicWorkOnARealMixer) {
     } else {
         EXPECT_TRUE(log.Contains("device open", LogLevel::Info));
     }
+    TestClips clips(audio);
 
-    SoundVoice loop = audio.PlayLoopingSound("WaveWarning", 0.5f);
+    SoundVoice loop = audio.PlayLoopingSound(clips.alarm, 0.5f);
     ASSERT_NE(loop, 0u);
     // More effects than channels: each takes a free channel or the oldest one-shot, never the loop.
     for (int i = 0; i < Audio::kSoundChannels + 8; ++i) {
-        EXPECT_NE(audio.PlaySound("MeteoriteExplosion", 0.2f), 0u);
+        EXPECT_NE(audio.PlaySound(clips.boom, 0.2f), 0u);
     }
     EXPECT_TRUE(audio.IsPlaying(loop));
     EXPECT_LE(audio.activeVoiceCount(), Audio::kSoundChannels);
 
     // Many pitches: each variant is made once, and the cache stays bounded.
-    for (int i = 0; i < 100; ++i) audio.PlaySound("Coin", 0.1f, 0.5f + 0.015f * static_cast<float>(i));
+    for (int i = 0; i < 100; ++i) audio.PlaySound(clips.coin, 0.1f, 0.5f + 0.015f * static_cast<float>(i));
     audio.SetSoundVolume(0.5f);
     audio.SetVoiceVolume(loop, 0.2f);
 
-    EXPECT_TRUE(audio.PlayMusic("MainMenuBG", 0.2f));
-    EXPECT_TRUE(audio.PlayMusic("InGameBG", 0.2f));  // cross-fade on the second music channel
+    EXPECT_TRUE(audio.PlayMusic(clips.calm, 0.2f));
+    EXPECT_TRUE(audio.PlayMusic(clips.drive, 0.2f, 0.6f));  // cross-fade on the second music channel
     audio.SetMusicVolume(0.5f);
     audio.PauseMusic();
     audio.ResumeMusic();
-    EXPECT_EQ(audio.currentMusic(), "InGameBG");
+    EXPECT_EQ(audio.currentMusic(), "Drive");
     audio.StopMusic(0);
     audio.StopSound(loop);
     EXPECT_FALSE(audio.IsPlaying(loop));
-    audio.SetSoundEnabled(false);
+    audio.StopAllSounds();
     EXPECT_EQ(audio.activeVoiceCount(), 0);
     EXPECT_FALSE(log.Contains("could not", LogLevel::Warning));
     EXPECT_FALSE(log.Contains("every sound channel", LogLevel::Warning));

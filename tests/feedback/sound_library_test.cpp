@@ -1,4 +1,4 @@
-#include "engine/audio/sound_bank.h"
+#include "feedback/sound_library.h"
 
 #include <gtest/gtest.h>
 
@@ -6,47 +6,36 @@
 #include <string>
 #include <vector>
 
+#include "feedback/sound_names.h"
+
 using namespace engine::synth;
+using game::GameMusic;
+using game::GameSounds;
 
 namespace {
 
-// Every sound effect the game plays by name.
-const std::vector<std::string> kGameSounds = {
-    "ButtonClick_pop",
-    "SpawnCharacter",
-    "ToolTipShow",
-    "CardFlip",
-    "CardSparkle",
-    "Victory",
-    "Defeat",
-    "WaveWarning",
-    "CardPull",
-    "ChainCreated",
-    "ActivateSpecialAbility",
-    "Throw1",
-    "Throw3",
-    "KnifeThrow",
-    "Shoot2",
-    "Shoot3",
-    "PotionSmash1",
-    "Throw2",
-    "MeteoriteExplosion",
-    "SmokeBomb",
-    "Coin",
-    "LevelUp",
-    "Heal",
-    "Summon",
-    "MageShoot",
-    "ArcherShoot",
-    "EnemyDie",
-    "EnemyHit",
-    "UpgradeCard",
-    "ExpLevelUp",
-};
+const SoundDef* FindSound(std::string_view name) {
+    for (const SoundDef& s : GameSounds())
+        if (s.name == name) return &s;
+    return nullptr;
+}
+const MusicTrack* FindMusic(std::string_view name) {
+    for (const MusicTrack& m : GameMusic())
+        if (m.name == name) return &m;
+    return nullptr;
+}
 
-TEST(SoundBankTest, HoldsExactlyTheGamesSoundNames) {
+std::vector<std::string> Names(std::span<const std::string_view> ids) {
+    std::vector<std::string> out;
+    for (std::string_view id : ids)
+        if (!id.empty()) out.emplace_back(id);
+    return out;
+}
+const std::vector<std::string> kGameSounds = Names(game::SoundNames::allIds);
+
+TEST(SoundLibraryTest, HoldsExactlyTheGamesSoundNames) {
     std::vector<std::string> bank;
-    for (const SoundDef& s : SoundBank()) bank.emplace_back(s.name);
+    for (const SoundDef& s : GameSounds()) bank.emplace_back(s.name);
     std::vector<std::string> expected = kGameSounds;
     std::sort(bank.begin(), bank.end());
     std::sort(expected.begin(), expected.end());
@@ -69,25 +58,14 @@ TEST_P(EverySound, RendersAnAudibleClipWithHeadroom) {
 INSTANTIATE_TEST_SUITE_P(SoundNames, EverySound, ::testing::ValuesIn(kGameSounds),
                          [](const auto& info) { return info.param; });
 
-TEST(SoundBankTest, EffectsAreLevelledAgainstEachOther) {
+TEST(SoundLibraryTest, EffectsAreLevelledAgainstEachOther) {
     float quietest = 1, loudest = 0;
-    for (const SoundDef& s : SoundBank()) {
+    for (const SoundDef& s : GameSounds()) {
         float level = LoudestWindowRms(RenderSound(s));
         quietest = std::min(quietest, level);
         loudest = std::max(loudest, level);
     }
     EXPECT_LT(loudest / quietest, 2.5f);
-}
-
-TEST(SoundBankTest, LookupIgnoresCase) {
-    const SoundDef* victory = FindSound("victory");
-    ASSERT_NE(victory, nullptr);
-    EXPECT_EQ(victory->name, "Victory");
-    EXPECT_EQ(FindSound("COIN"), FindSound("Coin"));
-    EXPECT_EQ(FindSound("Victor"), nullptr);
-    EXPECT_EQ(FindSound(""), nullptr);
-    EXPECT_NE(FindMusic("ingamebg"), nullptr);
-    EXPECT_EQ(FindMusic("Coin"), nullptr);
 }
 
 class EveryTrack : public ::testing::TestWithParam<std::string> {};
@@ -104,15 +82,15 @@ TEST_P(EveryTrack, IsAnAudibleLoopBelowTheEffects) {
     EXPECT_LE(Peak(loop), 0.75f);
 }
 
-INSTANTIATE_TEST_SUITE_P(MusicNames, EveryTrack, ::testing::Values("MainMenuBG", "InGameBG"),
+INSTANTIATE_TEST_SUITE_P(MusicNames, EveryTrack, ::testing::ValuesIn(Names(game::MusicNames::allIds)),
                          [](const auto& info) { return info.param; });
 
-TEST(SoundBankTest, BattleMusicDrivesHarderThanTheMenu) {
-    const MusicTrack* menu = FindMusic("MainMenuBG");
-    const MusicTrack* battle = FindMusic("InGameBG");
+TEST(SoundLibraryTest, BattleMusicDrivesHarderThanTheMenu) {
+    const MusicTrack* menu = FindMusic(game::MusicNames::MainMenuBG);
+    const MusicTrack* battle = FindMusic(game::MusicNames::InGameBG);
     ASSERT_TRUE(menu && battle);
     EXPECT_GT(battle->bpm, menu->bpm + 30);
-    EXPECT_EQ(MusicBank().size(), 2u);
+    EXPECT_EQ(GameMusic().size(), 2u);
 }
 
 }  // namespace

@@ -1,22 +1,19 @@
-#include "engine/audio/sound_bank.h"
+#include "feedback/sound_library.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/core/math.h"
+#include "feedback/sound_names.h"
 
-namespace engine::synth {
+namespace game {
+
+using namespace engine::synth;
 
 namespace {
 
 using W = Waveform;
-
-// Effects are levelled to this loudest-window RMS (times their own `loudness`); music sits lower.
-constexpr float kEffectRms = 0.24f;
-constexpr float kEffectPeak = 0.89f;  // -1 dBFS: headroom for the device's mixing
-constexpr float kMusicRms = 0.11f;
-constexpr float kMusicPeak = 0.7f;
 
 // Pitches used below, in Hz.
 constexpr float kG4 = 392.00f, kC5 = 523.25f, kE5 = 659.26f, kG5 = 783.99f, kB5 = 987.77f;
@@ -27,7 +24,7 @@ std::vector<SoundDef> BuildSounds() {
 
     // UI ------------------------------------------------------------------------------------
     // A round bubble pop: a sine that leaps up, with a tiny click on top.
-    s.push_back({"ButtonClick_pop",
+    s.push_back({SoundNames::ButtonClick_pop,
                  {{{.wave = W::Sine,
                     .attack = 0.002f,
                     .sustain = 0.015f,
@@ -40,7 +37,7 @@ std::vector<SoundDef> BuildSounds() {
                    0.25f}},
                  0.8f});
     // A soft two-note blip, gentle enough to accompany a hint.
-    s.push_back({"ToolTipShow",
+    s.push_back({SoundNames::ToolTipShow,
                  {{{.wave = W::Sine,
                     .attack = 0.005f,
                     .sustain = 0.05f,
@@ -71,9 +68,9 @@ std::vector<SoundDef> BuildSounds() {
                       .lowPass = 5000,
                       .lowPassSweep = -3,
                       .highPass = 1200};
-    s.push_back({"CardFlip", {{flick}, {flick, 0.045f, 0.6f}}, 0.75f});
+    s.push_back({SoundNames::CardFlip, {{flick}, {flick, 0.045f, 0.6f}}, 0.75f});
     // A twinkle: a fast major arpeggio high up, slightly phased, with a bell answer.
-    s.push_back({"CardSparkle",
+    s.push_back({SoundNames::CardSparkle,
                  {{{.wave = W::Triangle,
                     .attack = 0.002f,
                     .sustain = 0.22f,
@@ -98,7 +95,7 @@ std::vector<SoundDef> BuildSounds() {
                    0.4f}},
                  0.75f});
     // A rising swish that lands on a bright ding.
-    s.push_back({"CardPull",
+    s.push_back({SoundNames::CardPull,
                  {{{.wave = W::Noise,
                     .attack = 0.15f,
                     .sustain = 0.02f,
@@ -120,7 +117,7 @@ std::vector<SoundDef> BuildSounds() {
                    0.3f}},
                  0.85f});
     // Upgrading a hero: a shimmering climb through a major chord.
-    s.push_back({"UpgradeCard",
+    s.push_back({SoundNames::UpgradeCard,
                  {{{.wave = W::Square,
                     .duty = 0.125f,
                     .sustain = 0.33f,
@@ -145,7 +142,7 @@ std::vector<SoundDef> BuildSounds() {
 
     // Run events ----------------------------------------------------------------------------
     // A hero appears: a rising magical sweep with a small chime at the top.
-    s.push_back({"SpawnCharacter",
+    s.push_back({SoundNames::SpawnCharacter,
                  {{{.wave = W::Square,
                     .duty = 0.35f,
                     .dutySweep = -0.3f,
@@ -180,7 +177,7 @@ std::vector<SoundDef> BuildSounds() {
                    0.5f}},
                  0.9f});
     // The wave warning: a two-tone alarm, three times (the repeat restarts the pitch jump).
-    s.push_back({"WaveWarning",
+    s.push_back({SoundNames::WaveWarning,
                  {{{.wave = W::Square,
                     .attack = 0.01f,
                     .sustain = 0.75f,
@@ -204,7 +201,7 @@ std::vector<SoundDef> BuildSounds() {
                    0.5f}},
                  0.9f});
     // Victory: a major arpeggio fanfare that opens into a held chord.
-    s.push_back({"Victory",
+    s.push_back({SoundNames::Victory,
                  {{{.wave = W::Square,
                     .duty = 0.25f,
                     .attack = 0.005f,
@@ -246,7 +243,7 @@ std::vector<SoundDef> BuildSounds() {
                    0.3f}},
                  1.0f});
     // Defeat: a falling minor triad that sags at the end.
-    s.push_back({"Defeat",
+    s.push_back({SoundNames::Defeat,
                  {{{.wave = W::Square,
                     .attack = 0.01f,
                     .sustain = 0.75f,
@@ -275,7 +272,7 @@ std::vector<SoundDef> BuildSounds() {
     // Heroes join up: three linked clinks climbing.
     SoundPreset clink{
         .wave = W::Noise, .sustain = 0.005f, .decay = 0.03f, .frequency = 8000, .highPass = 4000};
-    s.push_back({"ChainCreated",
+    s.push_back({SoundNames::ChainCreated,
                  {{{.wave = W::Square,
                     .duty = 0.125f,
                     .attack = 0.002f,
@@ -293,7 +290,7 @@ std::vector<SoundDef> BuildSounds() {
                   {clink, 0.14f, 0.3f}},
                  0.85f});
     // A surge of power: a resonant rising growl, a whoosh and a sparkle on top.
-    s.push_back({"ActivateSpecialAbility",
+    s.push_back({SoundNames::ActivateSpecialAbility,
                  {{{.wave = W::Saw,
                     .attack = 0.05f,
                     .sustain = 0.35f,
@@ -328,7 +325,7 @@ std::vector<SoundDef> BuildSounds() {
                    0.35f}},
                  1.0f});
     // A bright rising two-note blip.
-    s.push_back({"Coin",
+    s.push_back({SoundNames::Coin,
                  {{{.wave = W::Square,
                     .sustain = 0.09f,
                     .punch = 0.3f,
@@ -348,7 +345,7 @@ std::vector<SoundDef> BuildSounds() {
                    0.15f}},
                  0.75f});
     // A hero's special upgrade: a quick major arpeggio with a sparkle.
-    s.push_back({"LevelUp",
+    s.push_back({SoundNames::LevelUp,
                  {{{.wave = W::Square,
                     .duty = 0.25f,
                     .sustain = 0.3f,
@@ -378,7 +375,7 @@ std::vector<SoundDef> BuildSounds() {
                    0.3f}},
                  0.9f});
     // A hero's level-up: a longer climb, two octaves, ending on a bell.
-    s.push_back({"ExpLevelUp",
+    s.push_back({SoundNames::ExpLevelUp,
                  {{{.wave = W::Square,
                     .duty = 0.25f,
                     .sustain = 0.42f,
@@ -411,7 +408,7 @@ std::vector<SoundDef> BuildSounds() {
                   {{.wave = W::Sine, .sustain = 0.1f, .decay = 0.5f, .frequency = kG6}, 0.36f, 0.2f}},
                  0.95f});
     // Healing: a soft, slow rising arpeggio with a breath of air.
-    s.push_back({"Heal",
+    s.push_back({SoundNames::Heal,
                  {{{.wave = W::Sine,
                     .attack = 0.03f,
                     .sustain = 0.38f,
@@ -444,7 +441,7 @@ std::vector<SoundDef> BuildSounds() {
                    0.08f}},
                  0.75f});
     // A summoned ally: a mystic warble that rises and settles.
-    s.push_back({"Summon",
+    s.push_back({SoundNames::Summon,
                  {{{.wave = W::Triangle,
                     .attack = 0.05f,
                     .sustain = 0.3f,
@@ -479,7 +476,7 @@ std::vector<SoundDef> BuildSounds() {
 
     // Combat --------------------------------------------------------------------------------
     // A light throw: a short filtered whoosh.
-    s.push_back({"Throw1",
+    s.push_back({SoundNames::Throw1,
                  {{{.wave = W::Noise,
                     .attack = 0.06f,
                     .sustain = 0.02f,
@@ -492,7 +489,7 @@ std::vector<SoundDef> BuildSounds() {
                  0.7f});
     // A sword swing: a resonant noise swish sweeping up, with a faint steel ring.
     s.push_back(
-        {"Throw2",
+        {SoundNames::Throw2,
          {{{.wave = W::Noise,
             .attack = 0.07f,
             .sustain = 0.02f,
@@ -507,7 +504,7 @@ std::vector<SoundDef> BuildSounds() {
          0.8f});
     // A heavy throw: a lower, longer whoosh with weight behind it.
     s.push_back(
-        {"Throw3",
+        {SoundNames::Throw3,
          {{{.wave = W::Noise,
             .attack = 0.09f,
             .sustain = 0.04f,
@@ -520,7 +517,7 @@ std::vector<SoundDef> BuildSounds() {
           {{.wave = W::Sine, .sustain = 0.02f, .decay = 0.1f, .frequency = 90, .slide = -2}, 0, 0.4f}},
          0.8f});
     // A thrown knife: a thin fast zip.
-    s.push_back({"KnifeThrow",
+    s.push_back({SoundNames::KnifeThrow,
                  {{{.wave = W::Noise,
                     .attack = 0.02f,
                     .sustain = 0.01f,
@@ -539,7 +536,7 @@ std::vector<SoundDef> BuildSounds() {
                    0.25f}},
                  0.7f});
     // A light shot: a falling "pew".
-    s.push_back({"Shoot2",
+    s.push_back({SoundNames::Shoot2,
                  {{{.wave = W::Square,
                     .duty = 0.25f,
                     .dutySweep = 1.0f,
@@ -553,7 +550,7 @@ std::vector<SoundDef> BuildSounds() {
                     .lowPass = 4500}}},
                  0.75f});
     // A heavier shot: a falling buzz with a burst of noise.
-    s.push_back({"Shoot3",
+    s.push_back({SoundNames::Shoot3,
                  {{{.wave = W::Saw,
                     .sustain = 0.03f,
                     .punch = 0.5f,
@@ -568,7 +565,7 @@ std::vector<SoundDef> BuildSounds() {
                  0.8f});
     // A potion bursting: glass shatter, tinkling shards and a dull thud.
     s.push_back(
-        {"PotionSmash1",
+        {SoundNames::PotionSmash1,
          {{{.wave = W::Noise,
             .sustain = 0.02f,
             .punch = 0.5f,
@@ -589,7 +586,7 @@ std::vector<SoundDef> BuildSounds() {
          0.85f});
     // A meteor landing: a deep boom with a long rumble and crackle.
     s.push_back(
-        {"MeteoriteExplosion",
+        {SoundNames::MeteoriteExplosion,
          {{{.wave = W::Noise,
             .attack = 0.003f,
             .sustain = 0.08f,
@@ -613,7 +610,7 @@ std::vector<SoundDef> BuildSounds() {
          1.15f});
     // A smoke bomb: a soft poof and a lingering hiss.
     s.push_back(
-        {"SmokeBomb",
+        {SoundNames::SmokeBomb,
          {{{.wave = W::Noise,
             .attack = 0.01f,
             .sustain = 0.05f,
@@ -635,7 +632,7 @@ std::vector<SoundDef> BuildSounds() {
          0.85f});
     // A fireball hit: noise falling in pitch with a long decay, over a low roar.
     s.push_back(
-        {"MageShoot",
+        {SoundNames::MageShoot,
          {{{.wave = W::Noise,
             .attack = 0.01f,
             .sustain = 0.06f,
@@ -657,7 +654,7 @@ std::vector<SoundDef> BuildSounds() {
          0.9f});
     // An arrow: a short falling whistle with a fluttering tail and a string twang.
     s.push_back(
-        {"ArcherShoot",
+        {SoundNames::ArcherShoot,
          {{{.wave = W::Sine,
             .attack = 0.005f,
             .sustain = 0.03f,
@@ -677,7 +674,7 @@ std::vector<SoundDef> BuildSounds() {
           {{.wave = W::Triangle, .sustain = 0.01f, .decay = 0.09f, .frequency = 160, .slide = -1}, 0, 0.35f}},
          0.7f});
     // A unit going down: a falling blip into a puff.
-    s.push_back({"EnemyDie",
+    s.push_back({SoundNames::EnemyDie,
                  {{{.wave = W::Square,
                     .dutySweep = -1.0f,
                     .sustain = 0.05f,
@@ -698,7 +695,7 @@ std::vector<SoundDef> BuildSounds() {
                  0.85f});
     // A hit: a short noise crack over a low thump.
     s.push_back(
-        {"EnemyHit",
+        {SoundNames::EnemyHit,
          {{{.wave = W::Noise,
             .sustain = 0.012f,
             .punch = 0.6f,
@@ -724,8 +721,12 @@ void Append(std::vector<NoteEvent>& to, const std::vector<NoteEvent>& more) {
 
 // The menu: calm, in C major at 84 bpm on an eighth-note grid, eight bars.
 MusicTrack BuildMenuTrack() {
-    MusicTrack t{
-        .name = "MainMenuBG", .bpm = 84, .beatsPerBar = 4, .stepsPerBeat = 2, .bars = 8, .parts = {}};
+    MusicTrack t{.name = std::string(MusicNames::MainMenuBG),
+                 .bpm = 84,
+                 .beatsPerBar = 4,
+                 .stepsPerBeat = 2,
+                 .bars = 8,
+                 .parts = {}};
     const float stepSeconds = 60.0f / 84.0f / 2.0f;
 
     TrackPart bass{.instrument = {.wave = W::Triangle,
@@ -793,8 +794,12 @@ MusicTrack BuildMenuTrack() {
 
 // The battle: driving, in A minor at 138 bpm on a sixteenth-note grid, sixteen bars.
 MusicTrack BuildBattleTrack() {
-    MusicTrack t{
-        .name = "InGameBG", .bpm = 138, .beatsPerBar = 4, .stepsPerBeat = 4, .bars = 16, .parts = {}};
+    MusicTrack t{.name = std::string(MusicNames::InGameBG),
+                 .bpm = 138,
+                 .beatsPerBar = 4,
+                 .stepsPerBeat = 4,
+                 .bars = 16,
+                 .parts = {}};
     const float stepSeconds = 60.0f / 138.0f / 4.0f;
     const Chord chords[16] = {kAm, kF, kC, kG, kAm, kF, kG, kE, kAm, kF, kC, kG, kAm, kF, kG, kE};
 
@@ -903,59 +908,12 @@ const std::vector<MusicTrack>& Music() {
 
 }  // namespace
 
-bool NamesEqual(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (std::tolower(x) != std::tolower(y)) return false;
-    }
-    return true;
-}
-
-std::span<const SoundDef> SoundBank() {
+std::span<const SoundDef> GameSounds() {
     return Sounds();
 }
 
-const SoundDef* FindSound(std::string_view name) {
-    for (const SoundDef& s : Sounds()) {
-        if (NamesEqual(s.name, name)) return &s;
-    }
-    return nullptr;
-}
-
-int SoundSampleCount(const SoundDef& sound) {
-    int count = 0;
-    for (const SoundLayer& l : sound.layers) {
-        count =
-            std::max(count, RoundToInt(std::max(l.delay, 0.0f) * kSampleRate) + PresetSampleCount(l.preset));
-    }
-    return count;
-}
-
-std::vector<float> RenderSound(const SoundDef& sound) {
-    std::vector<float> mix(static_cast<std::size_t>(SoundSampleCount(sound)), 0.0f);
-    for (const SoundLayer& l : sound.layers) {
-        std::vector<float> voice = RenderPreset(l.preset);
-        MixInto(mix, voice, RoundToInt(std::max(l.delay, 0.0f) * kSampleRate), l.gain);
-    }
-    Normalise(mix, kEffectRms * sound.loudness, kEffectPeak);
-    return mix;
-}
-
-std::span<const MusicTrack> MusicBank() {
+std::span<const MusicTrack> GameMusic() {
     return Music();
 }
 
-const MusicTrack* FindMusic(std::string_view name) {
-    for (const MusicTrack& m : Music()) {
-        if (NamesEqual(m.name, name)) return &m;
-    }
-    return nullptr;
-}
-
-std::vector<float> RenderMusic(const MusicTrack& track) {
-    // Music is levelled on its overall RMS: a loop is steady, so its average is what the ear hears.
-    return RenderTrack(track, kMusicRms, kMusicPeak);
-}
-
-}  // namespace engine::synth
+}  // namespace game
