@@ -1,7 +1,6 @@
 #include "cards/card_select.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "camera/camera_controller.h"
 #include "engine/core/game_object.h"
@@ -89,40 +88,6 @@ void Toggle(const std::function<void(bool)>& seam, bool show) {
 }
 
 }  // namespace
-
-// ---- CardBurst ----------------------------------------------------------------------------------
-
-void CardBurst::Play() {
-    engine::TweenManager* tweens = Tweens();
-    engine::GameObject& root = gameObject();
-    root.SetActive(true);
-    const std::vector<engine::GameObject*> sparks = root.children();
-    const int count = static_cast<int>(sparks.size());
-    for (int i = 0; i < count; ++i) {
-        engine::GameObject* spark = sparks[static_cast<std::size_t>(i)];
-        auto* rect = spark ? spark->GetComponent<engine::ui::RectTransform>() : nullptr;
-        auto* image = spark ? spark->GetComponent<engine::ui::Image>() : nullptr;
-        if (!rect || !image) continue;
-        if (tweens) tweens->KillTweensOf(spark);
-        const float angle =
-            360.0f * static_cast<float>(i) / static_cast<float>(count) + engine::Random::Range(-12.0f, 12.0f);
-        const float reach = distance * engine::Random::Range(0.7f, 1.15f);
-        const engine::Vec2 to =
-            engine::Vec2{std::cos(engine::kDeg2Rad * angle), std::sin(engine::kDeg2Rad * angle)} * reach;
-        rect->SetAnchoredPosition({0, 0});
-        spark->transform().localScale = {1, 1, 1};
-        image->SetAlpha(1);
-        if (!tweens) continue;
-        tweens
-            ->To(
-                rect, [rect] { return rect->anchoredPosition(); },
-                [rect](engine::Vec2 v) { rect->SetAnchoredPosition(v); }, to, kSeconds)
-            .SetEase(engine::Ease::OutCubic)
-            .SetUpdate(true);
-        tweens->Scale(*spark, 0.2f, kSeconds).SetEase(engine::Ease::InQuad).SetUpdate(true);
-        tweens->Fade(*image, 0, kSeconds).SetEase(engine::Ease::InQuad).SetUpdate(true);
-    }
-}
 
 // ---- CardSelect ---------------------------------------------------------------------------------
 
@@ -327,7 +292,7 @@ void CardSelect::FlipCard(int index) {
             if (!self || !handle) return;
             if (!self->firstFlipDone_) {
                 self->firstFlipDone_ = true;
-                if (self->psAnims) self->psAnims->Play();
+                if (self->psAnims) self->psAnims->PlaySequence();
             }
             handle->ShowFront();
             if (index < static_cast<int>(self->cardPopupPS.size()) &&

@@ -16,6 +16,8 @@
 
 #include "cards/card.h"
 #include "engine/core/handle.h"
+#include "feedback/ui_burst.h"
+#include "feedback/ui_sequence_animator.h"
 #include "ui/ui_element_base.h"
 #include "vocab/character_data.h"
 #include "vocab/room_data.h"
@@ -28,15 +30,6 @@ class RectTransform;
 
 namespace game {
 
-// A sparkle burst on the screen canvas: its child images fly out from the centre and fade, in
-// real time. What the offer plays where a card turns face up.
-class CardBurst : public engine::Component {
-public:
-    static constexpr float kSeconds = 0.55f;
-    float distance = 190;  // canvas units the sparks travel
-    void Play();
-};
-
 class CardSelect : public UI_Popup {
 public:
     static constexpr int kSlots = 3;
@@ -48,10 +41,10 @@ public:
     engine::Handle<engine::ui::RectTransform> bannerObj;
     float delayBetweenCards = 0.12f;
     engine::Handle<engine::ui::Image> blackBG;
-    std::vector<engine::Handle<CardBurst>> cardPopupPS;  // one per slot
-    engine::Handle<CardBurst> psAnims;                   // optional, on the banner
-    engine::Handle<engine::ui::Button> skipButton;       // hidden until the cards are face up
-    std::string cardTemplate = "RoomHeroCard";           // Catalog template carrying a Card
+    std::vector<engine::Handle<UiBurst>> cardPopupPS;  // one per slot
+    engine::Handle<UISequenceAnimator> psAnims;        // optional: the banner's sparkle
+    engine::Handle<engine::ui::Button> skipButton;     // hidden until the cards are face up
+    std::string cardTemplate = "RoomHeroCard";         // Catalog template carrying a Card
 
     // ---- state ----
     std::vector<engine::Handle<Card>> CardGameObjects;  // the dealt cards, slot order

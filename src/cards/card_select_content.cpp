@@ -5,6 +5,7 @@
 
 #include "cards/card.h"
 #include "cards/card_select.h"
+#include "cards/offer_sparkle.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -91,17 +92,6 @@ void BuildCard(GameObject& root) {
         card.toDisable.emplace_back(&part->gameObject());
 }
 
-CardBurst& Burst(GameObject& parent, const char* name, Vec2 at, Color color) {
-    GameObject& o = Rect(parent, name, {0.5f, 0}, at, {10, 10}).gameObject();
-    auto& burst = o.AddComponent<CardBurst>();
-    for (int i = 0; i < 12; ++i) {
-        ui::Image& spark = ui::Icon(o, "Spark", {}, {0, 0}, i % 2 ? 34.0f : 48.0f);
-        spark.SetSprite("spark");
-        spark.SetColor(color.WithAlpha(0));
-    }
-    return burst;
-}
-
 void BuildCardSelect(MainSceneRefs& refs) {
     // The cards are dragged through the UI pointer events, which need the scene's event system.
     ui::EventSystem::EnsureExists(refs.scene);
@@ -120,17 +110,20 @@ void BuildCardSelect(MainSceneRefs& refs) {
     dimmer.gameObject().SetActive(false);
     popup.blackBG = &dimmer;
 
+    // The banner's sparkle turns behind it, so its words stay readable.
+    popup.psAnims =
+        &AddOfferSparkle(root, "BannerSparkle", {0, 758}, 560, Color::FromHex(0xfff2a8), {0.5f, 0});
     ui::Image& banner =
         ui::Box(root, "Banner", {0, 700}, {760, 116}, Color::FromHex(0xf2a93b), 40, {0.5f, 0});
     Label(banner.gameObject(), "BannerText", {0, 4}, {720, 100}, CardSelect::kBannerText, 64, 5);
     popup.bannerObj = &banner.rectTransform();
-    popup.psAnims = &Burst(banner.gameObject(), "BannerSparkle", {0, 58}, Color::FromHex(0xfff2a8));
 
     constexpr float kSlotX[CardSelect::kSlots] = {-345, 0, 345};
     for (float x : kSlotX) {
         ui::RectTransform& slot = Rect(root, "CardBase", {0.5f, 0}, {x, 470}, kCardSize);
         popup.cardBase.emplace_back(&slot);
-        popup.cardPopupPS.emplace_back(&Burst(root, "CardPopupPS", {x, 420}, Color::FromHex(0xffe27a)));
+        popup.cardPopupPS.emplace_back(
+            &AddUiBurst(root, "CardPopupPS", {x, 420}, Color::FromHex(0xffe27a), {0.5f, 0}));
     }
 
     ui::Image& skip =

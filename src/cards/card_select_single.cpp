@@ -129,9 +129,10 @@ void CardSelectSingle::PlayIntroWithFlip(SwipeableCard& card) {
     tweens
         .DelayedCall(
             0.55f,
-            [handle] {
+            [handle, self = engine::Handle<CardSelectSingle>(this)] {
                 if (!handle || !handle->content()) return;
                 SoundManager::PlaySound(SoundNames::CardFlip);
+                if (self && self->psAnims) self->psAnims->PlaySequence();
                 handle->ShowFront();
                 Tweens()
                     .Scale(handle->content()->gameObject(), engine::Vec3{1, 1, 1}, 0.1f)

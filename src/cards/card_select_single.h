@@ -4,6 +4,7 @@
 // leads towards, revealed as the card is dragged towards that side.
 #include "cards/swipe_offer.h"
 #include "engine/core/handle.h"
+#include "feedback/ui_sequence_animator.h"
 
 namespace engine::ui {
 class CanvasGroup;
@@ -15,6 +16,8 @@ class CardSelectSingle : public SwipeOffer {
 public:
     // Each carries an UpgradePath on its object.
     engine::Handle<engine::ui::CanvasGroup> UpgradePathLeft, UpgradePathRight;
+    // Optional: the sparkle played as the card turns face up.
+    engine::Handle<UISequenceAnimator> psAnims;
 
     void Offer(CardDataPtr card, Callback onComplete) override;
     // Subscribed to the card's drag progress: reveals the strip of the side it leans towards.

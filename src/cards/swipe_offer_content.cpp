@@ -4,6 +4,7 @@
 
 #include "cards/card_select_devil.h"
 #include "cards/card_select_single.h"
+#include "cards/offer_sparkle.h"
 #include "cards/swipeable_card.h"
 #include "cards/upgrade_path.h"
 #include "engine/core/game_object.h"
@@ -12,10 +13,10 @@
 #include "engine/runtime.h"
 #include "engine/ui/layout_build.h"
 #include "engine/ui/ui.h"
-#include "vocab/draw_order.h"
 #include "run/game_manager.h"
 #include "run/main_scene_parts.h"
 #include "ui/canvas_controller.h"
+#include "vocab/draw_order.h"
 
 namespace game {
 
@@ -119,7 +120,8 @@ GameObject& OfferFront(GameObject& root) {
     return front;
 }
 
-void BuildOfferLayout(SwipeOffer& offer) {
+// flipSparkle: the sparkle played as the card turns face up, behind the card.
+void BuildOfferLayout(SwipeOffer& offer, engine::Handle<UISequenceAnimator>* flipSparkle) {
     GameObject& root = offer.gameObject();
     ui::Image& dimmer = ui::Box(root, "BlackBG", {0, 0}, ui::Canvas::kReferenceSize, Color::Black(), 0);
     dimmer.raycastTarget = true;  // the battlefield under the offer takes no touches
@@ -128,6 +130,8 @@ void BuildOfferLayout(SwipeOffer& offer) {
     // The heroes are lifted over the dimmer so the team shows while the player chooses; the card,
     // its arrows and badges draw in the overlay pass, over the lifted heroes.
     GameObject& front = OfferFront(root);
+    if (flipSparkle)
+        *flipSparkle = &AddOfferSparkle(front, "FlipSparkle", kCardAt, 840, Color::FromHex(0xfff0a0));
     offer.cardAnchor = ui::Node(front, "CardAnchor", kCardAt, kCardSize).GetComponent<ui::RectTransform>();
 
     ui::Image& left = ui::Icon(front, "Arrow1", "swipe_arrow", {kCardAt.x - 420, kCardAt.y}, 130);
@@ -175,11 +179,11 @@ ui::CanvasGroup& BuildUpgradeStrip(GameObject& parent, std::string name, Vec2 at
 void AddOfferScreens(CanvasController& screens) {
     auto& single = AddScreenElement<CardSelectSingle>(screens, CanvasPopups::CardSelectSingle);
     auto& devil = AddScreenElement<CardSelectDevil>(screens, CanvasPopups::CardSelectDevil);
-    for (SwipeOffer* offer : {static_cast<SwipeOffer*>(&single), static_cast<SwipeOffer*>(&devil)}) {
-        // The offer animates its own dimmer, arrows and card: the popup itself opens in place.
-        offer->animOpenName = "Shown";
-        BuildOfferLayout(*offer);
-    }
+    // The offers animate their own dimmer, arrows and card: the popups themselves open in place.
+    single.animOpenName = "Shown";
+    devil.animOpenName = "Shown";
+    BuildOfferLayout(single, &single.psAnims);
+    BuildOfferLayout(devil, nullptr);
     GameObject& front = *single.cardAnchor->gameObject().parent();
     single.UpgradePathLeft = &BuildUpgradeStrip(front, "UpgradePathLeft", {0, 560});
     single.UpgradePathRight = &BuildUpgradeStrip(front, "UpgradePathRight", {0, 560});

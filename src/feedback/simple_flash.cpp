@@ -5,6 +5,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/render/sprite_renderer.h"
+#include "feedback/feedback_manager.h"
 
 namespace game {
 
@@ -15,6 +16,7 @@ void SimpleFlash::Awake() {
 
 void SimpleFlash::Flash(float duration, engine::SpriteRenderer* spriteRenderer) {
     if (!spriteRenderer || !std::isfinite(duration) || duration <= 0) return;
+    if (FeedbackManager::reduceMotion()) return;
     for (Active& a : active_) {
         if (a.renderer.Get() == spriteRenderer) {
             a.remaining = duration;  // overlapping: restart, keep the original

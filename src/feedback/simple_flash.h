@@ -8,7 +8,8 @@
 //
 // Overlapping flashes on one renderer restart the swap: the renderer stays white until `duration`
 // after the latest call, and only that last flash restores the original. Renderers flash
-// independently of each other. A renderer destroyed mid-flash is simply forgotten.
+// independently of each other. A renderer destroyed mid-flash is simply forgotten. Under the
+// player's Reduce motion setting nothing flashes.
 //
 // The countdown runs in this component's Update, which is switched off while nothing flashes, so an
 // idle flash costs nothing per frame and a hit allocates nothing once the first flashes were made.

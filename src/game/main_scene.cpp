@@ -20,9 +20,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "feedback/feedback_manager.h"
 #include "feedback/glow_spot.h"
 #include "game/backgrounds.h"
-#include "vocab/draw_order.h"
 #include "game/game.h"
 #include "game/unit_content.h"
 #include "run/character_manager.h"
@@ -37,6 +37,7 @@
 #include "ui/canvas_controller.h"
 #include "units/enemy_templates.h"
 #include "vocab/battlefield_layout.h"
+#include "vocab/draw_order.h"
 
 namespace game {
 
@@ -188,6 +189,19 @@ GameObject& BuildCoinCounter(Scene& scene, engine::Camera& uiCamera, UIManager& 
 
     ui.goldLabel = &text;
     ui.canvasRoot = &root;
+
+    // The small coins a kill throws: they scatter, then home in on the pill's coin and bounce it.
+    // Drawn by the UI camera over the HUD, so they fly into the counter rather than under the bar.
+    GameObject& coins = scene.CreateObject("CoinBurst");
+    coins.layer = engine::Layers::UI;
+    engine::AddParticles(coins, "Effects/Scene", "CoinBurst");
+    auto& homing = coins.AddComponent<LerpParticles>();
+    homing.particleDestination = &icon;
+    homing.scaleOnParticleDestination = true;
+    homing.useLocalparticlePosition = true;
+    homing.particleDelayBeforeLerp = 0.6f;
+    homing.viewCamera = &uiCamera;
+    ui.coinBurst = &homing;
     return root;
 }
 
@@ -286,6 +300,8 @@ void BuildMainScene(Scene& scene) {
     // must come before the GameManager's start-up opens the first screens.
     const bool newScreens = CanvasController::Existing() == nullptr;
     CanvasController& screens = CreateScreenCanvas(scene);
+    // Made up front: the big moments that shake the screen may come from inside a physics step.
+    FeedbackManager::Instance();
 
     // The battlefield.
     GameObject& backgrounds = scene.CreateObject("LevelBackgrounds");

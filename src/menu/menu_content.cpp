@@ -388,6 +388,7 @@ MainUI& BuildMainMenu(CanvasController& screens) {
         if (self) self->ClickedStartLevel();
     });
     art::Pulse(*start.gameObject().parent(), 1.04f, 0.8f);
+    art::AddShine(start);
     main.startLevelBtn = &start;
     return main;
 }

@@ -6,6 +6,7 @@
 //   "soundEnabled"                     Settings::SoundEnabled    true                   yes
 //   "musicEnabled"                     Settings::MusicEnabled    true                   yes
 //   "vibrateEnabled"                   Settings::VibrateEnabled  true                   yes
+//   "reduceMotion"                     Settings::ReduceMotion    false                  yes
 //   "currencyContainers"               Currency::CurrencyContainers  {Coins, 750}       yes
 //   "selectedLevelIdx"                 Levels::SelectedLevelIdx  0                      yes
 //   "shouldCardsOpen"                  Tutorials::ShouldCardsOpen    true               no
@@ -71,6 +72,8 @@ public:
         inline static BoolData MusicEnabled{"musicEnabled", true, detail::NotifyPlayerData<bool>()};
         // Declared with the two above; nothing in the game reads it yet.
         inline static BoolData VibrateEnabled{"vibrateEnabled", true, detail::NotifyPlayerData<bool>()};
+        // No screen shake, hit-stop or hit flashes.
+        inline static BoolData ReduceMotion{"reduceMotion", false, detail::NotifyPlayerData<bool>()};
     };
 
     // The balance operations are in meta/currency.h.

@@ -231,6 +231,7 @@ void GameManager::SpawnGoldCoin(engine::Vec3 aPosition, int /*aValue*/) {
     }
     UIManager* ui = UIManager::Existing();
     fly->Init(ui ? ui->GetGoldTarget() : nullptr, kCoinValue);
+    if (ui) ui->BurstCoinsFrom(aPosition);
 }
 
 void GameManager::ShowBackground(BackgroundEnum background) {

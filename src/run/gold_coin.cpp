@@ -29,19 +29,6 @@ constexpr float kNoTargetRise = 30;
 
 }  // namespace
 
-engine::Vec3 UiObjectToWorld(const engine::GameObject& uiObject) {
-    engine::Vec2 canvasPoint = uiObject.transform().position().xy();
-    if (const auto* rect = uiObject.GetComponent<engine::ui::RectTransform>())
-        canvasPoint = rect->GetWorldRect().center();
-    // Canvas space has y up from the bottom; screen pixels have y down from the top.
-    const engine::Vec2 screen{canvasPoint.x, static_cast<float>(engine::kCanvasHeight) - canvasPoint.y};
-    const engine::Camera* main = engine::Camera::Main();
-    if (!main) return {0, 0, 0};
-    engine::Vec3 world = main->ScreenToWorld(screen, 0);
-    world.z = 0;
-    return world;
-}
-
 void GoldCoinFly::Init(engine::GameObject* uiTarget, int amount) {
     targetUI = uiTarget;
     goldAmount = amount;

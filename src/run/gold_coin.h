@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "feedback/ui_point.h"
 
 namespace engine {
 class Catalog;
@@ -36,9 +37,6 @@ public:
 private:
     bool landed_ = false;
 };
-
-// The world point under a UI object's centre as the main camera sees it (z 0).
-engine::Vec3 UiObjectToWorld(const engine::GameObject& uiObject);
 
 // Registers the "GoldCoin" template.
 void RegisterGoldCoinTemplate(engine::Catalog& catalog);

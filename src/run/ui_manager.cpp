@@ -80,6 +80,10 @@ void UIManager::AddGold(int amount) {
     tweens.Tint(*label, engine::Color::White(), 0.4f);
 }
 
+void UIManager::BurstCoinsFrom(engine::Vec3 worldPosition) {
+    if (LerpParticles* burst = coinBurst.Get()) burst->EmitAtLocation(worldPosition, kBurstCoins);
+}
+
 engine::GameObject* UIManager::GetGoldTarget() const {
     return goldLabel ? &goldLabel->gameObject() : nullptr;
 }

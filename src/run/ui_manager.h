@@ -1,10 +1,12 @@
 #pragma once
 // UIManager: the run's coin counter. Credits the coins of every landed gold coin and animates the
-// counter: the number counts up, the label pops and flashes gold. One per game scene.
+// counter: the number counts up, the label pops and flashes gold. A kill also throws a few small
+// coins that home in on the counter, which bounces as they arrive. One per game scene.
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
+#include "feedback/lerp_particles.h"
 #include "framework/singleton.h"
 
 namespace game {
@@ -14,12 +16,17 @@ public:
     // The coin counter's text and the root of its canvas, set by the scene builder.
     engine::Handle<engine::ui::Text> goldLabel;
     engine::Handle<engine::GameObject> canvasRoot;
+    // The homing coins, aimed at the counter (set by the scene builder; none: no burst).
+    engine::Handle<LerpParticles> coinBurst;
+    static constexpr int kBurstCoins = 3;
 
     // Credits amount coins to the persistent balance at once, then animates the label from the old
     // balance to the new one (0.4 s, ease-out-expo, rounded halves to even), pops its scale 1 ->
     // 1.6 -> 1 and fades its colour from gold to white. A call while an animation runs restarts it
     // from the balance before this call.
     void AddGold(int amount);
+    // Throws kBurstCoins homing coins from a world point (a killed enemy).
+    void BurstCoinsFrom(engine::Vec3 worldPosition);
     // The coin label's scene object: where flying coins go. Null when the scene has none.
     engine::GameObject* GetGoldTarget() const;
     // Kept for the screens that call them; they have no effect.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "feedback/image_tweener.h"
 #include "feedback/sound_manager.h"
 #include "feedback/sound_names.h"
 #include "screens/popup_kit.h"
@@ -35,7 +36,12 @@ void EnemyWarning::SetText(std::string_view text) {
 
 void EnemyWarning::OnShow() {
     SoundManager::PlaySound(SoundNames::WaveWarning);
+    ApplyTweensBelow(gameObject(), false);
     StartRoutine(ShowRoutine());
+}
+
+void EnemyWarning::OnHide() {
+    KillTweensBelow(gameObject());
 }
 
 engine::Routine EnemyWarning::ShowRoutine() {
@@ -63,11 +69,21 @@ EnemyWarning& AddEnemyWarning(CanvasController& screens) {
     art::Box(content, "Stripe", {0, 0}, {1140, 230}, Color::FromHex(0x7d0f1c).WithAlpha(0.92f), 0);
     art::Box(content, "EdgeTop", {0, 108}, {1140, 14}, art::kGold, 0);
     art::Box(content, "EdgeBottom", {0, -108}, {1140, 14}, art::kGold, 0);
+    // Slow rays turn behind the warning sign, which throbs; the words slide in from the right.
+    engine::ui::Image& rays = art::Icon(content, "Rays", "armory_rays", {-410, 0}, 224);
+    rays.SetColor(art::kGold.WithAlpha(0.55f));
+    auto& spin = rays.gameObject().AddComponent<ImageTweener>();
+    spin.tweenType = ImageTweener::TweenType::Rotation360Loop;
+    spin.rotationDuration = 6;
     engine::ui::Image& icon = art::Icon(content, "Icon", "popup_warning", {-410, 0}, 150);
-    art::Pulse(icon.gameObject(), 1.12f, 0.35f);
+    icon.gameObject().AddComponent<ImageTweener>().tweenType = ImageTweener::TweenType::Pulse;
     auto& text = art::Label(content, "Text", "", {70, 0}, {820, 180}, 76, Color::FromHex(0xffe9a8));
     text.wrap = true;
     text.minFontSize = 40;
+    auto& entry = text.gameObject().AddComponent<ImageTweener>();
+    entry.tweenType = ImageTweener::TweenType::SingleAnimation;
+    entry.entryDirection = ImageTweener::EntryDirection::Right;
+    entry.offsetAmount = 260;
 
     warning.objCanvas = &group;
     warning.TheText = &text;

@@ -1,7 +1,9 @@
 #pragma once
-// EnemyWarning: the banner that announces a wave with a visual cue. It plays "WaveWarning", fades
-// its content in over 0.25 s, holds popupDuration, fades out over 0.25 s, waits 0.25 s and closes
-// itself, all in real time so it also goes away while the game is frozen.
+// EnemyWarning: the banner that announces a wave with a visual cue. It plays "WaveWarning",
+// restarts the image tweens below it (turning rays, the throbbing sign, the words sliding in),
+// fades its content in over 0.25 s, holds popupDuration, fades out over 0.25 s, waits 0.25 s and
+// closes itself, all in real time so it also goes away while the game is frozen. Hidden, its
+// tweens stop.
 #include <functional>
 #include <string_view>
 
@@ -29,6 +31,7 @@ public:
 
 protected:
     void OnShow() override;
+    void OnHide() override;
 
 private:
     engine::Routine ShowRoutine();

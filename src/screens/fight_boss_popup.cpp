@@ -93,6 +93,7 @@ FightBossPopup& AddFightBossPopup(CanvasController& screens) {
         if (self) self->FightBoss();
     });
     art::Pulse(fight.gameObject(), 1.05f, 0.5f);
+    art::AddShine(fight, true);
 
     popup.bossImage = &boss;
     popup.bossBG = &bg;

@@ -5,6 +5,7 @@
 
 #include "engine/haptics/haptics.h"
 #include "engine/runtime.h"
+#include "feedback/feedback_manager.h"
 #include "meta/player_data.h"
 #include "run/game_manager.h"
 #include "run/main_scene_parts.h"
@@ -59,6 +60,7 @@ void RegisterPopupContent(engine::Runtime& /*runtime*/) {
         }
         if (engine::Runtime::Exists())
             engine::Runtime::Current().haptics().SetEnabled(PlayerData::Settings::VibrateEnabled.value());
+        FeedbackManager::SetReduceMotion(PlayerData::Settings::ReduceMotion.value());
     });
 
     GameManager::seams.setEnemyWarningText = [](std::string_view text) {

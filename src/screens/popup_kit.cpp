@@ -8,7 +8,9 @@
 #include "engine/runtime.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
+#include "feedback/button_highlight.h"
 #include "feedback/sound_manager.h"
 #include "feedback/sound_names.h"
 #include "run/game_manager.h"
@@ -195,6 +197,28 @@ ui::Button& RoundButton(GameObject& parent, std::string name, std::string icon, 
     auto& button = f.AddComponent<ui::Button>();
     button.targetGraphic = &faceImage;
     return button;
+}
+
+void AddShine(ui::Button& button, bool onFrozenScreen) {
+    GameObject& face = button.gameObject();
+    const auto* rect = face.GetComponent<ui::RectTransform>();
+    if (!rect) return;
+    const Vec2 size = rect->sizeDelta();
+    // Inset from the rounded ends, so the clip never shows past the corners.
+    GameObject& mask = Node(face, "ShineMask", {0, 0}, {size.x - size.y * 0.5f, size.y - 10});
+    mask.AddComponent<ui::RectMask>();
+    ui::Image& sweep =
+        Box(mask, "Sweep", {0, 0}, {size.y * 0.42f, size.y * 1.8f}, Color::White().WithAlpha(0.4f), 0);
+    sweep.transform().localRotation = -20;
+    Box(sweep.gameObject(), "Trail", {size.y * 0.42f, 0}, {size.y * 0.12f, size.y * 1.8f},
+        Color::White().WithAlpha(0.3f), 0);
+    auto& highlight = face.AddComponent<ButtonHighlight>();
+    highlight.highlightImage = &sweep.rectTransform();
+    highlight.moveDistance = size.x * 0.5f + size.y * 0.6f;
+    highlight.moveDuration = 0.45f;
+    highlight.minDelay = 2.5f;
+    highlight.maxDelay = 5;
+    highlight.ignoreTimeScale = onFrozenScreen;
 }
 
 void Pulse(GameObject& object, float scale, float seconds) {

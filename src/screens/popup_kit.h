@@ -92,6 +92,9 @@ engine::ui::Button& RoundButton(engine::GameObject& parent, std::string name, st
                                 engine::Vec2 at, float size, engine::Color face, engine::Color base);
 // A gentle endless unscaled pulse of the scale.
 void Pulse(engine::GameObject& object, float scale, float seconds);
+// A shine that sweeps across a button's face now and then (a ButtonHighlight clipped to the face).
+// onFrozenScreen: the button sits on a popup that freezes the game, so the shine keeps real time.
+void AddShine(engine::ui::Button& button, bool onFrozenScreen = false);
 
 }  // namespace popup_art
 

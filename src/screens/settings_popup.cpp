@@ -6,6 +6,7 @@
 #include "engine/haptics/haptics.h"
 #include "engine/runtime.h"
 #include "engine/ui/canvas.h"
+#include "feedback/feedback_manager.h"
 #include "feedback/sound_manager.h"
 #include "feedback/sound_names.h"
 #include "meta/player_data.h"
@@ -30,6 +31,8 @@ BoolData& Stored(SettingsPopup::Setting setting) {
             return PlayerData::Settings::MusicEnabled;
         case SettingsPopup::Setting::Vibrate:
             return PlayerData::Settings::VibrateEnabled;
+        case SettingsPopup::Setting::ReduceMotion:
+            return PlayerData::Settings::ReduceMotion;
         case SettingsPopup::Setting::Sound:
             break;
     }
@@ -44,6 +47,10 @@ bool SettingsPopup::IsOn(Setting setting) {
 
 void SettingsPopup::Apply(Setting setting, bool on) {
     Stored(setting).Set(on);
+    if (setting == Setting::ReduceMotion) {
+        FeedbackManager::SetReduceMotion(on);
+        return;
+    }
     if (!engine::Runtime::Exists()) return;
     engine::Runtime& runtime = engine::Runtime::Current();
     switch (setting) {
@@ -62,6 +69,8 @@ void SettingsPopup::Apply(Setting setting, bool on) {
         case Setting::Vibrate:
             runtime.haptics().SetEnabled(on);
             if (on) runtime.haptics().Play(engine::HapticPreset::Selection);
+            break;
+        case Setting::ReduceMotion:
             break;
     }
 }
@@ -107,9 +116,9 @@ SettingsPopup& AddSettingsPopup(CanvasController& screens) {
     engine::Handle<SettingsPopup> self(&popup);
 
     art::Dim(root);
-    engine::GameObject& frame = art::Frame(root, "Frame", {0, 0}, {880, 920});
-    art::Ribbon(frame, "SETTINGS", {0, 460}, 720, art::kBlue, art::kBlueDark);
-    art::RoundButton(frame, "CloseButton", "popup_close", {400, 440}, 120, art::kRed, art::kRedDark)
+    engine::GameObject& frame = art::Frame(root, "Frame", {0, 0}, {880, 1120});
+    art::Ribbon(frame, "SETTINGS", {0, 560}, 720, art::kBlue, art::kBlueDark);
+    art::RoundButton(frame, "CloseButton", "popup_close", {400, 540}, 120, art::kRed, art::kRedDark)
         .onClick.AddListener([self] {
             if (self) self->CloseSettings();
         });
@@ -121,10 +130,11 @@ SettingsPopup& AddSettingsPopup(CanvasController& screens) {
     };
     constexpr Row kRows[] = {{"Sound", "SOUND", "popup_sound_on"},
                              {"Music", "MUSIC", "popup_music"},
-                             {"Vibrate", "VIBRATION", "popup_vibrate"}};
-    for (int i = 0; i < 3; ++i) {
+                             {"Vibrate", "VIBRATION", "popup_vibrate"},
+                             {"ReduceMotion", "REDUCE MOTION", "popup_reduce_motion"}};
+    for (int i = 0; i < 4; ++i) {
         const Row& row = kRows[i];
-        engine::GameObject& line = art::Node(frame, row.name, {0, 190 - 210.0f * i}, {740, 170});
+        engine::GameObject& line = art::Node(frame, row.name, {0, 290 - 205.0f * i}, {740, 170});
         art::Box(line, "Back", {0, 0}, {740, 170}, Color::FromHex(0x251b45).WithAlpha(0.8f), 40);
         art::Icon(line, "Icon", row.icon, {-290, 0}, 110);
         auto& label = art::Label(line, "Label", row.label, {-60, 0}, {320, 100}, 64);

@@ -1,6 +1,7 @@
 #pragma once
-// SettingsPopup: switches for sound, music and vibration. A switch writes the persistent setting
-// and applies it at once (sound effects stop, the music stops or resumes, haptics go quiet).
+// SettingsPopup: switches for sound, music, vibration and reduced motion. A switch writes the
+// persistent setting and applies it at once (sound effects stop, the music stops or resumes,
+// haptics go quiet, the screen stops shaking and flashing).
 // When shown, the popup draws on its own canvas on the sorting layer "UI", above the other screens,
 // and its switches show the stored settings.
 #include <array>
@@ -17,7 +18,7 @@ class CanvasController;
 
 class SettingsPopup : public UI_Popup {
 public:
-    enum class Setting { Sound = 0, Music = 1, Vibrate = 2 };
+    enum class Setting { Sound = 0, Music = 1, Vibrate = 2, ReduceMotion = 3 };
 
     // One switch's parts: the track that turns green when on, its knob and its ON / OFF text.
     struct Switch {
@@ -25,13 +26,13 @@ public:
         engine::Handle<engine::ui::RectTransform> knob;
         engine::Handle<engine::ui::Text> state;
     };
-    std::array<Switch, 3> switches;
+    std::array<Switch, 4> switches;
 
     void CloseSettings();
     // Flips the stored setting and applies it.
     void Toggle(Setting setting);
 
-    // The stored value of a setting, and a write of it applied to the audio or haptics service.
+    // The stored value of a setting, and a write of it applied to the audio, haptics or feedback.
     static bool IsOn(Setting setting);
     static void Apply(Setting setting, bool on);
 

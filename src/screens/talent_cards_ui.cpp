@@ -615,6 +615,7 @@ TalentCardsUI& AddTalentCardsPanel(CanvasController& screens) {
         if (self) self->PullNewCard();
     });
     panel.pullCardButton = &draw;
+    art::AddShine(draw);
     if (engine::GameObject* label = draw.gameObject().FindChild("Label"))
         panel.pullCardButtontext = label->GetComponent<ui::Text>();
 

@@ -94,6 +94,7 @@ VictoryPopUp& AddVictoryPopUp(CanvasController& screens) {
     claim.onClick.AddListener([self] {
         if (self) self->ClickedClaim();
     });
+    art::AddShine(claim, true);
 
     popup.LevelText = &level;
     popup.objectsToAnim = {

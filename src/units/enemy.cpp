@@ -17,6 +17,7 @@
 #include "engine/render/trail_renderer.h"
 #include "engine/runtime.h"
 #include "engine/tween/tween_manager.h"
+#include "feedback/feedback_manager.h"
 #include "feedback/glow_spot.h"
 #include "feedback/simple_flash.h"
 #include "feedback/sound_manager.h"
@@ -559,7 +560,10 @@ engine::Routine Enemy::AttackRoutine() {
                 break;
             case AttackTypeEnum::Melee:
                 receiver->TakeDamage(static_cast<float>(stats.damage));
-                if (myType == EnemyKind::Boss) DoAoeOnHeroes();
+                if (myType == EnemyKind::Boss) {
+                    DoAoeOnHeroes();
+                    FeedbackManager::Punch(FeedbackManager::Impact::Heavy);
+                }
                 break;
             case AttackTypeEnum::Kamikaze:
                 break;
@@ -582,6 +586,7 @@ void Enemy::KamikazeBlast() {
     }
     if (engine::Runtime::Exists())
         engine::Runtime::Current().haptics().Play(engine::HapticPreset::MediumImpact);
+    FeedbackManager::Punch(FeedbackManager::Impact::Heavy);
     Die();
 }
 

@@ -20,6 +20,7 @@
 //  floating texts, then banners               main     MoreUI   kFloatingTexts, kBanners
 //  HUD, panels, overlays, popups, dimmers     UI cam   UI       kScreens (hierarchy order)
 //  coin counter                               UI cam   UI       kCoinCounter
+//  coins flying into the counter              UI cam   UI       kCoinCounter + 1 (effect presets)
 //  heroes lifted above a swipe offer's dimmer UI cam   MoreUI   DepthOrder(y)
 //  HUD bottom bar (the re-roll)               overlay  UI       kBottomBar
 //  settings                                   overlay  UI       kSettings

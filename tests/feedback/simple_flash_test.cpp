@@ -1,11 +1,12 @@
 // The white hit flash: it lasts its duration of game time, overlapping flashes extend it and only
 // the last one restores the renderer's own look, renderers flash independently, and nothing breaks
 // when a renderer goes mid-flash.
+#include "feedback/simple_flash.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
 #include "engine/render/sprite_renderer.h"
-#include "feedback/simple_flash.h"
 #include "support/runtime_fixture.h"
 
 using engine::SpriteRenderer;

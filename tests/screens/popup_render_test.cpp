@@ -105,7 +105,7 @@ TEST_F(PopupRenderTest, WaveWarningBossIntroAndSettingsDrawOverTheBattle) {
     engine::SurfacePtr settings = Shot(CanvasPopups::Settings, "popup_settings.png", 1);
     ASSERT_NE(settings, nullptr);
     // The settings rows' green switches.
-    const Rgba on = render_testing::PixelAt(settings.get(), settings->w / 2 + 190, settings->h / 2 - 190 + 30);
+    const Rgba on = render_testing::PixelAt(settings.get(), settings->w / 2 + 190, settings->h / 2 - 290 + 30);
     EXPECT_GT(on.g, on.r + 40) << on;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/audio/audio.h"
 #include "engine/haptics/haptics.h"
 #include "engine/prefs/preferences.h"
+#include "feedback/feedback_manager.h"
 #include "feedback/sound_manager.h"
 #include "feedback/sound_names.h"
 #include "meta/player_data.h"
@@ -90,6 +91,30 @@ TEST_F(SettingsTest, VibrationStaysOffAcrossASceneReloadAndTheSwitchShowsIt) {
 
     Open(CanvasPopups::Settings);
     EXPECT_EQ(PopupOf<SettingsPopup>().switches[2].state->text(), "OFF");
+}
+
+TEST_F(SettingsTest, ReduceMotionStopsTheShakeAndIsAppliedAgainWhenTheGameStarts) {
+    Open(CanvasPopups::Settings);
+    auto& settings = PopupOf<SettingsPopup>();
+    const auto& shown = settings.switches[static_cast<std::size_t>(Setting::ReduceMotion)];
+    EXPECT_EQ(shown.state->text(), "OFF") << "motion is full by default";
+    ASSERT_FALSE(FeedbackManager::reduceMotion());
+
+    settings.Toggle(Setting::ReduceMotion);
+    EXPECT_EQ(rt().preferences().GetInt("PlayerData:reduceMotion", -1), 1);
+    EXPECT_EQ(shown.state->text(), "ON");
+    FeedbackManager::Shake(1, 1);
+    EXPECT_FALSE(FeedbackManager::Instance()->isShaking());
+
+    // A new start reads the stored setting back.
+    CanvasController::ClosePopup(CanvasPopups::Settings);
+    FeedbackManager::SetReduceMotion(false);
+    LoadMainScene();
+    EXPECT_TRUE(FeedbackManager::reduceMotion());
+    Open(CanvasPopups::Settings);
+    PopupOf<SettingsPopup>().Toggle(Setting::ReduceMotion);
+    EXPECT_FALSE(FeedbackManager::reduceMotion());
+    EXPECT_EQ(rt().preferences().GetInt("PlayerData:reduceMotion", -1), 0);
 }
 
 TEST_F(SettingsTest, CloseSettingsClosesIt) {

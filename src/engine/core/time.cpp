@@ -7,9 +7,10 @@ namespace engine {
 void Time::BeginFrame(double realDelta) {
     double real = std::clamp(realDelta, 0.0, static_cast<double>(maximumDeltaTime_));
     unscaledDeltaTime_ = static_cast<float>(real);
-    deltaTime_ = static_cast<float>(real * timeScale_);
+    const double scale = static_cast<double>(timeScale_) * slowMotion_;
+    deltaTime_ = static_cast<float>(real * scale);
     unscaledTime_ += real;
-    time_ += real * timeScale_;
+    time_ += real * scale;
     ++frameCount_;
 }
 
@@ -20,7 +21,8 @@ bool Time::NextFixedStep() {
         return false;
     }
     fixedTime_ += fixedDeltaTime_;
-    fixedUnscaledTime_ += timeScale_ > 0 ? fixedDeltaTime_ / timeScale_ : 0.0;
+    const double scale = static_cast<double>(timeScale_) * slowMotion_;
+    fixedUnscaledTime_ += scale > 0 ? fixedDeltaTime_ / scale : 0.0;
     inFixedStep_ = true;
     return true;
 }

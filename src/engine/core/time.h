@@ -20,6 +20,10 @@ public:
 
     float timeScale() const { return timeScale_; }
     void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    // A second factor on scaled time for short presentation effects (a hit-stop), kept apart from
+    // the time scale so that code saving and restoring timeScale() never picks it up. 1: none.
+    float slowMotion() const { return slowMotion_; }
+    void SetSlowMotion(float factor) { slowMotion_ = factor < 0 ? 0 : (factor > 1 ? 1 : factor); }
     // Length of one physics step in scaled seconds.
     float fixedDeltaTime() const { return fixedDeltaTime_; }
     void SetFixedDeltaTime(float seconds) { fixedDeltaTime_ = seconds > 0.0001f ? seconds : 0.0001f; }
@@ -40,6 +44,7 @@ private:
     double time_ = 0, unscaledTime_ = 0, fixedTime_ = 0, fixedUnscaledTime_ = 0;
     std::uint64_t frameCount_ = 0;
     float timeScale_ = 1;
+    float slowMotion_ = 1;
     float fixedDeltaTime_ = kDefaultFixedDelta;
     float maximumDeltaTime_ = 1.0f / 3.0f;
     int targetFrameRate_ = 60;

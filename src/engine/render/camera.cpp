@@ -39,13 +39,13 @@ float Camera::pixelsPerUnit() const {
 }
 
 Vec2 Camera::WorldToScreen(Vec3 world) const {
-    Vec3 c = transform().position();
+    Vec3 c = transform().position() + Vec3{viewOffset.x, viewOffset.y, 0};
     float ppu = pixelsPerUnit();
     return {(world.x - c.x) * ppu + kCanvasWidth * 0.5f, kCanvasHeight * 0.5f - (world.y - c.y) * ppu};
 }
 
 Vec3 Camera::ScreenToWorld(Vec2 screen, float z) const {
-    Vec3 c = transform().position();
+    Vec3 c = transform().position() + Vec3{viewOffset.x, viewOffset.y, 0};
     float ppu = pixelsPerUnit();
     return {c.x + (screen.x - kCanvasWidth * 0.5f) / ppu, c.y + (kCanvasHeight * 0.5f - screen.y) / ppu, z};
 }

@@ -27,6 +27,9 @@ public:
     CameraClear clear = CameraClear::SolidColor;  // Nothing: draw over the cameras before
     LayerMask cullingMask = kAllButUI;
     float depth = 0;
+    // World units added to where the camera looks from, without moving its transform: a screen
+    // shake moves the view while whatever steers the camera keeps its own position.
+    Vec2 viewOffset;
 
     // Width over height of what the camera shows (the canvas aspect).
     static constexpr float aspect() { return static_cast<float>(kCanvasWidth) / kCanvasHeight; }
@@ -34,7 +37,7 @@ public:
     // Half the visible width, world units.
     float halfWidth() const { return SafeSize() * aspect(); }
 
-    // World to canvas pixels; z is ignored.
+    // World to canvas pixels through the shown view (viewOffset included); z is ignored.
     Vec2 WorldToScreen(Vec3 world) const;
     // Canvas pixels to the world point at height z.
     Vec3 ScreenToWorld(Vec2 screen, float z = 0) const;

@@ -287,6 +287,7 @@ void BuildDrawStrip(ArmoryMenuUI& menu, GameObject& content) {
     menu.pullButton = &pull;
     menu.pullCardButtontext = ButtonLabel(pull);
     art::Pulse(Root(pull), 1.04f, 0.8f);
+    art::AddShine(pull);
     GameObject& done =
         Label(strip, "AllDrawn", "Every hero has joined!", {120, -40}, {560, 90}, 50).gameObject();
     done.SetActive(false);
