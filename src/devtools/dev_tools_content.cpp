@@ -7,6 +7,9 @@
 #include "devtools/dev_tester.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/prefs/preferences.h"
+#include "engine/runtime.h"
+#include "meta/player_data.h"
 #include "run/game_manager.h"
 #include "run/main_scene_parts.h"
 
@@ -30,6 +33,12 @@ void AddDevTester(MainSceneRefs& refs) {
     if (!Launch().enabled) return;
     tester.isAutoPlayer = true;
     GameManager& gm = refs.gameManager;
+    if (Launch().level.empty() && engine::Runtime::Current().preferences().GetInt(
+                                      std::string(PlayerData::RawKeys::kTutorial1Completed), 0) == 0) {
+        // A fresh store plays the tutorial run first, as a new player would; its end opens the menu.
+        engine::Log::Info("[DevTester] Auto-play run of the tutorial");
+        return;
+    }
     gm.DevMode_SkipTutorial = true;
     if (Launch().level.empty()) {
         // The run the player would get: the menu opens and its start button is pressed.

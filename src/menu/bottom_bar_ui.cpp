@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/haptics/haptics.h"
 #include "engine/runtime.h"
+#include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "feedback/sound_manager.h"
@@ -99,15 +100,18 @@ void BottomBarUI::OnShow() {
         }
         SetNotification(b);
     }
+    SetAllButtonsActive();
     if (!subscription_)
         subscription_ = PlayerData::OnValueChanged.Subscribe([self = engine::Handle<BottomBarUI>(this)] {
             if (self) self->OnValueChanged();
         });
+    if (tutorial.shown) tutorial.shown();
 }
 
 void BottomBarUI::OnHide() {
     PlayerData::OnValueChanged.Unsubscribe(subscription_);
     subscription_ = 0;
+    if (tutorial.hidden) tutorial.hidden();
 }
 
 void BottomBarUI::OnValueChanged() {
@@ -141,17 +145,34 @@ void BottomBarUI::SetSelectedButton(Buttons b) {
     SetNotification(Buttons::TrophyRoad);
 }
 
-void BottomBarUI::SetOnlyButtonActive(Buttons /*b*/) {
+void BottomBarUI::SetOnlyButtonActive(Buttons b) {
     for (Buttons each : {Buttons::Level, Buttons::ArmoryMenu, Buttons::Skills})
         if (BottomBarButton* button = Button(each)) button->SetUnselected(false);
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (BottomBarButton* button = buttons[i].Get())
+            if (auto* clicks = button->GetComponent<engine::ui::Button>())
+                clicks->SetInteractable(static_cast<Buttons>(i) == b);
     SetNotification(Buttons::Upgrades);
     SetNotification(Buttons::TrophyRoad);
+}
+
+void BottomBarUI::SetAllButtonsActive() {
+    for (const auto& handle : buttons)
+        if (BottomBarButton* button = handle.Get())
+            if (auto* clicks = button->GetComponent<engine::ui::Button>()) clicks->SetInteractable(true);
+}
+
+bool BottomBarUI::ButtonActive(Buttons b) const {
+    const BottomBarButton* button = Button(b);
+    const auto* clicks = button ? button->GetComponent<engine::ui::Button>() : nullptr;
+    return clicks && clicks->interactable();
 }
 
 void BottomBarUI::ClickedLevel() {
     SoundManager::PlaySound(SoundNames::ButtonClick_pop);
     CanvasController::Open(CanvasPanels::Main);
     SetSelectedButton(Buttons::Level);
+    if (tutorial.opened) tutorial.opened(Buttons::Level);
     LightImpact();
 }
 
@@ -159,6 +180,7 @@ void BottomBarUI::ClickedArmoryMenu() {
     SoundManager::PlaySound(SoundNames::ButtonClick_pop);
     CanvasController::Open(CanvasPanels::ArmoryMenu);
     SetSelectedButton(Buttons::ArmoryMenu);
+    if (tutorial.opened) tutorial.opened(Buttons::ArmoryMenu);
     LightImpact();
 }
 
@@ -166,6 +188,7 @@ void BottomBarUI::ClickedSkills() {
     SoundManager::PlaySound(SoundNames::ButtonClick_pop);
     CanvasController::Open(CanvasPanels::TalentCards);
     SetSelectedButton(Buttons::Skills);
+    if (tutorial.opened) tutorial.opened(Buttons::Skills);
     LightImpact();
 }
 

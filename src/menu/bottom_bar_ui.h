@@ -49,11 +49,20 @@ private:
     void SetState(ButtonState state, const char* animState, const char* trigger, bool force);
 };
 
+// What a menu tutorial fills in; empty hooks do nothing.
+struct BottomBarTutorialHooks {
+    std::function<void()> shown;                   // the bar has just been shown
+    std::function<void()> hidden;                  // the bar has just been hidden
+    std::function<void(BottomBarButtons)> opened;  // the button's screen has just been opened
+};
+
 class BottomBarUI : public UI_Overlay {
 public:
     using Buttons = BottomBarButtons;
     // Whether a button's screen has something new to show (an affordable draw, ...).
     using BadgeQuery = std::function<bool()>;
+
+    inline static BottomBarTutorialHooks tutorial;
 
     // By Buttons value: levelBtn, armoryMenuBtn, skillsBtn, upgradesBtn, trophyRoadBtn.
     std::array<engine::Handle<BottomBarButton>, 5> buttons;
@@ -74,8 +83,13 @@ public:
     void ClickedTrophyRoad();
     // Level, ArmoryMenu and Skills: `b` selected, the others unselected (animated).
     void SetSelectedButton(Buttons b);
-    // Level, ArmoryMenu and Skills all unselected (the tutorial's restriction).
+    // The tutorial's restriction: Level, ArmoryMenu and Skills all unselected, and only `b` takes
+    // the finger. Lasts until SetAllButtonsActive or the next show.
     void SetOnlyButtonActive(Buttons b);
+    // Lifts the restriction: every button takes the finger again.
+    void SetAllButtonsActive();
+    // Whether the button takes the finger (false while the restriction leaves it out).
+    bool ButtonActive(Buttons b) const;
     // A persistent value changed: the badges are brought up to date.
     void OnValueChanged();
     // Shows or hides one button's badge by the badge rule.

@@ -290,6 +290,7 @@ void TalentCardsUI::PlayFanOut() {
 void TalentCardsUI::PullNewCard() {
     if (presenting_) return;
     SoundManager::PlaySound(SoundNames::ButtonClick_pop);
+    if (tutorial.drawPressed) tutorial.drawPressed();
     const std::optional<TalentDraw> draw = DrawTalentCard();
     UpdatePullCardButton();
     if (!draw) return;

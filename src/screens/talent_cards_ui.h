@@ -50,8 +50,15 @@ private:
     engine::TweenHandle anim_;
 };
 
+// What a menu tutorial fills in; an empty hook does nothing.
+struct TalentCardsTutorialHooks {
+    std::function<void()> drawPressed;  // the draw button was pressed (before the draw is made)
+};
+
 class TalentCardsUI : public UI_Panel {
 public:
+    inline static TalentCardsTutorialHooks tutorial;
+
     static constexpr int kColumns = 3;
     static constexpr engine::Vec2 kCellSpacing{330, 460};
 

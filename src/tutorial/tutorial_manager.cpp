@@ -1,12 +1,15 @@
 #include "tutorial/tutorial_manager.h"
 
 #include <array>
+#include <string>
 
 #include "engine/animation/animator.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/prefs/preferences.h"
 #include "engine/runtime.h"
 #include "engine/tween/tween_manager.h"
+#include "ui/canvas_controller.h"
 
 namespace game {
 
@@ -23,12 +26,33 @@ void WriteStoredStep(int value) {
     engine::Runtime::Current().preferences().SetInt(std::string(kTutorialCompletedKey), value);
 }
 
+void SetClock(float scale) {
+    engine::Time& time = engine::Runtime::Current().time();
+    time.SetTimeScale(scale);
+    time.SetFixedDeltaTime(engine::Time::kDefaultFixedDelta * time.timeScale());
+}
+
+// A popup (card offer, pause menu, end of run) holds the clock while it is up.
+bool PopupHoldsClock() {
+    const CanvasController* screens = CanvasController::Existing();
+    if (!screens) return false;
+    for (const auto& popup : screens->popups)
+        if (popup && popup->activeSelf()) return true;
+    return false;
+}
+
 }  // namespace
 
 std::string_view ToString(TutorialStepsEnum step) {
     if (step == TutorialStepsEnum::Default) return "Default";
     const auto i = static_cast<std::size_t>(step);
     return i < kStepNames.size() ? kStepNames[i] : std::string_view{};
+}
+
+bool TutorialManager::AnyOverlayShown() const {
+    for (const auto& overlay : tutorialSteps)
+        if (overlay && overlay->activeSelf()) return true;
+    return false;
 }
 
 void TutorialManager::HideAllOverlays() {
@@ -69,13 +93,14 @@ void TutorialManager::NextStep() {
         }
     }
     ShowOverlay(tutorialStep);
+    RunStepLogic(tutorialStep);
     engine::Log::Info("CurrentTutorial Step:{}", ToString(tutorialStep));
     WriteStoredStep(static_cast<int>(tutorialStep));
 }
 
 void TutorialManager::OnStepCompleted(TutorialStepsEnum aStep) {
     if (aStep == TutorialStepsEnum::ClickToEquip) {
-        engine::Runtime::Current().preferences().SetInt("hasShownDrawHero", 1);
+        engine::Runtime::Current().preferences().SetInt(std::string(kHasShownDrawHeroKey), 1);
         HideAllOverlays();
         return;
     }
@@ -85,6 +110,68 @@ void TutorialManager::OnStepCompleted(TutorialStepsEnum aStep) {
 void TutorialManager::RunStep(TutorialStepsEnum aStep) {
     tutorialStep = static_cast<TutorialStepsEnum>(static_cast<int>(aStep) - 1);
     NextStep();
+}
+
+// ---- timed steps ----
+
+void TutorialManager::RunStepLogic(TutorialStepsEnum step) {
+    switch (step) {
+        case TutorialStepsEnum::PlaceBuff:
+            StartRoutine(FreezeAfter(step, kFreezeDelay));
+            StartRoutine(CompleteAfter(step, kBuffSeconds));
+            break;
+        case TutorialStepsEnum::PlaceDefeat:
+            StartRoutine(ResumeAfter(kBuffSeconds));
+            break;
+        case TutorialStepsEnum::Place3XCharacter:
+            StartRoutine(FreezeAfter(step, kFreezeDelay));
+            StartRoutine(CompleteAfter(step, kThreeHeroSeconds));
+            break;
+        case TutorialStepsEnum::PlaceAbilities:
+            StartRoutine(ResumeAfter(kThreeHeroSeconds));
+            break;
+        default:
+            break;
+    }
+}
+
+void TutorialManager::Freeze(TutorialStepsEnum step) {
+    // Only the step that asked, and only a running clock: a clock a popup holds is not ours.
+    if (step != tutorialStep) return;
+    const float scale = engine::Runtime::Current().time().timeScale();
+    if (scale <= 0) return;
+    if (!frozeClock_) resumeScale_ = scale;
+    frozeClock_ = true;
+    SetClock(0);
+}
+
+void TutorialManager::Resume() {
+    resumeDue_ = frozeClock_;
+    if (!frozeClock_ || PopupHoldsClock()) return;
+    if (engine::Runtime::Current().time().timeScale() <= 0) SetClock(resumeScale_);
+    frozeClock_ = resumeDue_ = false;
+}
+
+void TutorialManager::Update() {
+    if (resumeDue_) Resume();
+}
+
+engine::Routine TutorialManager::FreezeAfter(TutorialStepsEnum step, float scaledSeconds) {
+    co_await engine::WaitSeconds(scaledSeconds);
+    Freeze(step);
+}
+
+engine::Routine TutorialManager::CompleteAfter(TutorialStepsEnum step, float realSeconds) {
+    co_await engine::WaitRealSeconds(realSeconds);
+    OnStepCompleted(step);
+}
+
+engine::Routine TutorialManager::ResumeAfter(float realSeconds) {
+    co_await engine::WaitRealSeconds(realSeconds);
+    HideAllOverlays();
+    Resume();
+    co_await engine::WaitRealSeconds(kResumeAgainDelay);
+    Resume();
 }
 
 }  // namespace game

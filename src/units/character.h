@@ -331,12 +331,11 @@ private:
     float pushedMaxHP_ = 100, pushedCurrentHP_ = 100;
     bool initialised_ = false;
     int gridSlot_ = -1;  // slot in the heroes' spatial grid while listed in CreatedCharacters
-    std::vector<engine::Color> restColors_;           // sprite colours before a death fade, for a revive
-    engine::Handle<Enemy> abilityTarget_;             // Target as an Enemy (cached cast)
-    engine::Handle<engine::ui::Canvas> levelCanvas_;  // the level label's canvas
-    engine::Handle<SimpleFlash> flash_;               // the hit flash on the hero's object
-    std::vector<Enemy*> enemyScratch_;                // reused by the enemy queries
-    std::vector<std::pair<float, Enemy*>> sampleScratch_;
+    std::vector<engine::Color> restColors_;            // sprite colours before a death fade, for a revive
+    engine::Handle<Enemy> abilityTarget_;              // Target as an Enemy (cached cast)
+    engine::Handle<engine::ui::Canvas> levelCanvas_;   // the level label's canvas
+    engine::Handle<SimpleFlash> flash_;                // the hit flash on the hero's object
+    std::vector<SpatialGrid::Nearby> nearestScratch_;  // GetEnemiesCentroid's nearest samples
     // Animator parameter ids, resolved once.
     int idAttack_ = -1, idAttackUp_ = -1, idAttackDown_ = -1, idAttackSpeed_ = -1, idRunning_ = -1;
     engine::Animator* animIdsFor_ = nullptr;

@@ -118,29 +118,31 @@ Vec3 Character::GetEnemiesCentroid(float radius, float& nearestDist, int maxSamp
     const EnemyGrid* grid = EnemyGrid::Existing();
     if (!enemies || enemies->allEnemies.empty() || !grid) return p;
 
-    grid->QueryRadius(p.xy(), radius, enemyScratch_);
-    sampleScratch_.clear();
-    for (Enemy* e : enemyScratch_) {
-        if (!e || e->isDead) continue;
-        const float d = Distance2D(p, e->transform().position());
-        nearestDist = std::min(nearestDist, d);
-        if (d <= radius) sampleScratch_.emplace_back(d, e);
-    }
-    if (sampleScratch_.empty()) {
+    // The nearest maxSamples within the radius, in order of distance and then of the list (what a
+    // stable sort of all of them would put first), found without visiting the whole crowd. One is
+    // looked for even when no sample is wanted: it tells whether anybody is within the radius.
+    const std::size_t samples = static_cast<std::size_t>(std::max(maxSamples, 0));
+    grid->SyncIfNewFrame();
+    grid->grid.FindNearest(
+        p.xy(), std::max<std::size_t>(samples, 1), radius,
+        [&](SpatialGrid::Slot slot) -> float {
+            const Enemy* e = grid->EnemyAt(slot);
+            if (!e || e->isDead) return -1;
+            return Vec2::Distance(p.xy(), grid->grid.PositionOf(slot));
+        },
+        nearestScratch_);
+    if (nearestScratch_.empty()) {
         // Nobody within the radius: the nearest enemy may stand anywhere.
         if (Enemy* nearest = grid->FindNearest(p, [](const Enemy& e) { return !e.isDead; }))
             nearestDist = Distance2D(p, nearest->transform().position());
         return p + Vec3{0.01f, 0, 0};
     }
-    // Stable: enemies at equal distances keep their list order.
-    std::stable_sort(sampleScratch_.begin(), sampleScratch_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    const int n = std::min(std::max(maxSamples, 0), static_cast<int>(sampleScratch_.size()));
-    if (n == 0) return p + Vec3{0.01f, 0, 0};
+    nearestDist = nearestScratch_.front().distance;
+    if (samples == 0) return p + Vec3{0.01f, 0, 0};
     Vec3 sum;
-    for (int i = 0; i < n; ++i)
-        sum += sampleScratch_[static_cast<std::size_t>(i)].second->transform().position();
-    return sum / static_cast<float>(n);
+    for (const SpatialGrid::Nearby& near : nearestScratch_)
+        sum += grid->EnemyAt(near.slot)->transform().position();
+    return sum / static_cast<float>(nearestScratch_.size());
 }
 
 // ---- flocking ----

@@ -30,6 +30,7 @@
 #include "units/character.h"
 #include "units/health_bar.h"
 #include "units/projectile.h"
+#include "units/unit_collision.h"
 #include "vocab/draw_order.h"
 
 namespace game {
@@ -489,21 +490,28 @@ engine::Vec3 Enemy::GetSeparationOffset() const {
     const EnemyGrid* g = grid_.Get();
     if (g && gridSlot_ != SpatialGrid::kNoSlot) {
         // The grid holds exactly the living listed enemies at their live positions (units stand at
-        // z 0). The rule is applied to the candidates, then what it keeps is summed in list order.
+        // z 0). Each push is worked out once, as the rule is applied to the candidates; what it keeps
+        // is then summed in list order, so the sum is the plain loop's to the last bit.
         g->SyncIfNewFrame();
         std::vector<SpatialGrid::Slot>& kept = g->scratch_;
+        std::vector<engine::Vec3>& push = g->pushScratch_;
+        if (push.size() < g->bySlot_.size()) push.resize(g->bySlot_.size());
         kept.clear();
+        constexpr float kRadiusSquared = kSeparationRadius * kSeparationRadius;
         g->grid.ForEachCandidate(pos.xy(), kSeparationRadius, [&](SpatialGrid::Slot s, engine::Vec2 p) {
             if (s == gridSlot_) return;
-            const float d = engine::Vec3::Distance(pos, engine::Vec3(p));
-            if (d > 0.01f && d < kSeparationRadius) kept.push_back(s);
+            const engine::Vec3 away = pos - engine::Vec3(p);
+            // Square root is monotonic: a squared length of at least R² is a distance of at least R.
+            if (!(away.SqrLength() < kRadiusSquared)) return;
+            const float d = away.Length();
+            if (!(d > 0.01f && d < kSeparationRadius)) return;
+            // away.Normalized(), with the length already in hand (d > 0.01, so never the zero case).
+            push[static_cast<std::size_t>(s)] = engine::Vec3{away.x / d, away.y / d, away.z / d} *
+                                                ((1 - d / kSeparationRadius) * kSeparationStrength);
+            kept.push_back(s);
         });
         g->grid.SortByKey(kept);
-        for (SpatialGrid::Slot s : kept) {
-            const engine::Vec3 o = g->grid.PositionOf(s);
-            const float d = engine::Vec3::Distance(pos, o);
-            sum += (pos - o).Normalized() * ((1 - d / kSeparationRadius) * kSeparationStrength);
-        }
+        for (SpatialGrid::Slot s : kept) sum += push[static_cast<std::size_t>(s)];
         return sum;
     }
     // Not in a grid (set up without one): the plain rule over the run's list.
@@ -593,7 +601,9 @@ void Enemy::KamikazeBlast() {
 void Enemy::DoAoeOnHeroes() {
     engine::PhysicsWorld* world = engine::CurrentPhysicsWorld();
     if (!world) return;
-    world->OverlapCircleNonAlloc(transform().position().xy(), kAoeRadius, aoeHits_);
+    world->OverlapCircleNonAlloc(transform().position().xy(), kAoeRadius, aoeHits_,
+                                 engine::PhysicsWorld::kAllLayers,
+                                 unit_collision::kMeetsAllButEnemies);  // the crowd around it holds no target
     const float amount = static_cast<float>(stats.damage) * kAoeShare;
     for (engine::Collider2D* c : aoeHits_) {
         if (!c) continue;

@@ -126,12 +126,12 @@ public:
     AttackTypeEnum attackType = AttackTypeEnum::Melee;
     int baseXP = 5;
     bool isFlying = false;
-    float AttackOffset = 0.6f;  // the slot ring's radius is 2.8 x AttackOffset
-    int AttackSlots = 6;        // slots on the ring; doubles when every slot is taken
+    float AttackOffset = 0.6f;     // the slot ring's radius is 2.8 x AttackOffset
+    int AttackSlots = 6;           // slots on the ring; doubles when every slot is taken
     std::string projectilePrefab;  // Catalog name of the shot of Ranged and Mage enemies
     std::string OnDieEffect;       // Catalog name of an extra death effect; empty: none
     engine::Handle<engine::GameObject> spritesObj;
-    engine::Handle<engine::GameObject> HitPoint;    // none: the enemy's own position
+    engine::Handle<engine::GameObject> HitPoint;  // none: the enemy's own position
     engine::Handle<engine::GameObject> shootPoint;
     engine::Handle<engine::Animator> anim;
     engine::Handle<HealthBar> healthBar;
@@ -232,7 +232,8 @@ public:
 private:
     friend class EnemyGrid;
     engine::Routine AttackRoutine();
-    engine::Routine SpawnBloodAreaLater(std::string templateName, engine::Handle<engine::SpriteRenderer> body);
+    engine::Routine SpawnBloodAreaLater(std::string templateName,
+                                        engine::Handle<engine::SpriteRenderer> body);
     void StartAttack();
     void KamikazeBlast();
     void FindTemplateParts();
@@ -295,6 +296,7 @@ private:
     std::uint64_t nextKey_ = 1;
     mutable std::uint64_t syncedFrame_ = ~std::uint64_t{0};
     mutable std::vector<SpatialGrid::Slot> scratch_;
+    mutable std::vector<engine::Vec3> pushScratch_;  // by slot: one enemy's pushes while it sums them
 };
 
 }  // namespace game

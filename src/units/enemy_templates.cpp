@@ -22,6 +22,7 @@
 #include "run/game_manager.h"
 #include "run/main_scene_parts.h"
 #include "units/health_bar.h"
+#include "units/unit_collision.h"
 #include "vocab/draw_order.h"
 
 namespace game {
@@ -527,6 +528,7 @@ void BuildEnemy(GameObject& root, const EnemyLook& look) {
     auto& box = root.AddComponent<engine::BoxCollider2D>();
     box.SetSize({0.75f * s, 0.9f * s});
     box.SetTrigger(true);
+    box.SetFilter(unit_collision::kEnemyFilter);
 
     // The health bar over the head.
     HealthBar::Options bar;

@@ -21,12 +21,13 @@
 #include "engine/ui/text.h"
 #include "feedback/glow_spot.h"
 #include "feedback/simple_flash.h"
-#include "vocab/draw_order.h"
 #include "units/character.h"
 #include "units/character_animator.h"
 #include "units/health_bar.h"
 #include "units/projectile_templates.h"
+#include "units/unit_collision.h"
 #include "vocab/character_data.h"
+#include "vocab/draw_order.h"
 
 namespace game {
 
@@ -212,6 +213,7 @@ void BuildHeroTemplate(engine::GameObject& root, ArenaClass cls, const HeroLook&
     collider.SetSize({0.9f, 1.5f});
     collider.SetOffset({0, 0.75f});
     collider.SetTrigger(true);
+    collider.SetFilter(unit_collision::kAllyFilter);
 
     engine::GameObject& sprites = scene.CreateObject("Sprites", &root);
     engine::GameObject& shadowObj = scene.CreateObject("Shadow", &sprites);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "run/game_manager.h"
 #include "units/character.h"
 #include "units/enemy.h"
+#include "units/unit_collision.h"
 
 namespace game {
 
@@ -47,11 +49,13 @@ std::vector<engine::Collider2D*>& SpareBuffer() {
     return spare;
 }
 
+// categories: the collider categories looked at (unit_collision).
 template <class F>
-void ForEachColliderInCircle(Vec2 center, float radius, F&& visit) {
+void ForEachColliderInCircle(Vec2 center, float radius, std::uint16_t categories, F&& visit) {
     if (!engine::Runtime::Exists()) return;
     std::vector<engine::Collider2D*> hits = std::move(SpareBuffer());
-    engine::Runtime::Current().physics().OverlapCircleNonAlloc(center, radius, hits);
+    engine::Runtime::Current().physics().OverlapCircleNonAlloc(center, radius, hits,
+                                                               engine::PhysicsWorld::kAllLayers, categories);
     for (engine::Collider2D* c : hits)
         if (c) visit(*c);
     hits.clear();
@@ -86,6 +90,16 @@ void Projectile::Awake() {
     if (engine::Runtime::Exists()) engine::Runtime::Current().physics().IgnoreLayerCollision(kLayer, kLayer);
     if (!rb) rb = GetComponent<engine::Rigidbody2D>();
     if (!_spriteRenderer) _spriteRenderer = gameObject().GetComponentInChildren<engine::SpriteRenderer>(true);
+}
+
+void Projectile::FixedUpdate() {
+    if (filteredAsEnemyShot_ == firedByEnemy) return;
+    filteredAsEnemyShot_ = firedByEnemy;
+    // A shot flies through its own side unnoticed (OnTriggerEnter2D ignores it), so it makes no
+    // contacts with it: an enemy shot crossing the crowd would otherwise touch dozens of enemies.
+    engine::Collider2D::Filter filter;
+    filter.mask = firedByEnemy ? unit_collision::kMeetsAllButEnemies : unit_collision::kMeetsAllButAllies;
+    for (engine::Collider2D* c : gameObject().GetComponents<engine::Collider2D>()) c->SetFilter(filter);
 }
 
 engine::Rigidbody2D& Projectile::Body() {
@@ -262,9 +276,11 @@ void Projectile::HitTarget(engine::Component& targetComponent, IEnemyTarget& rec
 
 void Projectile::DoAoeOnHeroes() {
     const float share = kEnemyAreaShare * static_cast<float>(damage);
-    ForEachColliderInCircle(transform().position().xy(), aoeRadius, [&](engine::Collider2D& c) {
-        if (IEnemyTarget* t = EnemyTargetOf(c, nullptr)) t->TakeDamage(share);
-    });
+    // Enemies hold no target, and an enemy shot lands in their crowd: they are not even looked at.
+    ForEachColliderInCircle(transform().position().xy(), aoeRadius, unit_collision::kMeetsAllButEnemies,
+                            [&](engine::Collider2D& c) {
+                                if (IEnemyTarget* t = EnemyTargetOf(c, nullptr)) t->TakeDamage(share);
+                            });
 }
 
 void Projectile::DamageEnemy(Enemy& enemy, int amount) {
@@ -278,7 +294,7 @@ void Projectile::HitEnemy(Enemy& enemy) {
     if (aoeRadius > 0) {
         const int splash = static_cast<int>(kAreaShare * static_cast<float>(damage));
         bool touchedHit = false;
-        ForEachColliderInCircle(transform().position().xy(), aoeRadius, [&](engine::Collider2D& c) {
+        ForEachColliderInCircle(transform().position().xy(), aoeRadius, 0xffff, [&](engine::Collider2D& c) {
             Enemy* e = EnemyOf(c);
             if (!e) return;
             const bool isTouched = e == touched.Get();

@@ -133,6 +133,8 @@ public:
     bool stuck() const { return stuck_; }
 
     void Awake() override;
+    // Before each physics step: the shot's colliders meet only the side it can hit.
+    void FixedUpdate() override;
     void Update() override;
     void OnTriggerEnter2D(engine::Collider2D& other) override;
 
@@ -149,7 +151,8 @@ private:
     engine::Rigidbody2D& Body();
 
     bool stuck_ = false;
-    bool ended_ = false;  // destroyed or landed: no more flight or hits
+    bool ended_ = false;                       // destroyed or landed: no more flight or hits
+    std::optional<bool> filteredAsEnemyShot_;  // the side the colliders' filter was last set for
 };
 
 // Destroys its scene object `lifetime` seconds (scaled) after it first becomes active.

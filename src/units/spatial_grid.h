@@ -16,6 +16,8 @@
 //
 // Cost: after the first frames nothing allocates (the caller keeps its result vector). A query
 // costs the cells of its square plus the items in them. Game thread only; not copyable.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -79,9 +81,23 @@ public:
     // The nearest item by a caller's distance rule: distance(slot) returns the item's distance to
     // `center`, or a negative value to skip the item. The rule must never measure less than the 2D
     // distance to the item's grid position. Ties go to the lower key. Searches outwards ring by
-    // ring and stops as soon as no farther ring can hold anything nearer.
+    // ring and stops as soon as no farther ring can hold anything nearer; when the items lie so far
+    // apart that the rings would cost more than the items, it looks at every item instead.
     template <class DistanceFn>
     std::optional<Slot> FindNearest(engine::Vec2 center, DistanceFn&& distance) const;
+
+    struct Nearby {
+        Slot slot;
+        float distance;
+        Key key;
+    };
+    // The `count` nearest items within maxDistance by the same kind of rule as FindNearest, nearest
+    // first (ties: the lower key), into `out` (cleared first): what a stable sort of every item by
+    // distance, in key order, would put first. Searches as the other FindNearest, stopping as soon
+    // as no farther ring can hold anything nearer than the last one kept or within maxDistance.
+    template <class DistanceFn>
+    void FindNearest(engine::Vec2 center, std::size_t count, float maxDistance, DistanceFn&& distance,
+                     std::vector<Nearby>& out) const;
 
 private:
     struct Item {
@@ -101,6 +117,14 @@ private:
     // Calls visit(slot) for every item in cell (cx, cy).
     template <class F>
     void ForEachInCell(int cx, int cy, F&& visit) const;
+    // Calls visit(slot) for every item of the occupied cells in the ring of cells at Chebyshev
+    // distance `ring` from cell (ccx, ccy).
+    template <class F>
+    void ForEachInRing(int ccx, int ccy, int ring, F&& visit) const;
+    // The outward ring search of the nearest queries: consider(slot) for the items ring by ring,
+    // stopping when done(ring) is true before a ring.
+    template <class Consider, class Done>
+    void SearchOutwards(engine::Vec2 center, Consider&& consider, Done&& done) const;
 
     float cellSize_;
     float inverseCell_;
@@ -138,13 +162,54 @@ void SpatialGrid::ForEachCandidate(engine::Vec2 center, float radius, F&& visit)
             ForEachInCell(x, y, [&](Slot s) { visit(s, items_[static_cast<std::size_t>(s)].position); });
 }
 
+template <class F>
+void SpatialGrid::ForEachInRing(int ccx, int ccy, int k, F&& visit) const {
+    if (k == 0) {
+        if (ccx >= minCx_ && ccx <= maxCx_ && ccy >= minCy_ && ccy <= maxCy_) ForEachInCell(ccx, ccy, visit);
+        return;
+    }
+    const int x0 = std::max(ccx - k, minCx_), x1 = std::min(ccx + k, maxCx_);
+    const int y0 = std::max(ccy - k + 1, minCy_), y1 = std::min(ccy + k - 1, maxCy_);
+    for (int x = x0; x <= x1; ++x) {
+        if (ccy - k >= minCy_ && ccy - k <= maxCy_) ForEachInCell(x, ccy - k, visit);
+        if (ccy + k >= minCy_ && ccy + k <= maxCy_) ForEachInCell(x, ccy + k, visit);
+    }
+    for (int y = y0; y <= y1; ++y) {
+        if (ccx - k >= minCx_ && ccx - k <= maxCx_) ForEachInCell(ccx - k, y, visit);
+        if (ccx + k >= minCx_ && ccx + k <= maxCx_) ForEachInCell(ccx + k, y, visit);
+    }
+}
+
+template <class Consider, class Done>
+void SpatialGrid::SearchOutwards(engine::Vec2 center, Consider&& consider, Done&& done) const {
+    const int ccx = CellOf(center.x), ccy = CellOf(center.y);
+    // Rings of cells at Chebyshev distance k from the centre cell, from the first that reaches the
+    // occupied bounds until the last, or until done(k) says no farther ring can matter.
+    const int first = std::max({minCx_ - ccx, ccx - maxCx_, minCy_ - ccy, ccy - maxCy_, 0});
+    const int last = std::max({ccx - minCx_, maxCx_ - ccx, ccy - minCy_, maxCy_ - ccy, 0});
+    // Items spread far apart (one thrown far off) leave many empty cells between them; once the
+    // rings would cost more cells than there are items, every item is looked at instead.
+    const long long budget = 4LL * count_ + 64;
+    long long cells = 0;
+    for (int k = first; k <= last; ++k) {
+        if (done(k)) return;
+        cells += k == 0 ? 1 : 8LL * k;
+        if (cells > budget) {
+            for (std::size_t s = 0; s < items_.size(); ++s)
+                if (items_[s].bucket >= 0) consider(static_cast<Slot>(s));
+            return;
+        }
+        ForEachInRing(ccx, ccy, k, consider);
+    }
+}
+
 template <class DistanceFn>
 std::optional<SpatialGrid::Slot> SpatialGrid::FindNearest(engine::Vec2 center, DistanceFn&& distance) const {
     if (count_ == 0 || !std::isfinite(center.x) || !std::isfinite(center.y)) return std::nullopt;
-    const int ccx = CellOf(center.x), ccy = CellOf(center.y);
     std::optional<Slot> best;
     float bestDistance = 0;
     Key bestKey = 0;
+    // Considering an item twice changes nothing: it is not strictly better than itself.
     auto consider = [&](Slot s) {
         const float d = distance(s);
         if (!(d >= 0)) return;
@@ -155,27 +220,36 @@ std::optional<SpatialGrid::Slot> SpatialGrid::FindNearest(engine::Vec2 center, D
             bestKey = k;
         }
     };
-    // Rings of cells at Chebyshev distance k from the centre cell, until the ring leaves the
-    // occupied bounds or lies wholly farther than the best found.
-    const int reach = std::max({ccx - minCx_, maxCx_ - ccx, ccy - minCy_, maxCy_ - ccy, 0});
-    for (int k = 0; k <= reach; ++k) {
-        if (best && static_cast<float>(k - 1) * cellSize_ > bestDistance + 1e-3f) break;
-        if (k == 0) {
-            ForEachInCell(ccx, ccy, consider);
-            continue;
-        }
-        for (int x = ccx - k; x <= ccx + k; ++x) {
-            if (x < minCx_ || x > maxCx_) continue;
-            if (ccy - k >= minCy_ && ccy - k <= maxCy_) ForEachInCell(x, ccy - k, consider);
-            if (ccy + k >= minCy_ && ccy + k <= maxCy_) ForEachInCell(x, ccy + k, consider);
-        }
-        for (int y = ccy - k + 1; y <= ccy + k - 1; ++y) {
-            if (y < minCy_ || y > maxCy_) continue;
-            if (ccx - k >= minCx_ && ccx - k <= maxCx_) ForEachInCell(ccx - k, y, consider);
-            if (ccx + k >= minCx_ && ccx + k <= maxCx_) ForEachInCell(ccx + k, y, consider);
-        }
-    }
+    SearchOutwards(center, consider, [&](int k) {
+        return best && static_cast<float>(k - 1) * cellSize_ > bestDistance + 1e-3f;
+    });
     return best;
+}
+
+template <class DistanceFn>
+void SpatialGrid::FindNearest(engine::Vec2 center, std::size_t count, float maxDistance,
+                              DistanceFn&& distance, std::vector<Nearby>& out) const {
+    out.clear();
+    if (count == 0 || count_ == 0 || !std::isfinite(center.x) || !std::isfinite(center.y) ||
+        !(maxDistance >= 0))
+        return;
+    auto before = [](const Nearby& a, const Nearby& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.key < b.key;
+    };
+    auto consider = [&](Slot s) {
+        const float d = distance(s);
+        if (!(d >= 0) || !(d <= maxDistance)) return;
+        const Nearby near{s, d, items_[static_cast<std::size_t>(s)].key};
+        if (out.size() == count && !before(near, out.back())) return;
+        const auto at = std::lower_bound(out.begin(), out.end(), near, before);
+        if (at != out.end() && at->slot == s) return;  // seen already (the fallback looks at everything)
+        out.insert(at, near);
+        if (out.size() > count) out.pop_back();
+    };
+    SearchOutwards(center, consider, [&](int k) {
+        const float ringNearest = static_cast<float>(k - 1) * cellSize_ - 1e-3f;
+        return ringNearest > maxDistance || (out.size() == count && ringNearest > out.back().distance);
+    });
 }
 
 }  // namespace game

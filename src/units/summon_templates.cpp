@@ -19,6 +19,7 @@
 #include "feedback/simple_flash.h"
 #include "units/health_bar.h"
 #include "units/summoned_unit.h"
+#include "units/unit_collision.h"
 
 namespace game {
 
@@ -179,6 +180,7 @@ void BuildSummonTemplate(GameObject& root, const SummonLook& look) {
     collider.SetRadius(s * 0.45f);
     collider.SetOffset({0, s * 0.5f + (look.hovers ? 0.35f : 0)});
     collider.SetTrigger(true);
+    collider.SetFilter(unit_collision::kAllyFilter);
 
     root.AddComponent<SimpleFlash>();
     root.AddComponent<engine::Animator>(SummonController());

@@ -25,6 +25,7 @@
 //  HUD bottom bar (the re-roll)               overlay  UI       kBottomBar
 //  settings                                   overlay  UI       kSettings
 //  an open swipe offer's card, arrows, badges overlay  MoreUI   kOfferFront
+//  tutorial hints (dim, cut-out, hand, caption) overlay  MoreUI   kTutorialHints
 //
 // So anything of an open offer draws above every unit, lifted or not, and no unit or effect covers
 // a floating number during battle. The particle presets in data/resources/Effects carry their
@@ -53,5 +54,6 @@ inline constexpr int kBottomBar = 1;
 inline constexpr int kCoinCounter = 5;
 inline constexpr int kSettings = 20;
 inline constexpr int kOfferFront = 0;
+inline constexpr int kTutorialHints = 100;
 
 }  // namespace game::draw_order

@@ -10,6 +10,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/prefs/preferences.h"
 #include "engine/ui/button.h"
 #include "framework/vorrin_helper.h"
 #include "menu/main_ui.h"
@@ -158,9 +159,10 @@ TEST_F(DevTesterTest, AutoPlaySetsTenTimesSpeedAfterSevenTenthsOfScaledTimeAndAg
     EXPECT_EQ(time().timeScale(), DevTester::kAutoPlaySpeed);
 }
 
-// Without a level the auto-player plays what the menu offers, through its start button, even on a
-// store that has never seen the tutorial.
+// Without a level the auto-player plays what the menu offers, through its start button, once the
+// store is past the tutorial run.
 TEST_F(DevTesterTest, WithoutALevelTheAutoPlayerPressesTheMenusStartForTheSelectedLevel) {
+    rt().preferences().SetInt("Tutorial1_Completed", 1);
     game::PlayerData::Levels::SelectedLevelIdx.Set(2);
     game::SetAutoPlayLaunch(true);
     LoadMainScene();
@@ -182,6 +184,23 @@ TEST_F(DevTesterTest, WithoutALevelTheAutoPlayerPressesTheMenusStartForTheSelect
     StepSeconds(1.5);
     EXPECT_EQ(game::WaveManager::Existing()->loadedLevel, "level4_waves.json");
     EXPECT_EQ(DevTester::Runs.size(), 1u);
+}
+
+// A fresh store, as a new player's: the tutorial run first, with its hints, then the levels from
+// the menu, none of them held up.
+TEST_F(DevTesterTest, OnAFreshStoreTheAutoPlayerPlaysTheTutorialRunAndThenTheLevels) {
+    game::RegisterContent(rt());  // the card offers back: the auto-player picks them
+    game::SetAutoPlayLaunch(true);
+    scene().Load(game::kMainSceneName);
+    const game::AutoPlayResult result = game::PlayAutoRuns(rt(), 3);
+    EXPECT_EQ(result.stalled, 0);
+    ASSERT_EQ(DevTester::Runs.size(), 3u);
+    EXPECT_EQ(DevTester::Runs[0].level, "Tutorial.json");
+    EXPECT_TRUE(DevTester::Runs[0].result);
+    EXPECT_EQ(DevTester::Runs[1].level, "level1_waves.json");
+    EXPECT_EQ(DevTester::Runs[2].level,
+              DevTester::Runs[1].result ? "level2_waves.json" : "level1_waves.json");
+    EXPECT_NE(rt().preferences().GetInt("Tutorial1_Completed", 0), 0);
 }
 
 // ---- keyboard shortcuts ----

@@ -1,5 +1,5 @@
 #pragma once
-// The game scene opened at the menu (the tutorial counts as done), with a finger driven through
+// The game scene opened at the menu (the tutorials count as done), with a finger driven through
 // the real input: pointer events are injected and the frames stepped, as a player's touches come.
 #include <gtest/gtest.h>
 
@@ -43,10 +43,17 @@ protected:
     // Opens the game at the menu with `selectedLevel` as the selected level index.
     void OpenMenu(int selectedLevel = 0) {
         rt().preferences().SetInt("Tutorial1_Completed", 1);
+        if (!withMenuTutorial) {
+            game::PlayerData::Tutorials::ShouldBuyHero.Set(false);
+            game::PlayerData::Tutorials::ShouldCardsOpen.Set(false);
+        }
         game::PlayerData::Levels::SelectedLevelIdx.Set(selectedLevel);
         LoadMainScene();
         StepSeconds(0.6);  // the panel's and the bar's open animations
     }
+
+    // The menu tutorial's hints are due (else they count as shown, like the run tutorial).
+    bool withMenuTutorial = false;
 
     game::MainUI& menu() { return *game::CanvasController::GetPanel<game::MainUI>(); }
     game::BottomBarUI& bar() { return *game::CanvasController::GetOverlay<game::BottomBarUI>(); }

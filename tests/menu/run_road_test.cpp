@@ -6,6 +6,7 @@
 #include "engine/ui/text.h"
 #include "game/game.h"
 #include "menu/menu_fixture.h"
+#include "meta/player_data.h"
 #include "screens/victory_popup.h"
 #include "tutorial/tutorial_manager.h"
 
@@ -51,6 +52,9 @@ TEST_F(RunRoadTest, AFreshStoreGoesFromTheTutorialToTheMenuAndOnToLevelOneAndTwo
     EXPECT_EQ(scene().Find("PlaceRoom"), nullptr) << "the hint is gone";
     SwipeTheOfferedCard();  // the next opening offers change nothing in the tutorial
     EXPECT_EQ(StoredTutorialStep(), 1);
+    // The menu tutorial is followed in tutorial/new_player_test.cpp; here it counts as done.
+    PlayerData::Tutorials::ShouldBuyHero.Set(false);
+    PlayerData::Tutorials::ShouldCardsOpen.Set(false);
 
     WinAndClaim();
     ASSERT_TRUE(Shown(menu()));

@@ -1,11 +1,12 @@
 #pragma once
-// The game scene with its popups, started in the menu (the tutorial counts as done), with time
+// The game scene with its popups, started in the menu (the tutorials count as done), with time
 // stepped by hand.
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/prefs/preferences.h"
+#include "meta/player_data.h"
 #include "run/game_manager.h"
 #include "run/run_fixture.h"
 #include "ui/canvas_controller.h"
@@ -19,6 +20,8 @@ protected:
         RunTest::SetUp();
         game::UIQueue::ClearQueue();
         rt().preferences().SetInt("Tutorial1_Completed", 1);
+        game::PlayerData::Tutorials::ShouldBuyHero.Set(false);
+        game::PlayerData::Tutorials::ShouldCardsOpen.Set(false);
         LoadMainScene();
     }
     void TearDown() override {

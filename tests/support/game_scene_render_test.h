@@ -13,6 +13,7 @@
 #include "engine/render/render_fixture.h"
 #include "game/game.h"
 #include "game/main_scene.h"
+#include "meta/player_data.h"
 #include "run/game_manager.h"
 #include "support/leave_menu.h"
 #include "support/without_offers.h"
@@ -30,6 +31,11 @@ protected:
         game::RegisterContent(rt());
         if (!withOffers) testing_support::PlayWithoutOffers();
         rt().preferences().SetInt("Tutorial1_Completed", 1);
+        if (!withMenuTutorial) {
+            // The menu tutorial's hints count as shown, as the run tutorial does.
+            game::PlayerData::Tutorials::ShouldBuyHero.Set(false);
+            game::PlayerData::Tutorials::ShouldCardsOpen.Set(false);
+        }
         game::SetLaunchLevel(launchLevel);
         scene().Load(game::kMainSceneName);
         Step();
@@ -50,7 +56,8 @@ protected:
 
     std::string launchLevel;
     bool withOffers = true;
-    bool atMenu = false;  // keep the menu's screens up
+    bool atMenu = false;            // keep the menu's screens up
+    bool withMenuTutorial = false;  // the menu tutorial's hints are due
 
 private:
     game::RunSeams saved_;

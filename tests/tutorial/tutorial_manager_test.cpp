@@ -91,4 +91,50 @@ TEST_F(TutorialManagerTest, TheLastStepsEndQuietly) {
     EXPECT_TRUE(ShownOverlays().empty());
 }
 
+// The timed steps: the game freezes 0.1 s in, the step completes itself in real time while the
+// clock stands still, the next one gives the clock back and hides everything, and stays.
+struct TimedCase {
+    Step step, next;
+    double seconds;
+};
+
+class TutorialTimedStepTest : public TutorialManagerTest, public testing::WithParamInterface<TimedCase> {};
+
+TEST_P(TutorialTimedStepTest, FreezesThenMovesOnInRealTimeThenGivesTheClockBack) {
+    const TimedCase c = GetParam();
+    rt().time().SetTimeScale(2);  // the battle at double speed
+    tutorial().RunStep(c.step);
+    EXPECT_EQ(ShownOverlays(), std::vector<int>{static_cast<int>(c.step)});
+    StepSeconds(0.2);
+    EXPECT_EQ(rt().time().timeScale(), 0) << "frozen 0.1 s in";
+
+    StepSeconds(c.seconds - 0.3);
+    EXPECT_EQ(tutorial().GetStep(), c.step) << "the frozen clock does not hold the real-time timer";
+    StepSeconds(0.2);
+    EXPECT_EQ(tutorial().GetStep(), c.next);
+    EXPECT_EQ(Stored(), static_cast<int>(c.next));
+    EXPECT_EQ(ShownOverlays(), std::vector<int>{static_cast<int>(c.next)});
+    EXPECT_EQ(rt().time().timeScale(), 0);
+
+    StepSeconds(c.seconds + 0.2);
+    EXPECT_EQ(rt().time().timeScale(), 2) << "the battle goes on at the speed it had";
+    EXPECT_TRUE(ShownOverlays().empty());
+    EXPECT_EQ(tutorial().GetStep(), c.next) << "it waits for the player";
+    StepSeconds(1);
+    EXPECT_EQ(rt().time().timeScale(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, TutorialTimedStepTest,
+                         testing::Values(TimedCase{Step::PlaceBuff, Step::PlaceDefeat, 3},
+                                         TimedCase{Step::Place3XCharacter, Step::PlaceAbilities, 4}));
+
+TEST_F(TutorialManagerTest, AClockThatWasAlreadyStillIsNotTheTutorialsToGiveBack) {
+    rt().time().SetTimeScale(0);  // something else holds the game
+    tutorial().RunStep(Step::PlaceBuff);
+    StepSeconds(6.5);
+    EXPECT_EQ(tutorial().GetStep(), Step::PlaceDefeat);
+    EXPECT_TRUE(ShownOverlays().empty());
+    EXPECT_EQ(rt().time().timeScale(), 0);
+}
+
 }  // namespace

@@ -8,8 +8,11 @@
 
 #include "character_fixture.h"
 #include "engine/core/random.h"
+#include "engine/physics/physics_world.h"
 #include "run/game_data.h"
 #include "run/player_xp_system.h"
+#include "units/projectile.h"
+#include "units/projectile_templates.h"
 
 using namespace game;
 using engine::Vec3;
@@ -94,6 +97,49 @@ TEST_F(HeroBattleTest, ALoneHeroAgainstAHordeFallsAndTheRunIsLost) {
     StepSeconds(1);
     EXPECT_EQ(any->transform().position(), at);
     EXPECT_EQ(CountScreen("popup:GameOver"), 1);
+}
+
+// Heroes, summons and enemies standing in one crowd make no physics contacts with one another (none
+// would be heard, and a big crowd would spend its frame on them), yet shots fired through the
+// crowd still find the side they are meant for.
+TEST_F(HeroBattleTest, UnitsInOneCrowdMakeNoContactsYetShotsThroughItLand) {
+    Character& hero = Authored("Sir Bramble", {0, 26, 0});
+    Character& ally = Authored("Kuro", {0.3f, 26.2f, 0});
+    for (Character* h : {&hero, &ally}) {
+        h->MaxHP = h->CurrentHP = 1e6f;
+        h->SetEnabled(false);  // they stand and watch: only the shots below deal damage
+    }
+    std::vector<Enemy*> crowd;
+    for (int i = 0; i < 8; ++i) {
+        crowd.push_back(&SpawnEnemy("Orc", {-1.5f + 0.4f * static_cast<float>(i), 26.3f, 0}));
+        crowd.back()->stats.maxHP = crowd.back()->stats.currentHP = 1000000;
+    }
+    StepSeconds(0.1f);
+    EXPECT_EQ(rt().physics().triggerPairCount(), 0);
+
+    // An enemy shot from the left flies through the enemies into the heroes.
+    auto shoot = [&](float fromX, float toX, bool byEnemy) {
+        engine::GameObject* o = scene().Instantiate(kArrowTemplate, {fromX, 26.8f, 0}, gm().Container.Get());
+        Projectile* p = o ? o->GetComponent<Projectile>() : nullptr;
+        EXPECT_NE(p, nullptr);
+        if (!p) return;
+        p->Init(nullptr, {toX, 26.8f, 0}, 5, Projectile::ProjectileBehaviourEnum::Normal, 0);
+        p->firedByEnemy = byEnemy;
+    };
+    const float heroesBefore = hero.CurrentHP + ally.CurrentHP;
+    shoot(-6, 6, true);
+    StepSeconds(1);
+    EXPECT_LT(hero.CurrentHP + ally.CurrentHP, heroesBefore) << "the enemy shot reached a hero";
+    // A hero shot from the right flies through the heroes into the enemies.
+    int enemyHP = 0;
+    for (Enemy* e : crowd) enemyHP += e->stats.currentHP;
+    const float heroesAfter = hero.CurrentHP + ally.CurrentHP;
+    shoot(6, -6, false);
+    StepSeconds(1);
+    int enemyHPAfter = 0;
+    for (Enemy* e : crowd) enemyHPAfter += e->stats.currentHP;
+    EXPECT_LT(enemyHPAfter, enemyHP) << "the hero shot reached an enemy";
+    EXPECT_EQ(hero.CurrentHP + ally.CurrentHP, heroesAfter) << "and passed the heroes by";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The spatial grid must answer every radius rule exactly as the plain loop over all items does,
 // on crowded random sets, after moves and removals, at cell borders and for the nearest item.
+#include "units/spatial_grid.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "units/spatial_grid.h"
 
 using engine::Vec2;
 using game::SpatialGrid;
@@ -91,8 +92,9 @@ TEST_P(SpatialGridTest, MovesAndRemovalsKeepQueriesExact) {
     ASSERT_NE(it, items.end());
     const SpatialGrid::Slot reused = grid.Insert(9999, {0, 0});
     if (GetParam() == SpatialGrid::Slots::Reuse) {
-        EXPECT_TRUE(std::any_of(items.begin(), items.end(), [&](const Item& i) { return !i.alive && i.slot == reused; }))
-            << "a freed slot is handed out again";
+        EXPECT_TRUE(std::any_of(items.begin(), items.end(), [&](const Item& i) {
+            return !i.alive && i.slot == reused;
+        })) << "a freed slot is handed out again";
     } else {
         EXPECT_EQ(reused, static_cast<SpatialGrid::Slot>(items.size())) << "a fresh slot after the last";
     }
@@ -114,8 +116,9 @@ TEST_P(SpatialGridTest, ItemsOnCellBordersAndExactlyAtTheRadiusAreFound) {
             const float r = Vec2::Distance(c, p);  // the item lies exactly on the circle
             grid.QueryRadius(c, r, got);
             EXPECT_EQ(got, Plain(items, c, r));
-            EXPECT_NE(std::find(got.begin(), got.end(), items[static_cast<std::size_t>(&p - spots.data())].slot),
-                      got.end());
+            EXPECT_NE(
+                std::find(got.begin(), got.end(), items[static_cast<std::size_t>(&p - spots.data())].slot),
+                got.end());
         }
     }
 }
@@ -127,9 +130,8 @@ TEST_P(SpatialGridTest, CandidatesAreASupersetForStricterRules) {
     for (int q = 0; q < 200; ++q) {
         const Vec2 c{u(rng), u(rng)};
         grid.QueryCandidates(c, 2.5f, candidates);
-        ASSERT_TRUE(std::is_sorted(candidates.begin(), candidates.end(), [&](auto a, auto b) {
-            return grid.KeyOf(a) < grid.KeyOf(b);
-        }));
+        ASSERT_TRUE(std::is_sorted(candidates.begin(), candidates.end(),
+                                   [&](auto a, auto b) { return grid.KeyOf(a) < grid.KeyOf(b); }));
         // The separation rule 0.01 < d < 2.5, filtered from the candidates, equals the plain rule.
         std::vector<SpatialGrid::Slot> viaGrid, plain;
         for (SpatialGrid::Slot s : candidates) {
@@ -172,10 +174,128 @@ TEST_P(SpatialGridTest, NearestMatchesThePlainSearchWithTiesToTheLowerKey) {
     SpatialGrid tie{2.5f, 1024, GetParam()};
     const SpatialGrid::Slot later = tie.Insert(20, {3, 0});
     const SpatialGrid::Slot earlier = tie.Insert(10, {-3, 0});
-    const auto found = tie.FindNearest({0, 0}, [&](SpatialGrid::Slot s) { return Vec2::Distance({0, 0}, tie.PositionOf(s)); });
+    const auto found = tie.FindNearest({0, 0}, [&](SpatialGrid::Slot s) {
+        return Vec2::Distance({0, 0}, tie.PositionOf(s));
+    });
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(*found, earlier);
     EXPECT_NE(*found, later);
+}
+
+// The plain k-nearest rule: a stable sort by distance of the accepted items within maxDistance,
+// in key order, cut after `count`.
+std::vector<SpatialGrid::Slot> PlainNearest(const std::vector<Item>& items, Vec2 c, std::size_t count,
+                                            float maxDistance, bool (*accept)(const Item&)) {
+    std::vector<const Item*> byKey;
+    for (const Item& it : items)
+        if (it.alive && accept(it) && Vec2::Distance(c, it.position) <= maxDistance) byKey.push_back(&it);
+    std::sort(byKey.begin(), byKey.end(), [](const Item* a, const Item* b) { return a->key < b->key; });
+    std::stable_sort(byKey.begin(), byKey.end(), [&](const Item* a, const Item* b) {
+        return Vec2::Distance(c, a->position) < Vec2::Distance(c, b->position);
+    });
+    std::vector<SpatialGrid::Slot> out;
+    for (std::size_t i = 0; i < byKey.size() && i < count; ++i) out.push_back(byKey[i]->slot);
+    return out;
+}
+
+std::vector<SpatialGrid::Slot> SlotsOf(const std::vector<SpatialGrid::Nearby>& found) {
+    std::vector<SpatialGrid::Slot> out;
+    for (const auto& n : found) out.push_back(n.slot);
+    return out;
+}
+
+TEST_P(SpatialGridTest, TheNearestFewMatchAStableSortOfTheCrowd) {
+    // A dense patch, a sparse ring far off with empty cells between, items on cell borders and
+    // one far outside anything the queries look at.
+    Scatter(300, 8);
+    for (int i = 0; i < 12; ++i) {
+        const float a = static_cast<float>(i) * 0.5236f;
+        const Vec2 p{30 * std::cos(a), 30 * std::sin(a)};
+        const auto key = static_cast<SpatialGrid::Key>(items.size() + 1);
+        items.push_back({p, key, grid.Insert(key, p)});
+    }
+    for (float x : {-5.0f, -2.5f, 0.0f, 2.5f, 5.0f}) {
+        const Vec2 p{x, 7.5f};
+        const auto key = static_cast<SpatialGrid::Key>(items.size() + 1);
+        items.push_back({p, key, grid.Insert(key, p)});
+    }
+    const Vec2 outside{1e9f, -1e9f};
+    items.push_back(
+        {outside, static_cast<SpatialGrid::Key>(items.size() + 1), grid.Insert(items.size() + 1, outside)});
+    for (std::size_t i = 0; i < items.size(); i += 7) {  // removed ones are never found
+        grid.Remove(items[i].slot);
+        items[i].alive = false;
+    }
+    bool (*everyThird)(const Item&) = [](const Item& it) { return it.key % 3 != 0; };
+    bool (*all)(const Item&) = [](const Item&) { return true; };
+    std::uniform_real_distribution<float> u(-40, 40), ur(0, 60);
+    std::vector<SpatialGrid::Nearby> found;
+    for (int q = 0; q < 400; ++q) {
+        const bool onBorder = q % 4 == 0;
+        const Vec2 c = onBorder ? Vec2{2.5f * static_cast<float>(q % 9 - 4), 7.5f} : Vec2{u(rng), u(rng)};
+        const std::size_t count = static_cast<std::size_t>(q % 7);
+        const float maxDistance = q % 5 == 0 ? 1e30f : ur(rng);
+        auto* accept = q % 2 ? everyThird : all;
+        grid.FindNearest(
+            c, count, maxDistance,
+            [&](SpatialGrid::Slot s) -> float {
+                const Item& it = *std::find_if(items.begin(), items.end(),
+                                               [&](const Item& i) { return i.alive && i.slot == s; });
+                return accept(it) ? Vec2::Distance(c, grid.PositionOf(s)) : -1.0f;
+            },
+            found);
+        ASSERT_EQ(SlotsOf(found), PlainNearest(items, c, count, maxDistance, accept))
+            << "query at (" << c.x << ", " << c.y << ") count " << count << " within " << maxDistance;
+        for (std::size_t i = 1; i < found.size(); ++i) ASSERT_LE(found[i - 1].distance, found[i].distance);
+    }
+    // From far outside, the search still walks in to the crowd.
+    grid.FindNearest(
+        {-1e9f, 1e9f}, 1, 1e30f,
+        [&](SpatialGrid::Slot s) {
+            return Vec2::Distance({-1e9f, 1e9f}, grid.PositionOf(s));
+        },
+        found);
+    EXPECT_EQ(found.size(), 1u);
+    // With everything near refused, the one far outside is still found, without walking every
+    // empty cell on the way out to it.
+    const SpatialGrid::Slot farSlot = items.back().slot;
+    const auto farthest = grid.FindNearest({0, 0}, [&](SpatialGrid::Slot s) {
+        return s == farSlot ? Vec2::Distance({0, 0}, grid.PositionOf(s)) : -1.0f;
+    });
+    ASSERT_TRUE(farthest.has_value());
+    EXPECT_EQ(*farthest, farSlot);
+    grid.FindNearest(
+        {0, 0}, 2, 1e30f, [&](SpatialGrid::Slot s) { return s == farSlot ? 1e9f : -1.0f; }, found);
+    EXPECT_EQ(SlotsOf(found), std::vector<SpatialGrid::Slot>{farSlot});
+}
+
+TEST_P(SpatialGridTest, NearestFewBreakTiesByKeyAndAskForNothingSilly) {
+    SpatialGrid tie{2.5f, 1024, GetParam()};
+    // Four items at distance 3 in four different cells, keys not in slot order.
+    const SpatialGrid::Slot k40 = tie.Insert(40, {3, 0});
+    const SpatialGrid::Slot k10 = tie.Insert(10, {0, 3});
+    const SpatialGrid::Slot k30 = tie.Insert(30, {-3, 0});
+    const SpatialGrid::Slot k20 = tie.Insert(20, {0, -3});
+    auto rule = [&](SpatialGrid::Slot s) { return Vec2::Distance({0, 0}, tie.PositionOf(s)); };
+    std::vector<SpatialGrid::Nearby> found;
+    tie.FindNearest({0, 0}, 3, 10, rule, found);
+    EXPECT_EQ(SlotsOf(found), (std::vector<SpatialGrid::Slot>{k10, k20, k30}));
+    tie.FindNearest({0, 0}, 9, 10, rule, found);
+    EXPECT_EQ(SlotsOf(found), (std::vector<SpatialGrid::Slot>{k10, k20, k30, k40})) << "fewer than asked for";
+    tie.FindNearest({0, 0}, 3, 3, rule, found);
+    EXPECT_EQ(found.size(), 3u) << "exactly at the limit counts";
+    tie.FindNearest({0, 0}, 3, 2.99f, rule, found);
+    EXPECT_TRUE(found.empty());
+    for (float bad : {-1.0f, std::nanf("")}) {
+        tie.FindNearest({0, 0}, 3, bad, rule, found);
+        EXPECT_TRUE(found.empty());
+    }
+    tie.FindNearest({std::nanf(""), 0}, 3, 10, rule, found);
+    EXPECT_TRUE(found.empty());
+    tie.FindNearest({0, 0}, 0, 10, rule, found);
+    EXPECT_TRUE(found.empty());
+    grid.FindNearest({0, 0}, 3, 10, rule, found);
+    EXPECT_TRUE(found.empty()) << "an empty grid";
 }
 
 TEST_P(SpatialGridTest, EmptyGridsAndBadQueriesFindNothing) {

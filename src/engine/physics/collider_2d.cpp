@@ -58,6 +58,16 @@ void Collider2D::SetTrigger(bool trigger) {
     Refresh();
 }
 
+void Collider2D::SetFilter(Filter filter) {
+    if (filter == filter_) return;
+    filter_ = filter;
+    if (!fixture_) return;
+    b2Filter data = fixture_->GetFilterData();
+    data.categoryBits = filter.category;
+    data.maskBits = filter.mask;
+    fixture_->SetFilterData(data);  // Box2D re-checks this shape's contacts on the next step
+}
+
 bool Collider2D::OverlapPoint(Vec2 worldPoint) const {
     return fixture_ && fixture_->TestPoint(b2Vec2(worldPoint.x, worldPoint.y));
 }
@@ -124,6 +134,8 @@ void Collider2D::Attach() {
     def.friction = 0.4f;
     def.restitution = 0;
     def.isSensor = isTrigger_;
+    def.filter.categoryBits = filter_.category;
+    def.filter.maskBits = filter_.mask;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
     fixture_ = CreateFixture(*body, frame, def);
     world->Register(*this);

@@ -33,6 +33,19 @@ public:
     bool isTrigger() const { return isTrigger_; }
     void SetTrigger(bool trigger);
 
+    // Contact filter: two colliders make contacts (solid or trigger) only when each one's category
+    // has a bit in the other's mask, and their layers collide (PhysicsWorld::IgnoreLayerCollision).
+    // By default a collider is in category 1 and meets every category. Queries ignore it.
+    // Changing it on a collider in the world ends the contacts it no longer makes at the next step
+    // (with Exit); pairs it newly allows begin within two steps (Box2D finds them after a step).
+    struct Filter {
+        std::uint16_t category = 0x0001;
+        std::uint16_t mask = 0xffff;
+        bool operator==(const Filter&) const = default;
+    };
+    Filter filter() const { return filter_; }
+    void SetFilter(Filter filter);
+
     // The body the shape is on, or nullptr for a collider with its own static body (or none yet).
     Rigidbody2D* attachedRigidbody() const { return rigidbody_; }
     // True while the collider has its shape on a body (that body may still be out of the
@@ -77,6 +90,7 @@ private:
     std::uint32_t serial_ = NextSerial();  // never reused: names the collider in trigger pairs
     Vec2 offset_;
     bool isTrigger_ = false;
+    Filter filter_;
     Vec2 builtScale_{1, 1};  // lossy scale the shape was built with (signed)
     Vec2 syncedPosition_;    // own body only: transform at the last sync
     float syncedRotation_ = 0;

@@ -131,6 +131,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     }
 
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+        const b2Filter& filterA = fa->GetFilterData();
+        const b2Filter& filterB = fb->GetFilterData();
+        if (!(filterA.maskBits & filterB.categoryBits) || !(filterB.maskBits & filterA.categoryBits))
+            return false;
         Collider2D* a = ColliderOf(fa);
         Collider2D* b = ColliderOf(fb);
         if (!a || !b) return true;
@@ -402,7 +406,7 @@ void PhysicsWorld::DispatchTriggers() {
 // ---- queries ----
 
 int PhysicsWorld::OverlapCircleNonAlloc(Vec2 center, float radius, std::vector<Collider2D*>& results,
-                                        std::uint32_t layerMask) const {
+                                        std::uint32_t layerMask, std::uint16_t categoryMask) const {
     results.clear();
     if (!Finite(center) || !std::isfinite(radius) || radius < 0) {
         Log::Error("OverlapCircle: radius {} at ({}, {}) is not valid", radius, center.x, center.y);
@@ -413,6 +417,7 @@ int PhysicsWorld::OverlapCircleNonAlloc(Vec2 center, float radius, std::vector<C
     box.lowerBound = b2Vec2(center.x - radius, center.y - radius);
     box.upperBound = b2Vec2(center.x + radius, center.y + radius);
     QueryAdaptor query([&](b2Fixture& fixture) {
+        if (!(fixture.GetFilterData().categoryBits & categoryMask)) return true;
         Collider2D* collider = ColliderOf(&fixture);
         if (collider && LayerMatches(collider->gameObject().layer, layerMask) &&
             CircleTouches(fixture, c, radius))

@@ -24,6 +24,7 @@
 //     for a contact Box2D drops and makes again. Turning a trigger solid does end it.
 //   - An object whose destroy was asked for takes part until it goes at the end of the frame, so a
 //     shot that destroys itself on its first hit still hits every target it overlaps in that step.
+//   - Pairs that a collider's Filter or IgnoreLayerCollision rules out make no contact and no events.
 //   - Box2D makes contacts only when at least one of the two bodies is dynamic, so two kinematic or
 //     static bodies never report each other. Units moved by their transform use dynamic bodies
 //     with gravity scale 0.
@@ -80,9 +81,11 @@ public:
     std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius,
                                               std::uint32_t layerMask = kAllLayers) const;
     // The same into `results` (cleared first), so a caller that keeps the vector allocates nothing.
-    // Returns the number found.
+    // Colliders whose Filter category has no bit in categoryMask are left out before their shape is
+    // tested. Returns the number found.
     int OverlapCircleNonAlloc(Vec2 center, float radius, std::vector<Collider2D*>& results,
-                              std::uint32_t layerMask = kAllLayers) const;
+                              std::uint32_t layerMask = kAllLayers,
+                              std::uint16_t categoryMask = 0xffff) const;
     // The first collider OverlapCircleAll would list, or nullptr.
     Collider2D* OverlapCircle(Vec2 center, float radius, std::uint32_t layerMask = kAllLayers) const;
     // The first collider whose shape contains the world point, or nullptr.

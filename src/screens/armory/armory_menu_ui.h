@@ -39,6 +39,7 @@ enum class ArmoryTutorialStep {
 struct ArmoryTutorialHooks {
     std::function<void(ArmoryTutorialStep)> showStep;
     std::function<void()> hideAll;
+    std::function<void()> finished;  // the armory part is over ("shouldBuyHero" just cleared)
 };
 
 class ArmoryMenuUI : public UI_Panel {

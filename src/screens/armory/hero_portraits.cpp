@@ -171,6 +171,7 @@ void UI_HeroPortrait_Smal::ClickUpgrade() {
     if (PlayerData::Tutorials::ShouldBuyHero.value()) {
         if (ArmoryMenuUI::tutorial.hideAll) ArmoryMenuUI::tutorial.hideAll();
         PlayerData::Tutorials::ShouldBuyHero.Set(false);
+        if (ArmoryMenuUI::tutorial.finished) ArmoryMenuUI::tutorial.finished();
     }
 }
 

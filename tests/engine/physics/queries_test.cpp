@@ -144,6 +144,28 @@ TEST_F(PhysicsTest, LayerMasksSelectByTheObjectsLayer) {
     }
 }
 
+TEST_F(PhysicsTest, ACategoryMaskLeavesOutCollidersOfOtherCategories) {
+    struct Placed {
+        const char* name;
+        Collider2D::Filter filter;
+    };
+    const Placed placed[] = {{"default", {}}, {"enemy", {0x0002, 0xfffd}}, {"ally", {0x0004, 0xfff9}}};
+    for (const Placed& p : placed) AddCircle(MakeObject(scene(), p.name, {0, 0}), 0.5f).SetFilter(p.filter);
+    struct MaskCase {
+        std::uint16_t categories;
+        NameSet found;
+    };
+    const MaskCase cases[] = {{0xffff, {"default", "enemy", "ally"}},
+                              {0xfffd, {"default", "ally"}},
+                              {0x0002, {"enemy"}},
+                              {0x0008, {}}};
+    std::vector<Collider2D*> results;
+    for (const MaskCase& c : cases) {
+        physics().OverlapCircleNonAlloc({0.2f, 0}, 0.1f, results, PhysicsWorld::kAllLayers, c.categories);
+        EXPECT_EQ(NamesOf(results), c.found) << "categories " << c.categories;
+    }
+}
+
 TEST_F(PhysicsTest, RaycastHitsTheNearestShapeOnItsLayers) {
     GameObject& nearBox = MakeObject(scene(), "near", {3, 0});
     nearBox.layer = 1;

@@ -341,6 +341,66 @@ TEST_F(PhysicsTest, IgnoredLayerPairsMakeNoEvents) {
     EXPECT_TRUE(log.Contains("IgnoreLayerCollision", LogLevel::Error));
 }
 
+// ---- contact filters ----
+
+struct FilterCase {
+    const char* name;
+    Collider2D::Filter unit, shot;
+    bool reported;
+};
+
+class FilterTest : public PhysicsTest, public testing::WithParamInterface<FilterCase> {};
+
+TEST_P(FilterTest, AFilterRulesOutPairsOnEitherSide) {
+    const FilterCase& c = GetParam();
+    GameObject& unit = MakeObject(scene(), "unit", {0, 0});
+    AddBody(unit, BodyType::Dynamic);
+    AddBox(unit, {1, 1}, true).SetFilter(c.unit);
+    auto& unitLog = unit.AddComponent<TriggerLog>();
+    GameObject& shot = MakeObject(scene(), "shot", {0.2f, 0});
+    AddBody(shot, BodyType::Dynamic);
+    AddCircle(shot, 0.2f, true).SetFilter(c.shot);
+
+    Frames(2);
+    EXPECT_EQ(unitLog.enters, c.reported ? Names{"shot"} : Names{});
+    EXPECT_EQ(physics().triggerPairCount(), c.reported ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Filters, FilterTest,
+    testing::Values(FilterCase{"Defaults", {}, {}, true},
+                    FilterCase{"UnitMasksTheShotOut", {0x0002, 0xfffe}, {}, false},
+                    FilterCase{"ShotMasksTheUnitOut", {0x0002, 0xffff}, {0x0001, 0xfffd}, false},
+                    FilterCase{"BothAccept", {0x0002, 0x0001}, {0x0001, 0x0002}, true},
+                    FilterCase{"SameCategoryMaskedOut", {0x0004, 0xfffb}, {0x0004, 0xfffb}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, ChangingAFilterEndsAnOverlapAtTheNextStepOrStartsOneSoonAfter) {
+    GameObject& unit = MakeObject(scene(), "unit", {0, 0});
+    AddBody(unit, BodyType::Dynamic);
+    BoxCollider2D& box = AddBox(unit, {1, 1}, true);
+    auto& unitLog = unit.AddComponent<TriggerLog>();
+    GameObject& shot = MakeObject(scene(), "shot", {0.2f, 0});
+    AddBody(shot, BodyType::Dynamic);
+    AddCircle(shot, 0.2f, true);
+
+    Frames(1);
+    ASSERT_EQ(unitLog.enters, Names{"shot"});
+    box.SetFilter({0x0002, 0xfffe});
+    Frames(1);
+    EXPECT_EQ(unitLog.exits, Names{"shot"}) << "the pair it no longer makes ends with Exit";
+    EXPECT_EQ(physics().triggerPairCount(), 0);
+    box.SetFilter({});
+    Frames(2);
+    EXPECT_EQ(unitLog.enters, (Names{"shot", "shot"})) << "and starts again once allowed";
+    // The filter is kept when the shape is rebuilt.
+    box.SetFilter({0x0002, 0xfffe});
+    box.SetSize({1.2f, 1.2f});
+    Frames(1);
+    EXPECT_EQ(physics().triggerPairCount(), 0);
+    EXPECT_EQ(box.filter(), (Collider2D::Filter{0x0002, 0xfffe}));
+}
+
 TEST_F(PhysicsTest, MovePositionArrivesInOneStepAndLeavesNoVelocity) {
     GameObject& gate = MakeObject(scene(), "gate", {2, 0});
     AddBody(gate, BodyType::Dynamic);
