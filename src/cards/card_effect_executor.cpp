@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cards/card_library.h"
+#include "cards/card_placement.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/core/log.h"
@@ -18,6 +19,7 @@
 #include "run/game_data.h"
 #include "run/game_manager.h"
 #include "run/run_unlocks.h"
+#include "tower/room.h"
 #include "units/character.h"
 #include "units/character_buff.h"
 #include "units/enemy.h"
@@ -34,10 +36,16 @@ const CharacterData* SourceData(const Character& hero) {
     return &*hero.stats.myData;
 }
 
+// A hero a card brings into play comes out of a free room of its home type when the tower has
+// one, and lives there; otherwise it appears near the tower as ever.
 Character* Spawn(const CharacterData& data) {
     CharacterManager* cm = CharacterManager::Instance();
     if (!cm) return nullptr;
-    return dynamic_cast<Character*>(cm->SpawnCharacter(data));
+    Room* home = card_placement::FreeHomeRoom(data.myRoom);
+    auto* hero = dynamic_cast<Character*>(home ? cm->SpawnCharacter(data, card_placement::RoomAnchor(*home))
+                                               : cm->SpawnCharacter(data));
+    if (hero) card_placement::SeatInHomeRoom(*hero);
+    return hero;
 }
 
 float Distance(engine::Vec3 a, engine::Vec3 b) {
@@ -214,7 +222,10 @@ void CardEffectExecutor::DoRevive(const EffectStep& s) {
         });
     CardHelpers::Shuffle(dead);
     const std::size_t n = std::min(dead.size(), static_cast<std::size_t>(s.amount));
-    for (std::size_t i = 0; i < n; ++i) dead[i]->ReviveAtPercent(kRevivePercent);
+    for (std::size_t i = 0; i < n; ++i) {
+        dead[i]->ReviveAtPercent(kRevivePercent);
+        card_placement::SeatInHomeRoom(*dead[i]);
+    }
 }
 
 void CardEffectExecutor::DoMerge(const EffectStep& s) {
@@ -247,6 +258,11 @@ void CardEffectExecutor::DoReroll(const EffectStep&) {
             old.emplace_back(hero);
             if (!hero->IsDead) ++living;
         }
+    // The old team leaves its rooms now, so the new one can move in before the old one falls.
+    for (const auto& h : old)
+        if (auto* room = dynamic_cast<Room*>(h->currentRoom.Get());
+            room && room->myCharacter.Get() == h.Get())
+            room->Vacate();
     for (const auto& h : old) {
         // One real-time call per hero, in that order: the kill lands even under a card offer.
         framework::RoutineHelper::DelayedCall(

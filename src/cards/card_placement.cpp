@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "run/character_manager.h"
 #include "run/game_manager.h"
+#include "tower/chain_manager.h"
 #include "tower/grid_manager.h"
 #include "tower/room.h"
 #include "tower/room_placer.h"
@@ -23,7 +24,10 @@ std::vector<Room*> FreeRooms() {
     const GameManager* gm = GameManager::Existing();
     if (!gm) return out;
     for (const engine::Handle<RoomBase>& handle : gm->CreatedRooms)
-        if (auto* room = dynamic_cast<Room*>(handle.Get()); room && !room->isOccupied) out.push_back(room);
+        if (auto* room = dynamic_cast<Room*>(handle.Get())) {
+            room->VacateIfHeroFell();
+            if (!room->isOccupied) out.push_back(room);
+        }
     return out;
 }
 
@@ -131,7 +135,9 @@ Room* PlaceRoom(const RoomData& data, GridPos cell) {
         engine::Log::Warning("No RoomPlacer in the scene; the room \"{}\" is not built", data.Name);
         return nullptr;
     }
-    return placer->TryPlaceRoom(data, cell);
+    Room* room = placer->TryPlaceRoom(data, cell);
+    if (room) room->TakeWaitingHero();
+    return room;
 }
 
 bool PlaceHero(const CharacterData& data, Room& room) {
@@ -141,32 +147,94 @@ bool PlaceHero(const CharacterData& data, Room& room) {
         engine::Log::Warning("No CharacterManager in the scene; the hero \"{}\" is not placed", data.Name);
         return false;
     }
-    const engine::GameObject* anchor = room.contentPoint ? room.contentPoint.Get() : &room.gameObject();
-    auto* hero = dynamic_cast<Character*>(heroes->SpawnCharacter(data, anchor->transform().position()));
+    auto* hero = dynamic_cast<Character*>(heroes->SpawnCharacter(data, RoomAnchor(room)));
     if (!hero) return false;
-    room.isOccupied = true;
-    room.myCharacter = engine::Handle<Character>(hero);
-    hero->currentRoom = engine::Handle<RoomBase>(&room);
+    room.TakeHero(*hero);
     ClearPreviews();
-    if (GameManager::seams.checkForChains) GameManager::seams.checkForChains();
+    LookForChains(*hero);
     return true;
+}
+
+Room* FreeHomeRoom(RoomType home) {
+    for (Room* room : FreeRooms())
+        if (room->roomType == home) return room;
+    return nullptr;
+}
+
+engine::Vec3 RoomAnchor(const Room& room) {
+    const engine::GameObject* anchor = room.contentPoint ? room.contentPoint.Get() : &room.gameObject();
+    return anchor->transform().position();
+}
+
+bool SeatInHomeRoom(Character& hero) {
+    if (hero.IsDead || !hero.stats.myData) return false;
+    // Still linked to its room (a revive before the room saw the fall): it keeps it.
+    if (auto* own = dynamic_cast<Room*>(hero.currentRoom.Get()); own && own->myCharacter.Get() == &hero) {
+        LookForChains(hero);
+        return true;
+    }
+    hero.currentRoom.Reset();
+    Room* room = FreeHomeRoom(hero.stats.myData->myRoom);
+    if (!room) return false;
+    room->TakeHero(hero);
+    LookForChains(hero);
+    return true;
+}
+
+void LookForChains(const Character& hero) {
+    if (ChainManager* chains = ChainManager::Existing()) chains->CheckChain(hero);
+}
+
+namespace {
+
+// How much a chain-minded player wants a room of `type` on `cell`: a neighbour of the same type
+// first (a chain in the making), then the more rooms of that type the tower has, the better.
+int RoomScore(const GridManager& grid, RoomType type, GridPos cell) {
+    int score = 0;
+    for (const GridPos d : ChainManager::directions)
+        if (const Room* next = grid.GetRoomAt({cell.x + d.x, cell.y + d.y}); next && next->roomType == type)
+            score += 100;
+    if (const GameManager* gm = GameManager::Existing())
+        for (const engine::Handle<RoomBase>& handle : gm->CreatedRooms)
+            if (const auto* room = dynamic_cast<const Room*>(handle.Get()); room && room->roomType == type)
+                ++score;
+    return score;
+}
+
+}  // namespace
+
+int RoomWant(const RoomData& data) {
+    const GridManager* grid = GridManager::Existing();
+    const std::optional<GridPos> cell = BestCellFor(data);
+    if (!grid || !cell) return -1;
+    return RoomScore(*grid, data.roomType, *cell) + (Room::WaitingHeroOf(data.roomType) ? 1000 : 0);
+}
+
+std::optional<GridPos> BestCellFor(const RoomData& data) {
+    const GridManager* grid = GridManager::Existing();
+    if (!grid) return std::nullopt;
+    std::optional<GridPos> best;
+    int bestScore = -1;
+    for (int x = 0; x < grid->width; ++x)
+        for (int y = 0; y < grid->height; ++y)
+            if (grid->IsValidPlacement({x, y}, data.roomType)) {
+                const int score = RoomScore(*grid, data.roomType, {x, y});
+                if (score > bestScore) {
+                    best = GridPos{x, y};
+                    bestScore = score;
+                }
+            }
+    return best;
 }
 
 bool AutoPlace(const Card& card) {
     if (card.IsRoom() && card.roomData) {
-        const std::optional<GridPos> cell = FirstValidCell(*card.roomData);
+        const std::optional<GridPos> cell = BestCellFor(*card.roomData);
         return cell && PlaceRoom(*card.roomData, *cell) != nullptr;
     }
     if (card.IsCharacter() && card.characterData) {
-        const std::vector<Room*> rooms = FreeRooms();
-        if (rooms.empty()) return false;
-        Room* target = rooms.front();
-        for (Room* room : rooms)
-            if (room->roomType == card.characterData->myRoom) {
-                target = room;
-                break;
-            }
-        return PlaceHero(*card.characterData, *target);
+        Room* home = FreeHomeRoom(card.characterData->myRoom);
+        return home && PlaceHero(*card.characterData, *home);
     }
     return false;
 }

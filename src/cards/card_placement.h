@@ -8,7 +8,12 @@
 //     the hero's home room type are lit while the card is held and are preferred by the
 //     auto-player. The hero is spawned at the room (CharacterManager::SpawnCharacter) and linked
 //     both ways (Room::isOccupied, Room::myCharacter, Character::currentRoom), then the chains are
-//     looked for (RunSeams::checkForChains).
+//     looked for (ChainManager::CheckChain).
+//   A hero that a card effect brings into play (spawned, duplicated, revived, re-rolled, merged)
+//     moves into a free room of its home type when the tower has one (SeatInHomeRoom), and the
+//     chains are looked for; otherwise it stays on the ground until a room of its home type is
+//     is free: a room built or left free takes the first such hero in play that has no room
+//     (Room::TakeWaitingHero).
 //
 // Positions: the cards live on the screen canvas; the point under the finger is turned into the
 // world through the main camera, and the cell whose square holds it is the target (occupied
@@ -18,10 +23,12 @@
 
 #include "engine/core/math.h"
 #include "tower/grid_cell.h"
+#include "vocab/shared_types.h"
 
 namespace game {
 
 class Card;
+class Character;
 class Room;
 struct CharacterData;
 struct RoomData;
@@ -48,13 +55,28 @@ std::string MissReason(const Card& card, std::optional<engine::Vec2> world);
 
 // Places the card at the world point; true when it was placed (nothing changes otherwise).
 bool PlaceAt(const Card& card, engine::Vec2 world);
-// Builds the room on the cell; null when refused.
+// Builds the room on the cell (a waiting hero of its type moves in); null when refused.
 Room* PlaceRoom(const RoomData& data, GridPos cell);
 // Spawns the hero into the free room and links them; false (nothing changes) when the room
 // already has a hero or the hero cannot be spawned.
 bool PlaceHero(const CharacterData& data, Room& room);
-// The auto-player's choice: the first valid cell in grid order, or the first free room of the
-// hero's home type, else the first free room. True when placed.
+// The first free room of the type in placement order, or null.
+Room* FreeHomeRoom(RoomType home);
+// Where a hero living in the room stands: its content point.
+engine::Vec3 RoomAnchor(const Room& room);
+// Moves a hero in play into a free room of its home type and looks for chains; false when there
+// is none (it stays where it is). A hero still linked to its room keeps it.
+bool SeatInHomeRoom(Character& hero);
+// Runs the chain detection through the hero's room.
+void LookForChains(const Character& hero);
+// The auto-player's cell for a room, as a player who wants chains picks it: next to a room of the
+// same type when it can, else among more rooms of that type; the first in grid order on ties.
+std::optional<GridPos> BestCellFor(const RoomData& data);
+// How much the auto-player wants to build this room now: a hero waiting for it first, then its
+// BestCellFor score; -1 when it cannot be built anywhere.
+int RoomWant(const RoomData& data);
+// The auto-player's placement: a room on BestCellFor; a hero only into a free room of its home
+// type, which a player who wants chains keeps for such heroes. True when placed.
 bool AutoPlace(const Card& card);
 
 }  // namespace card_placement

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "camera/camera_controller.h"
+#include "cards/card_placement.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -48,6 +49,34 @@ template <class T>
 std::shared_ptr<const T> PickUniform(const std::vector<std::shared_ptr<const T>>& pool) {
     if (pool.empty()) return nullptr;
     return pool[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(pool.size())))];
+}
+
+// A room card's room: the home of a hero in play still waiting for a room, drawn among them
+// (so a home the team shares comes up more), when the pool has it; else one of the pool alike.
+RoomDataPtr RoomForTheTeam(const std::vector<RoomDataPtr>& pool) {
+    std::vector<RoomDataPtr> wanted;
+    if (const GameManager* gm = GameManager::Existing())
+        for (const auto& handle : gm->CreatedCharacters) {
+            const auto* hero = dynamic_cast<const Character*>(handle.Get());
+            if (!hero || hero->IsDead || hero->currentRoom || !hero->stats.myData) continue;
+            for (const RoomDataPtr& room : pool)
+                if (room && room->roomType == hero->stats.myData->myRoom) wanted.push_back(room);
+        }
+    return PickUniform(wanted.empty() ? pool : wanted);
+}
+
+// A hero card's hero: one of the pool whose home room stands free on the tower, drawn per free
+// room, when there is one; else one of the pool alike.
+CharacterDataPtr HeroForTheTower(const std::vector<CharacterDataPtr>& pool) {
+    std::vector<CharacterDataPtr> wanted;
+    if (const GameManager* gm = GameManager::Existing())
+        for (const auto& handle : gm->CreatedRooms) {
+            const auto* room = dynamic_cast<const Room*>(handle.Get());
+            if (!room || room->isOccupied) continue;
+            for (const CharacterDataPtr& hero : pool)
+                if (hero && hero->myRoom == room->roomType) wanted.push_back(hero);
+        }
+    return PickUniform(wanted.empty() ? pool : wanted);
 }
 
 CharacterDataPtr HeroNamed(std::string_view name) {
@@ -136,21 +165,22 @@ void CardSelect::SetupCards(Card::CardType aType) {
     const std::vector<CharacterDataPtr> heroes = GetEquippedCharacterPool();
     engine::Handle<CardSelect> self(this);
     auto done = [self] {
-        if (self) self->CompleteOffer();
+        if (self) self->OnCardPlaced();
     };
     for (const engine::Handle<Card>& handle : CardGameObjects) {
         Card& card = *handle;
         RoomDataPtr room;
         CharacterDataPtr hero;
         if (aType == Card::CardType::Room) {
-            room =
-                TutorialAt(TutorialStepsEnum::PlaceRoom) ? RoomOfType(RoomType::Magic) : PickUniform(rooms);
+            room = TutorialAt(TutorialStepsEnum::PlaceRoom) ? RoomOfType(RoomType::Magic)
+                                                            : RoomForTheTeam(rooms);
         } else if (aType == Card::CardType::Character) {
-            hero = TutorialAt(TutorialStepsEnum::PlaceCharacter) ? HeroNamed("Wizard") : PickUniform(heroes);
+            hero =
+                TutorialAt(TutorialStepsEnum::PlaceCharacter) ? HeroNamed("Wizard") : HeroForTheTower(heroes);
         } else if (engine::Random::Range(0, 100) < 50 && !rooms.empty()) {
-            room = PickUniform(rooms);
+            room = RoomForTheTeam(rooms);
         } else if (!heroes.empty()) {
-            hero = PickUniform(heroes);
+            hero = HeroForTheTower(heroes);
         }
         card.onMissed = [self = engine::Handle<CardSelect>(this)](const std::string& reason) {
             if (self) self->ShowMiss(reason);
@@ -360,23 +390,44 @@ void CardSelect::ClickedPerk(int /*idx*/) {
         if (card) card->gameObject().SetActive(false);
 }
 
+void CardSelect::OnCardPlaced() {
+    if (completed_) return;
+    // The energy shown while the card was held is spent now; the banner asks for the next card.
+    ++missSerial_;
+    if (engine::ui::Text* banner = BannerText()) banner->SetText(kBannerText);
+    const bool allPlaced =
+        std::all_of(CardGameObjects.begin(), CardGameObjects.end(),
+                    [](const engine::Handle<Card>& card) { return !card || card->placed(); });
+    if (allPlaced) CompleteOffer();
+}
+
 void CardSelect::TryAutoPlaceCards() {
     const auto& autoPlayer = GameManager::seams.isAutoPlayer;
     if (!autoPlayer || !autoPlayer() || completed_) return;
-    const GridManager* grid = GridManager::Existing();
-    if (grid && grid->CheckforEmptyRooms()) {
+    // Each pass places one card, as a player who wants chains would: a hero that has a free home
+    // room first, else the room the tower wants most (see card_placement::RoomWant); until none
+    // can go. Heroes are kept out of other types' rooms.
+    engine::Handle<CardSelect> self(this);
+    for (int pass = 0; pass < kSlots && self && !completed_; ++pass) {
+        Card* pick = nullptr;
         for (const engine::Handle<Card>& card : CardGameObjects)
-            if (card && card->IsCharacter()) {
-                if (card->TryAutoPlace()) return;
+            if (card && !card->placed() && card->IsCharacter() && card->characterData &&
+                card_placement::FreeHomeRoom(card->characterData->myRoom)) {
+                pick = card.Get();
                 break;
             }
+        int best = -1;
+        if (!pick)
+            for (const engine::Handle<Card>& card : CardGameObjects)
+                if (card && !card->placed() && card->IsRoom() && card->roomData && card->CanBePlaced())
+                    if (const int want = card_placement::RoomWant(*card->roomData); want > best) {
+                        best = want;
+                        pick = card.Get();
+                    }
+        if (!pick || !pick->TryAutoPlace()) break;
     }
-    for (const engine::Handle<Card>& card : CardGameObjects)
-        if (card && card->IsRoom()) {
-            if (card->TryAutoPlace()) return;
-            break;
-        }
-    engine::Log::Info("Auto-player: no card of the three-card offer could be placed; the offer is skipped");
+    if (!self || completed_) return;
+    engine::Log::Info("Auto-player: the rest of the three-card hand cannot be placed; the hand is ended");
     CompleteOffer();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // CardSelect: the three-card offer (popup CardSelect = 12). It deals three room or hero cards
-// (Card) face down into its slots, flips them and waits for the player to drag one onto the
-// tower (card_placement). The offer completes when a card is placed, when the player presses
-// "SKIP" (always shown once the cards are face up, so no tower state can leave the offer stuck),
-// or when the auto-player could place nothing. Completing zooms the camera back to the battle,
-// restores the time scale and runs the completion callback given to Init.
+// (Card) face down into its slots, flips them and waits for the player to drag them onto the
+// tower (card_placement), one after another. The hand completes when all three are placed, when
+// the player presses "SKIP" (always shown once the cards are face up, so no tower state can leave
+// the offer stuck), or when the auto-player can place no more. Completing zooms the camera back to the
+// battle, restores the time scale and runs the completion callback given to Init.
 //
 // While shown the time scale is 0 (the previous one is restored when hidden) and the enemies'
 // tower target takes no hits; every animation runs in real time. The popup is kept across scene
@@ -66,8 +66,11 @@ public:
     // Clears the stored callback, restores the time scale and hides the cards. idx, the clicked
     // card's place, stays for the buttons that call it: every click ends the offer the same way.
     void ClickedPerk(int idx);
-    // With the auto-player: places a hero card when a room is free, then a room card; completes
-    // the offer either way, so an unattended run never waits here.
+    // A card of the hand was placed: the hand completes once every card is.
+    void OnCardPlaced();
+    // With the auto-player: places the cards one by one, each time a hero that has a free home
+    // room first, else the room the tower wants most, until none can go; then completes the
+    // offer, so an unattended run never waits here.
     void TryAutoPlaceCards();
     // Ends the offer once: zoom back to the battle, time scale restored, the callback run.
     void CompleteOffer();

@@ -26,6 +26,7 @@
 #include "run/unit_stats.h"
 #include "run/wave_manager.h"
 #include "screens/talent_cards_ui.h"
+#include "tower/chain_manager.h"
 #include "ui/canvas_controller.h"
 #include "vocab/unit.h"
 
@@ -52,11 +53,21 @@ constexpr std::array<std::pair<ArenaClass, SpecialUnlock>, 6> kClassSpecials{{
 struct Tally {
     int wins = 0;
     int runs = 0;
+    int withRoom = 0;
+    int withChain = 0;
+    int wonWithChain = 0;
     void Add(bool won) {
         ++runs;
         wins += won ? 1 : 0;
     }
-    double Percent() const { return runs > 0 ? 100.0 * wins / runs : 0.0; }
+    void Add(const TestInfo& run) {
+        Add(run.result);
+        withRoom += run.rooms > 0 ? 1 : 0;
+        withChain += run.chainOfThree ? 1 : 0;
+        wonWithChain += run.chainOfThree && run.result ? 1 : 0;
+    }
+    double Percent() const { return Share(wins); }
+    double Share(int n) const { return runs > 0 ? 100.0 * n / runs : 0.0; }
 };
 
 void OpenPopup(CanvasPopups popup) {
@@ -131,7 +142,7 @@ std::string DevTester::BuildSummary(const std::vector<TestInfo>& runs) {
     for (const TestInfo& run : runs) {
         overall.Add(run.result);
         auto& [levelTally, waves] = levels[run.level];
-        levelTally.Add(run.result);
+        levelTally.Add(run);
         waves[run.wave].Add(run.result);
     }
     std::string text = "===== TEST SUMMARY =====\n";
@@ -142,6 +153,15 @@ std::string DevTester::BuildSummary(const std::vector<TestInfo>& runs) {
         const auto& [levelTally, waves] = tallies;
         text += fmt::format("{}: {}/{} wins ({:.1f}%)\n", level, levelTally.wins, levelTally.runs,
                             levelTally.Percent());
+        const Tally& t = levelTally;
+        const int noChain = t.runs - t.withChain;
+        const auto share = [](int n, int of) { return of > 0 ? 100.0 * n / of : 0.0; };
+        text += fmt::format(
+            "   Built a room: {}/{} ({:.1f}%), a chain of three: {}/{} ({:.1f}%); won with a chain {}/{} "
+            "({:.1f}%), without {}/{} ({:.1f}%)\n",
+            t.withRoom, t.runs, t.Share(t.withRoom), t.withChain, t.runs, t.Share(t.withChain),
+            t.wonWithChain, t.withChain, share(t.wonWithChain, t.withChain), t.wins - t.wonWithChain, noChain,
+            share(t.wins - t.wonWithChain, noChain));
         for (const auto& [wave, t] : waves)
             text += fmt::format("   Wave {}: {}/{} wins ({:.1f}%)\n", wave, t.wins, t.runs, t.Percent());
     }
@@ -187,6 +207,11 @@ void DevTester::PrintTestInfo(bool runStatus) {
     } else {
         engine::Log::Warning("[DevTester] No WaveManager: the run is recorded without level and wave");
     }
+    if (const GameManager* gm = GameManager::Existing())
+        info.rooms = static_cast<int>(gm->CreatedRooms.size());
+    // Bolts are made only for chains of three or more.
+    if (const ChainManager* chains = ChainManager::Existing())
+        info.chainOfThree = !chains->CreatedChains.empty();
     Record(std::move(info));
     SetAutoPlaySpeedAfterDelay();
 }

@@ -13,10 +13,12 @@
 namespace game {
 
 struct TestInfo {
-    std::string level;     // the loaded wave file name
-    int wave = 0;          // WaveManager::currentWaveIndex at the run's end
-    bool result = false;   // true for a win
-    bool stalled = false;  // a loss the auto-play loop ended: the run found no end
+    std::string level;          // the loaded wave file name
+    int wave = 0;               // WaveManager::currentWaveIndex at the run's end
+    bool result = false;        // true for a win
+    int rooms = 0;              // rooms built on the tower in the run
+    bool chainOfThree = false;  // a chain of three or more heroes formed
+    bool stalled = false;       // a loss the auto-play loop ended: the run found no end
     // What the run was played with and what it brought in.
     int coinsEarned = 0;             // balance at the end minus balance at the start
     int coinsSpent = 0;              // spent between the previous run and this one
@@ -50,7 +52,8 @@ public:
     // "===== RUNS =====" and then RunLine for each run.
     static std::string BuildRunLines(const std::vector<TestInfo>& runs);
 
-    // Appends the run that just ended (loaded level, current wave, runStatus) to Runs, writes the
+    // Appends the run that just ended (loaded level, current wave, runStatus, its rooms and whether
+    // a chain of three formed) to Runs, writes the
     // summary as one error-level log entry (so it stands out), and sets the auto-play speed again
     // 0.7 s (scaled) later.
     void PrintTestInfo(bool runStatus);

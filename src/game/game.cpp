@@ -18,6 +18,7 @@
 #include "screens/hud_content.h"
 #include "screens/popup_content.h"
 #include "screens/talent_cards_ui.h"
+#include "tower/chain_content.h"
 #include "tower/room_templates.h"
 #include "tutorial/tutorial_content.h"
 #include "units/enemy_templates.h"
@@ -37,6 +38,7 @@ void RegisterContent(engine::Runtime& runtime) {
     RegisterSummonTemplates(runtime.catalog());
     RegisterMetaContent(runtime);
     RegisterTowerContent(runtime.catalog());
+    RegisterChainContent(runtime.catalog());
     RegisterCameraContent();
     RegisterSwipeOfferContent(runtime);
     RegisterCardSelectContent(runtime);

@@ -75,8 +75,6 @@ struct RunSeams {
     std::function<bool(TutorialStepsEnum step)> tutorialAtStep;
     // Reports the tutorial step as completed. Empty: skipped.
     std::function<void(TutorialStepsEnum step)> tutorialStepCompleted;
-    // Looks for new room chains after a hero moved into a room. Empty: skipped.
-    std::function<void()> checkForChains;
 
     // ---- auto-play tester ----
     // Whether the game plays itself. Empty: false.

@@ -8,13 +8,15 @@
 #include "engine/runtime.h"
 #include "engine/ui/layout_build.h"
 #include "engine/ui/ui.h"
-#include "vocab/draw_order.h"
 #include "run/game_manager.h"
 #include "run/main_scene_parts.h"
 #include "screens/combat_status_bar.h"
 #include "screens/counter_popup.h"
 #include "screens/ingame_ui.h"
+#include "tower/chain_content.h"
+#include "tower/chain_skill_ui.h"
 #include "ui/canvas_controller.h"
+#include "vocab/draw_order.h"
 
 namespace game {
 
@@ -292,6 +294,13 @@ IngameUI& BuildIngameUI(CanvasController& screens) {
     auto& abilities = Rect(root, "SpecialAbilityIcons", {0.5f, 0.5f}, {0.5f, 0.5f},
                            {0, IngameUI::kAbilitiesShownY}, {900, 170});
     hud.SpecialAbilityIcons = &abilities;
+    // The chain skill bar: one button per unlocked chain ability, centred in a row.
+    auto& row = abilities.gameObject().AddComponent<ui::HorizontalLayoutGroup>();
+    row.spacing = 28;
+    row.childAlignment = ui::ChildAlignment::MiddleCenter;
+    auto& skills = abilities.gameObject().AddComponent<ChainSkillUIBar>();
+    skills.skillContainer = &abilities;
+    skills.skillUIPrefab = kChainSkillButtonTemplate;
     hud.CardPlacmentPosition =
         &Rect(root, "CardPlacmentPosition", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80}, {720, 960});
 

@@ -248,6 +248,20 @@ void IngameUI::UpdateExperienceBar(float dt) {
 
 void IngameUI::OpenLevelUpOffer() {
     const RunSeams& seams = GameManager::seams;
+    // Every third level-up deals a hand of rooms and heroes instead, so towers and chains grow
+    // in every run, not only after the one re-roll.
+    if (currentExpLevel % kHandEveryLevelUps == 0 && seams.startThreeCardOffer) {
+        OpenOffer(seams.startThreeCardOffer, CanvasPopups::CardSelect, kCardTypeRandom);
+        return;
+    }
+    // The auto-player spends its re-roll on the first offer it may, as a player building a tower
+    // would, instead of swiping that card.
+    if (!hasReRolled && seams.isAutoPlayer && seams.isAutoPlayer() && seams.startThreeCardOffer) {
+        hasReRolled = true;
+        if (reRollButton) reRollButton->SetInteractable(false);
+        OpenOffer(seams.startThreeCardOffer, CanvasPopups::CardSelect, kCardTypeRandom);
+        return;
+    }
     if (engine::Random::Range(0, 100) < kSingleOfferPercent)
         OpenOffer(seams.startSingleOffer, CanvasPopups::CardSelectSingle, kCardTypeRoom);
     else

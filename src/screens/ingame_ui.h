@@ -2,8 +2,9 @@
 // IngameUI: the run's heads-up display, the panel "Ingame". It shows the tower's health, the run
 // level and its experience bar, the current wave with a progress bar and wave icons, and holds the
 // pause, speed and one-time re-roll buttons. It is also where level-ups become card offers: the
-// experience bar sweeps full once per level-up and each overflow opens one offer (three in four
-// the single-card offer, else the devil offer), one after the other.
+// experience bar sweeps full once per level-up and each overflow opens one offer, one after the
+// other: every third one the three-card hand of rooms and heroes, otherwise three in four the
+// single-card offer, else the devil offer.
 //
 // The panel lives on the screen canvas, which outlives the game scene, so it keeps no pointers
 // into the run: the managers are looked up through Existing() whenever they are needed, and every
@@ -89,8 +90,10 @@ public:
     static constexpr float kAbilitiesShownY = -600, kAbilitiesHiddenY = -1100;
     static constexpr float kSlideDuration = 0.5f;
     static constexpr float kWaveFillDuration = 0.3f;
-    // Share of the single-card offer among level-up offers, in percent.
+    // Share of the single-card offer among the other level-up offers, in percent.
     static constexpr int kSingleOfferPercent = 75;
+    // Every this many level-ups of the run, the offer is the three-card hand of rooms and heroes.
+    static constexpr int kHandEveryLevelUps = 3;
 
     // Rebuilds the wave icons for a level of `waveCount` waves: one icon for each wave with a
     // WaveIcon, centred on the bar where that wave starts. Called by the wave runner on load.

@@ -10,6 +10,7 @@
 #include "run/game_manager.h"
 #include "run/main_scene_parts.h"
 #include "run/wave_manager.h"
+#include "screens/chain_created.h"
 #include "screens/enemy_warning.h"
 #include "screens/fight_boss_popup.h"
 #include "screens/game_over_popup.h"
@@ -18,7 +19,9 @@
 #include "screens/save_notice.h"
 #include "screens/settings_popup.h"
 #include "screens/victory_popup.h"
+#include "tower/chain_manager.h"
 #include "ui/canvas_controller.h"
+#include "vocab/character_data.h"
 
 namespace game {
 
@@ -48,6 +51,7 @@ void BuildPopups(CanvasController& screens) {
     AddSettingsPopup(screens);
     AddVictoryPopUp(screens);
     AddGameOverPopup(screens);
+    AddChainCreatedPopup(screens);
 }
 
 }  // namespace
@@ -63,6 +67,9 @@ void RegisterPopupContent(engine::Runtime& /*runtime*/) {
         FeedbackManager::SetReduceMotion(PlayerData::Settings::ReduceMotion.value());
     });
 
+    ChainManager::onChainCreated = [](const CharacterData& hero, int /*count*/) {
+        ChainCreated::ShowWhenFree(hero.myRoom);
+    };
     GameManager::seams.setEnemyWarningText = [](std::string_view text) {
         if (!CanvasController::Existing()) return;
         if (EnemyWarning* warning = CanvasController::GetPopup<EnemyWarning>()) warning->SetText(text);

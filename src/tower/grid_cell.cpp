@@ -79,6 +79,8 @@ void GridCell::OnPointerClick() {
     gm->CurrentPlacingCard.Reset();
 }
 
-engine::BoxCollider2D* GridCell::clickCollider() const { return GetComponent<engine::BoxCollider2D>(); }
+engine::BoxCollider2D* GridCell::clickCollider() const {
+    return GetComponent<engine::BoxCollider2D>();
+}
 
 }  // namespace game

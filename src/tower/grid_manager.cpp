@@ -66,13 +66,15 @@ void GridManager::GenerateGrid() {
         return;
     }
     if (height <= kFoundation.y || width <= kFoundation.x)
-        engine::Log::Warning("GridManager: a grid of {} x {} cells has no foundation cell (2, 4); nothing "
-                             "can be built on it",
-                             width, height);
+        engine::Log::Warning(
+            "GridManager: a grid of {} x {} cells has no foundation cell (2, 4); nothing "
+            "can be built on it",
+            width, height);
     engine::GameObject* parent = gridParent.Get();
     if (!parent) parent = &gameObject();
 
-    grid.assign(static_cast<std::size_t>(width), std::vector<engine::Handle<GridCell>>(static_cast<std::size_t>(height)));
+    grid.assign(static_cast<std::size_t>(width),
+                std::vector<engine::Handle<GridCell>>(static_cast<std::size_t>(height)));
     bool measured = false;
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
@@ -82,8 +84,8 @@ void GridManager::GenerateGrid() {
                 bool found = false;
                 cellSize_ = TemplateSpriteSize(*object, found);
                 if (!found)
-                    engine::Log::Warning("GridManager: the cell template \"{}\" has no sprite; cells are 1 x 1",
-                                         cellPrefab);
+                    engine::Log::Warning(
+                        "GridManager: the cell template \"{}\" has no sprite; cells are 1 x 1", cellPrefab);
                 measured = true;
             }
             object->name = "Cell_" + std::to_string(x) + "_" + std::to_string(y);
@@ -91,7 +93,8 @@ void GridManager::GenerateGrid() {
                                                  cellSize_.y * static_cast<float>(height - 1 - y), 0};
             GridCell* cell = object->GetComponent<GridCell>();
             if (!cell) {
-                engine::Log::Error("GridManager: the cell template \"{}\" has no GridCell; one is added", cellPrefab);
+                engine::Log::Error("GridManager: the cell template \"{}\" has no GridCell; one is added",
+                                   cellPrefab);
                 cell = &object->AddComponent<GridCell>();
             }
             cell->Init({x, y});
@@ -123,13 +126,16 @@ bool GridManager::IsValidPlacement(GridPos pos, RoomType /*type*/) const {
     if (!cell || cell->isOccupied) return false;
     if (pos == kFoundation) return true;
     if (pos.y > kLastBuildingRow) return false;
-    const GridPos neighbours[] = {{pos.x, pos.y + 1}, {pos.x + 1, pos.y}, {pos.x, pos.y - 1}, {pos.x - 1, pos.y}};
+    const GridPos neighbours[] = {
+        {pos.x, pos.y + 1}, {pos.x + 1, pos.y}, {pos.x, pos.y - 1}, {pos.x - 1, pos.y}};
     int free = 0;
     bool touchesRoom = false;
     for (GridPos n : neighbours) {
         const GridCell* other = GetCellAt(n);
-        if (!other || !other->isOccupied) ++free;
-        else touchesRoom = true;
+        if (!other || !other->isOccupied)
+            ++free;
+        else
+            touchesRoom = true;
     }
     return free >= 3 && touchesRoom;
 }
@@ -139,15 +145,18 @@ void GridManager::ShowValidPlacementCells(bool animate) {
         for (int y = 0; y < height; ++y) {
             GridCell* cell = GetCellAt({x, y});
             if (!cell) continue;
-            if (cell->isOccupied) cell->ClearHighlight();
+            if (cell->isOccupied)
+                cell->ClearHighlight();
             else if (cell->position == kFoundation || IsValidPlacement({x, y}, RoomType::Generic))
                 cell->Highlight(true, animate);
-            else cell->ClearHighlight();
+            else
+                cell->ClearHighlight();
         }
     }
 }
 
-void GridManager::ShowValidPlacementCharacters(const std::vector<const CharacterData*>& someCards, bool isDragging) {
+void GridManager::ShowValidPlacementCharacters(const std::vector<const CharacterData*>& someCards,
+                                               bool isDragging) {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
     for (const auto& handle : gm->CreatedRooms) {
@@ -195,8 +204,10 @@ void GridManager::ExpandRange() {
         tweens.KillTweensOf(range);
         tweens.Scale(*range, rangeTarget_, kRangeGrowDuration).SetEase(engine::Ease::OutBack).SetUpdate(true);
     }
-    if (increaseZoomOut) increaseZoomOut();
-    else engine::Log::Info("The tower widened; no camera controller to zoom out");
+    if (increaseZoomOut)
+        increaseZoomOut();
+    else
+        engine::Log::Info("The tower widened; no camera controller to zoom out");
 }
 
 GridCell* GridManager::GetHighestRoom() const {
@@ -227,7 +238,9 @@ bool GridManager::CheckforEmptyRooms() const {
     return false;
 }
 
-void GridManager::Update() { HandlePointer(); }
+void GridManager::Update() {
+    HandlePointer();
+}
 
 void GridManager::HandlePointer() {
     const GameManager* gm = GameManager::Existing();
@@ -236,7 +249,8 @@ void GridManager::HandlePointer() {
     if (!input.pointerReleasedThisFrame()) return;
     const engine::Vec2 travel = input.pointerPosition() - input.pointerPressPosition();
     if (std::fabs(travel.x) > kTapSlop || std::fabs(travel.y) > kTapSlop) return;
-    if (const engine::ui::EventSystem* events = engine::ui::EventSystem::Current(); events && events->pressStartedOnUI())
+    if (const engine::ui::EventSystem* events = engine::ui::EventSystem::Current();
+        events && events->pressStartedOnUI())
         return;
     const engine::Camera* cam = engine::Camera::Main();
     if (!cam) return;

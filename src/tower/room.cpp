@@ -8,6 +8,8 @@
 #include "engine/render/sprite_renderer.h"
 #include "run/game_data.h"
 #include "run/game_manager.h"
+#include "tower/chain_manager.h"
+#include "units/character.h"
 
 namespace game {
 
@@ -17,8 +19,10 @@ void SetMarkerVisible(engine::SpriteRenderer* marker, bool visible) {
     if (!marker) return;
     engine::GameObject& o = marker->gameObject();
     // A marker on the room's own object can only switch its renderer.
-    if (o.GetComponent<Room>()) marker->SetEnabled(visible);
-    else o.SetActive(visible);
+    if (o.GetComponent<Room>())
+        marker->SetEnabled(visible);
+    else
+        o.SetActive(visible);
 }
 
 }  // namespace
@@ -61,8 +65,10 @@ bool CharacterRoomHighlight::shown() const {
 
 void Room::Init(const RoomData& data) {
     roomType = data.roomType;
-    if (engine::SpriteRenderer* picture = image.Get()) picture->SetSprite(data.roomSprite);
-    else engine::Log::Warning("Room \"{}\" has no picture to show", gameObject().name);
+    if (engine::SpriteRenderer* picture = image.Get())
+        picture->SetSprite(data.roomSprite);
+    else
+        engine::Log::Warning("Room \"{}\" has no picture to show", gameObject().name);
     gameObject().SetActive(true);
 
     const int pictureOrder = GameData::SortingLayerRooms();
@@ -88,8 +94,12 @@ void Room::ShowCharacterHighlight() {
     if (CharacterRoomHighlight* h = CharRoomHighlight.Get()) h->ChangeColors();
 }
 
-void Room::SetCharacterHighlightVisible(bool visible) { SetMarkerVisible(CharacterHighlight.Get(), visible); }
-void Room::SetCharacterUpgradeVisible(bool visible) { SetMarkerVisible(CharacterUpgrade.Get(), visible); }
+void Room::SetCharacterHighlightVisible(bool visible) {
+    SetMarkerVisible(CharacterHighlight.Get(), visible);
+}
+void Room::SetCharacterUpgradeVisible(bool visible) {
+    SetMarkerVisible(CharacterUpgrade.Get(), visible);
+}
 
 bool Room::characterHighlightVisible() const {
     const engine::SpriteRenderer* marker = CharacterHighlight.Get();
@@ -98,6 +108,49 @@ bool Room::characterHighlightVisible() const {
 
 void Room::TakeDamage(float amount) {
     if (GameManager* gm = GameManager::Existing()) gm->TakeDamage(amount);
+}
+
+bool Room::TakeHero(Character& hero) {
+    if (isOccupied) return false;
+    isOccupied = true;
+    myCharacter = engine::Handle<Character>(&hero);
+    hero.currentRoom = engine::Handle<RoomBase>(this);
+    return true;
+}
+
+void Room::Vacate() {
+    Character* hero = myCharacter.Get();
+    isOccupied = false;
+    myCharacter.Reset();
+    if (hero && hero->currentRoom.Get() == this) hero->currentRoom.Reset();
+}
+
+Character* Room::WaitingHeroOf(RoomType home) {
+    const GameManager* gm = GameManager::Existing();
+    if (!gm) return nullptr;
+    for (const engine::Handle<CharacterBase>& handle : gm->CreatedCharacters) {
+        auto* hero = dynamic_cast<Character*>(handle.Get());
+        if (hero && !hero->IsDead && !hero->currentRoom && hero->stats.myData &&
+            hero->stats.myData->myRoom == home)
+            return hero;
+    }
+    return nullptr;
+}
+
+bool Room::TakeWaitingHero() {
+    Character* hero = isOccupied ? nullptr : WaitingHeroOf(roomType);
+    if (!hero) return false;
+    TakeHero(*hero);
+    if (ChainManager* chains = ChainManager::Existing()) chains->CheckChain(*hero);
+    return true;
+}
+
+void Room::VacateIfHeroFell() {
+    if (!isOccupied) return;
+    const Character* hero = myCharacter.Get();
+    if (hero && !hero->IsDead) return;
+    Vacate();
+    TakeWaitingHero();
 }
 
 void Room::OnEnable() {

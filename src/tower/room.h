@@ -2,7 +2,9 @@
 // Room: one room built on the tower grid (made by RoomPlacer::TryPlaceRoom from the room type's
 // template, as a child of its cell). Enemies can attack it (IEnemyTarget), but the damage goes to
 // GameManager::TakeDamage, which ignores it: rooms are never destroyed. isOccupied and myCharacter
-// link the room to the hero living in it; the chain detector reads them.
+// link the room to the hero living in it; the chain detector reads them. A hero that falls leaves
+// its room free, so another hero of its type can move in: one waiting without a room, or a later
+// one (a card, a revive, a re-rolled team).
 //
 // CharacterRoomHighlight: the decoration below a room that lights up in the room type's colour
 // when a dragged hero card belongs to the room. Its first child holds the particles and is hidden
@@ -81,6 +83,21 @@ public:
     void SetCharacterHighlightVisible(bool visible);
     void SetCharacterUpgradeVisible(bool visible);
     bool characterHighlightVisible() const;
+
+    // Links the hero and the room both ways (isOccupied, myCharacter, the hero's currentRoom).
+    // False, changing nothing, when the room already has a living hero.
+    bool TakeHero(Character& hero);
+    // Frees the room: no hero, and the hero's currentRoom cleared when it names this room.
+    void Vacate();
+    // A free room takes the first living hero in play of its type that has no room, and the
+    // chains are looked for through it. False when the room is taken or nobody waits.
+    bool TakeWaitingHero();
+    // That hero, or null.
+    static Character* WaitingHeroOf(RoomType home);
+    // A hero that fell leaves its room free for the next one (a waiting hero moves in at once):
+    // checked each frame, and by whoever looks for a free room within the frame of a fall.
+    void VacateIfHeroFell();
+    void Update() override { VacateIfHeroFell(); }
 
     // ---- IEnemyTarget ----
     bool isDead() const override { return dead_; }

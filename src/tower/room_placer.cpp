@@ -30,8 +30,10 @@ void AnimateArrival(Room& room, const std::string& particles) {
     }
 
     engine::TweenHandle seq = tweens.Sequence();
-    seq.Append(tweens.Scale(object, engine::Vec3{1.2f, 1.2f, 1}, RoomPlacer::kGrowDuration).SetEase(engine::Ease::OutBack))
-        .Append(tweens.Scale(object, engine::Vec3{1, 1, 1}, RoomPlacer::kSettleDuration).SetEase(engine::Ease::OutQuad))
+    seq.Append(tweens.Scale(object, engine::Vec3{1.2f, 1.2f, 1}, RoomPlacer::kGrowDuration)
+                   .SetEase(engine::Ease::OutBack))
+        .Append(tweens.Scale(object, engine::Vec3{1, 1, 1}, RoomPlacer::kSettleDuration)
+                    .SetEase(engine::Ease::OutQuad))
         .SetTarget(&object)
         .SetUpdate(true);
 
@@ -54,7 +56,8 @@ Room* RoomPlacer::TryPlaceRoom(const RoomData& data, GridPos gridPosition) {
     engine::Scene& s = scene();
     // Checked before any energy is spent, so a broken room costs nothing.
     if (!s.catalog().FindTemplate(data.roomPrefab)) {
-        engine::Log::Error("RoomPlacer: no room template \"{}\" for the room \"{}\"", data.roomPrefab, data.Name);
+        engine::Log::Error("RoomPlacer: no room template \"{}\" for the room \"{}\"", data.roomPrefab,
+                           data.Name);
         return nullptr;
     }
     GameManager* gm = GameManager::Instance();
@@ -64,10 +67,12 @@ Room* RoomPlacer::TryPlaceRoom(const RoomData& data, GridPos gridPosition) {
     if (collider) collider->SetEnabled(false);
 
     engine::GameObject& cellObject = cell->gameObject();
-    engine::GameObject* object = s.Instantiate(data.roomPrefab, cellObject.transform().position(), &cellObject);
+    engine::GameObject* object =
+        s.Instantiate(data.roomPrefab, cellObject.transform().position(), &cellObject);
     Room* room = object ? object->GetComponent<Room>() : nullptr;
     if (!room) {
-        engine::Log::Error("RoomPlacer: the room template \"{}\" has no Room; nothing is built", data.roomPrefab);
+        engine::Log::Error("RoomPlacer: the room template \"{}\" has no Room; nothing is built",
+                           data.roomPrefab);
         if (object) s.Destroy(*object);
         gm->GainEnergy(data.energyCost);
         if (collider) collider->SetEnabled(true);

@@ -41,8 +41,8 @@ constexpr std::string_view kEffects = "Effects/Tower";  // the rooms' particle p
 constexpr Color kValidGreen{0.35f, 1.0f, 0.45f, 1};
 constexpr Color kHeroGold{1.0f, 0.84f, 0.3f, 1};
 
-SpriteRenderer& Sprite(GameObject& parent, const char* name, const char* sprite, float size, Color color, int order,
-                       Vec3 at = {}) {
+SpriteRenderer& Sprite(GameObject& parent, const char* name, const char* sprite, float size, Color color,
+                       int order, Vec3 at = {}) {
     GameObject& o = parent.scene().CreateObject(name, &parent);
     o.transform().localPosition = at;
     auto& r = o.AddComponent<SpriteRenderer>(sprite, Vec2{size, size});
@@ -61,7 +61,9 @@ void Breathe(GameObject& o, float to, float seconds) {
         .SetUpdate(true);
 }
 
-Color Darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+Color Darker(Color c, float f) {
+    return {c.r * f, c.g * f, c.b * f, c.a};
+}
 
 // The rising motes of a room lit for a hero card; their colour is the room type's (SwitchColor).
 engine::ParticleSystem& BuildHighlightParticles(GameObject& parent) {
@@ -74,12 +76,18 @@ engine::ParticleSystem& BuildHighlightParticles(GameObject& parent) {
 
 Color RoomTypeColor(RoomType type) {
     switch (type) {
-        case RoomType::Magic: return {0.66f, 0.42f, 1.0f, 1};
-        case RoomType::Arena: return {1.0f, 0.62f, 0.2f, 1};
-        case RoomType::TechCore: return {0.3f, 0.86f, 1.0f, 1};
-        case RoomType::Blood: return {0.96f, 0.22f, 0.28f, 1};
-        case RoomType::Bunker: return {0.56f, 0.82f, 0.34f, 1};
-        case RoomType::Generic: break;
+        case RoomType::Magic:
+            return {0.66f, 0.42f, 1.0f, 1};
+        case RoomType::Arena:
+            return {1.0f, 0.62f, 0.2f, 1};
+        case RoomType::TechCore:
+            return {0.3f, 0.86f, 1.0f, 1};
+        case RoomType::Blood:
+            return {0.96f, 0.22f, 0.28f, 1};
+        case RoomType::Bunker:
+            return {0.56f, 0.82f, 0.34f, 1};
+        case RoomType::Generic:
+            break;
     }
     return {0.95f, 0.86f, 0.66f, 1};
 }
@@ -93,11 +101,13 @@ void BuildGridCell(GameObject& root) {
     auto& cell = root.AddComponent<GridCell>();
 
     // The "valid" highlight: a green outline over a soft green fill that breathes.
-    SpriteRenderer& outline = Sprite(root, "Highlight", "tower_outline", kCellSize * 0.94f, kValidGreen, kCellOutlineOrder);
-    SpriteRenderer& fill =
-        Sprite(outline.gameObject(), "Fill", "tower_block", kCellSize * 0.8f, kValidGreen.WithAlpha(0.3f), kCellFillOrder);
+    SpriteRenderer& outline =
+        Sprite(root, "Highlight", "tower_outline", kCellSize * 0.94f, kValidGreen, kCellOutlineOrder);
+    SpriteRenderer& fill = Sprite(outline.gameObject(), "Fill", "tower_block", kCellSize * 0.8f,
+                                  kValidGreen.WithAlpha(0.3f), kCellFillOrder);
     Breathe(fill.gameObject(), 0.86f, 0.55f);
-    auto& glow = outline.gameObject().scene().CreateObject("Glow", &outline.gameObject()).AddComponent<GlowSpot>();
+    auto& glow =
+        outline.gameObject().scene().CreateObject("Glow", &outline.gameObject()).AddComponent<GlowSpot>();
     glow.size = {kCellSize * 1.5f, kCellSize * 1.5f};
     glow.color = kValidGreen.WithAlpha(0.35f);
     glow.sortingOrder = kCellFillOrder - 1;
@@ -114,11 +124,13 @@ void BuildRoom(GameObject& root, RoomType type) {
     Sprite(root, "Block", "tower_block", kCellSize * 0.98f, {0.27f, 0.25f, 0.3f, 1}, kRoomBlockOrder);
     Sprite(root, "Stones", "tower_stones", kCellSize * 0.98f, {0.78f, 0.74f, 0.68f, 1}, kRoomStonesOrder);
     Sprite(root, "Window", "tower_block", kCellSize * 0.7f, Darker(tint, 0.45f), kRoomWindowOrder);
-    SpriteRenderer& picture = Sprite(root, "Picture", "", kCellSize * 0.62f, Color::White(), kRoomWindowOrder + 1);
+    SpriteRenderer& picture =
+        Sprite(root, "Picture", "", kCellSize * 0.62f, Color::White(), kRoomWindowOrder + 1);
     room.image = &picture;
 
     // The marker of a room that can take a hero: a soft golden glow around a golden outline.
-    SpriteRenderer& highlight = Sprite(root, "CharacterHighlight", "tower_outline", kCellSize * 1.04f, kHeroGold, 0);
+    SpriteRenderer& highlight =
+        Sprite(root, "CharacterHighlight", "tower_outline", kCellSize * 1.04f, kHeroGold, 0);
     auto& halo = scene.CreateObject("Glow", &highlight.gameObject()).AddComponent<GlowSpot>();
     halo.size = {kCellSize * 1.7f, kCellSize * 1.7f};
     halo.color = kHeroGold.WithAlpha(0.45f);
@@ -139,7 +151,8 @@ void BuildRoom(GameObject& root, RoomType type) {
     GameObject& below = scene.CreateObject("CharacterRoomHighlight", &root);
     below.transform().localPosition = {0, -kCellSize * 0.42f, 0};
     auto& decoration = below.AddComponent<CharacterRoomHighlight>();
-    for (int i = 0; i < 5; ++i) decoration.roomColors[static_cast<std::size_t>(i)] = RoomTypeColor(static_cast<RoomType>(i));
+    for (int i = 0; i < 5; ++i)
+        decoration.roomColors[static_cast<std::size_t>(i)] = RoomTypeColor(static_cast<RoomType>(i));
     decoration.roomParent = &room;
     decoration.highlightPS.emplace_back(&BuildHighlightParticles(below));
 }
@@ -191,8 +204,10 @@ void RegisterTowerContent(engine::Catalog& catalog) {
             engine::Scene& scene = engine::Runtime::Current().scene();
             GridManager* grid = GridManager::Existing();
             if (!grid && scene.FindObjectOfType<GridManager>()) grid = GridManager::Instance();
-            if (grid) grid->GenerateGrid();
-            else engine::Log::Warning("No tower grid in the scene: the run has no rooms");
+            if (grid)
+                grid->GenerateGrid();
+            else
+                engine::Log::Warning("No tower grid in the scene: the run has no rooms");
         };
 }
 

@@ -52,13 +52,14 @@ TEST_F(CardPlacementTest, TheDealSparklesOnceThenTurnsEachCardFaceUpInSlotOrder)
     EXPECT_TRUE(Popup()->skipButton->gameObject().activeSelf());
 }
 
-TEST_F(CardPlacementTest, ARoomCardDroppedOnAValidCellIsBuiltThereAndEndsTheOffer) {
+TEST_F(CardPlacementTest, ARoomCardDroppedOnAValidCellIsBuiltThereAndTheHandEndsWithItsLastCard) {
     gm().SetSpeed(2);
     Deal(kCardTypeRoom);
     EXPECT_EQ(rt().time().timeScale(), 0);
     EXPECT_TRUE(gm().isPaused);
-    Card* card = FirstCard(true);
-    ASSERT_NE(card, nullptr);
+    const std::vector<Card*> cards = Cards();
+    ASSERT_EQ(cards.size(), 3u);
+    Card* card = cards[0];
     const RoomDataPtr data = card->roomData;
     const int energy = gm().CurrentEnergy;
 
@@ -73,15 +74,43 @@ TEST_F(CardPlacementTest, ARoomCardDroppedOnAValidCellIsBuiltThereAndEndsTheOffe
     EXPECT_EQ(room->roomType, data->roomType);
     EXPECT_EQ(gm().CurrentEnergy, energy - data->energyCost);
     EXPECT_EQ(rt().haptics().lastPlayed(), engine::HapticPreset::MediumImpact);
-    EXPECT_EQ(completions, 1);
     EXPECT_FALSE(gm().CurrentPlacingCard);
+    EXPECT_TRUE(LitCells().empty());
+    // The hand stays for its other two cards.
+    EXPECT_EQ(completions, 0);
+    EXPECT_TRUE(gm().isPaused);
+    EXPECT_EQ(rt().time().timeScale(), 0);
+    EXPECT_TRUE(PopupShown());
+
+    DragTo(*cards[1], ScreenOfCell(2, 3));
+    EXPECT_EQ(completions, 0);
+    DragTo(*cards[2], ScreenOfCell(2, 2));
+    EXPECT_NE(grid().GetRoomAt({2, 3}), nullptr);
+    EXPECT_NE(grid().GetRoomAt({2, 2}), nullptr);
+    EXPECT_EQ(completions, 1);
     EXPECT_FALSE(gm().isPaused);
     EXPECT_FALSE(CameraController::Existing()->IsZoomedIn);
     EXPECT_EQ(rt().time().timeScale(), 2);
     StepSeconds(1);
     EXPECT_FALSE(PopupShown());
     EXPECT_EQ(completions, 1);
-    EXPECT_TRUE(LitCells().empty());
+}
+
+TEST_F(CardPlacementTest, SkipEndsAHandWithCardsLeft) {
+    Deal(kCardTypeRoom);
+    DragTo(*Cards()[0], ScreenOfCell(2, 4));
+    ASSERT_NE(grid().GetRoomAt({2, 4}), nullptr);
+    EXPECT_EQ(completions, 0);
+    engine::ui::Button* skip = Popup()->skipButton.Get();
+    ASSERT_TRUE(skip && skip->gameObject().activeInHierarchy());
+    const Vec2 at = ToScreen(skip->GetComponent<engine::ui::RectTransform>()->GetWorldRect().center());
+    rt().input().InjectPointer(engine::PointerAction::Down, at);
+    Step();
+    rt().input().InjectPointer(engine::PointerAction::Up, at);
+    Step();
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(gm().isPaused);
+    EXPECT_EQ(gm().CreatedRooms.size(), 1u);
 }
 
 // A miss puts the card back in its slot in its dealt pose and says why on the banner for a while.
@@ -142,8 +171,6 @@ TEST_F(CardPlacementTest, ARoomCardThatCannotBeBuiltGoesBackToItsSlotAndTheBanne
 }
 
 TEST_F(CardPlacementTest, AHeroCardMovesItsHeroIntoTheFreeRoomItIsDroppedOn) {
-    int chainChecks = 0;
-    GameManager::seams.checkForChains = [&] { ++chainChecks; };
     Equip({"Wizard"});
     Room* bunker = BuildRoom(RoomType::Bunker, 2, 4);
     Room* magic = BuildRoom(RoomType::Magic, 2, 3);
@@ -169,8 +196,7 @@ TEST_F(CardPlacementTest, AHeroCardMovesItsHeroIntoTheFreeRoomItIsDroppedOn) {
     EXPECT_EQ(hero->currentRoom.Get(), bunker);
     EXPECT_EQ(hero->stats.myData->Name, "Wizard");
     EXPECT_FALSE(magic->isOccupied);
-    EXPECT_EQ(chainChecks, 1);
-    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(completions, 0);  // two cards of the hand are left
     EXPECT_FALSE(bunker->characterHighlightVisible());
     EXPECT_FALSE(magic->CharRoomHighlight->shown());
 }
@@ -265,25 +291,42 @@ TEST_F(CardPlacementTest, WithNothingPlaceableTheSkipButtonStillEndsTheOffer) {
     EXPECT_EQ(rt().time().timeScale(), 1);
 }
 
-TEST_F(CardPlacementTest, TheAutoPlayerPlacesAHeroInItsHomeRoomAndNeverWaits) {
+TEST_F(CardPlacementTest, TheAutoPlayerPutsHeroesOnlyIntoTheirHomeRoomsAndNeverWaits) {
     GameManager::seams.isAutoPlayer = [] { return true; };
     Equip({"Wizard"});
     Room* bunker = BuildRoom(RoomType::Bunker, 2, 4);
     Room* magic = BuildRoom(RoomType::Magic, 2, 3);
     Deal(kCardTypeCharacter);
-    EXPECT_TRUE(magic->isOccupied);
+    // Three Wizards: the first into the Magic room; the Bunker room is kept for a Bunker hero, so
+    // the other two have nowhere to go and the hand ends by itself.
+    ASSERT_TRUE(magic->isOccupied);
+    EXPECT_EQ(magic->myCharacter->stats.myData->Name, "Wizard");
     EXPECT_FALSE(bunker->isOccupied);
     EXPECT_EQ(completions, 1);
 
-    // Every room taken and no energy: the offer ends by itself.
-    ASSERT_TRUE(card_placement::PlaceHero(*Popup()->GetEquippedCharacterPool().at(0), *bunker));
+    // Nothing placeable at all (no free home room, no energy): the offer still ends by itself.
     gm().CurrentEnergy = 0;
     StepSeconds(1);
     CanvasController::Open(CanvasController::Popups::CardSelect);
-    GameManager::seams.startThreeCardOffer(kCardTypeRandom, [this] { ++completions; });
+    GameManager::seams.startThreeCardOffer(kCardTypeCharacter, [this] { ++completions; });
     StepSeconds(kDealSeconds);
     EXPECT_EQ(completions, 2);
-    EXPECT_TRUE(log.Contains("no card of the three-card offer could be placed"));
+}
+
+TEST_F(CardPlacementTest, TheAutoPlayerBuildsARoomBesideARoomOfItsType) {
+    BuildRoom(RoomType::Arena, 2, 4);
+    BuildRoom(RoomType::Magic, 2, 3);
+    BuildRoom(RoomType::Arena, 2, 2);
+    // Valid now: (1, 3) and (3, 3) beside the Magic room; (1, 2), (3, 2) and (2, 1) beside the
+    // upper Arena room.
+    const auto cell = [&](RoomType type) {
+        const std::optional<GridPos> at = card_placement::BestCellFor(*RoomOf(type));
+        return at ? std::pair<int, int>{at->x, at->y} : std::pair<int, int>{-1, -1};
+    };
+    EXPECT_EQ(cell(RoomType::Magic), (std::pair<int, int>{1, 3}));
+    EXPECT_EQ(cell(RoomType::Arena), (std::pair<int, int>{1, 2}));
+    // A type with no room yet takes the first valid cell.
+    EXPECT_EQ(cell(RoomType::Blood), (std::pair<int, int>{1, 2}));
 }
 
 TEST_F(CardPlacementTest, WhileShownTheTowerTargetTakesNoHitsAndAClosedOfferGivesTheBattleBack) {

@@ -7,9 +7,11 @@
 #include "cards/card_select_single.h"
 #include "engine/prefs/preferences.h"
 #include "run/enemy_manager.h"
+#include "run/game_data.h"
 #include "run/run_fixture.h"
 #include "tower/grid_manager.h"
 #include "tower/room.h"
+#include "tower/room_placer.h"
 #include "units/character.h"
 #include "units/enemy.h"
 
@@ -59,7 +61,8 @@ TEST_F(CardSelectRunTest, ARunStartedByHandSwipesItsCardsPlacesARoomAndAHeroAndF
         ASSERT_TRUE(StepUntil([&] { return opened == i + 1; }, 2)) << i;
         StepSeconds(0.8);  // the intro flip
         const engine::Vec2 from = ToScreen(single->_card->content()->GetWorldRect().center());
-        Drag(rt(), [this](int n) { Step(n); }, from, from + engine::Vec2{i % 2 ? 400.0f : -400.0f, 0});
+        Drag(
+            rt(), [this](int n) { Step(n); }, from, from + engine::Vec2{i % 2 ? 400.0f : -400.0f, 0});
     }
     ASSERT_TRUE(StepUntil([&] { return !single->gameObject().activeSelf(); }, 2));
     StepSeconds(1);
@@ -75,17 +78,28 @@ TEST_F(CardSelectRunTest, ARunStartedByHandSwipesItsCardsPlacesARoomAndAHeroAndF
     ASSERT_NE(roomCard, nullptr);
     const RoomType type = roomCard->roomData->roomType;
     DragTo(*roomCard, ScreenOfCell(2, 4));
+    EXPECT_EQ(completions, 0);  // the rest of the hand stays until SKIP
+    Popup()->CompleteOffer();
     ASSERT_EQ(completions, 1);
     Room* room = GridManager::Existing()->GetRoomAt({2, 4});
     ASSERT_NE(room, nullptr);
     EXPECT_EQ(room->roomType, type);
+    // A hero of the swipes whose home it is moved in, if one was waiting.
+    if (room->isOccupied) {
+        EXPECT_EQ(room->myCharacter->stats.myData->myRoom, type);
+    }
     StepSeconds(1);
+    // A room no hero calls home, for the hero card.
+    room =
+        RoomPlacer::Existing()->TryPlaceRoom(*GameData::Existing()->GetRoomData(RoomType::Generic), {2, 3});
+    ASSERT_NE(room, nullptr);
 
     OpenOffer(kCardTypeCharacter, &completions);
     StepSeconds(kDealSeconds);
     Card* heroCard = FirstCard(false);
     ASSERT_NE(heroCard, nullptr);
-    DragTo(*heroCard, ScreenOfCell(2, 4));
+    DragTo(*heroCard, ScreenOfCell(2, 3));
+    Popup()->CompleteOffer();
     ASSERT_EQ(completions, 2);
     ASSERT_TRUE(room->isOccupied);
     Character* hero = room->myCharacter.Get();

@@ -93,6 +93,8 @@ TEST_F(DevTesterTest, ThreeRunsOfOneLevelAcrossReloadsGiveTheSummaryAsOneErrorEn
         "Overall Winrate: 2/3 (66.7%)\n"
         "\n"
         "level2_waves.json: 2/3 wins (66.7%)\n"
+        "   Built a room: 0/3 (0.0%), a chain of three: 0/3 (0.0%); won with a chain 0/0 (0.0%), without 2/3 "
+        "(66.7%)\n"
         "   Wave 3: 0/1 wins (0.0%)\n"
         "   Wave 5: 2/2 wins (100.0%)";
     std::vector<std::string> summaries;
@@ -106,17 +108,19 @@ TEST_F(DevTesterTest, ThreeRunsOfOneLevelAcrossReloadsGiveTheSummaryAsOneErrorEn
 }
 
 TEST(DevTesterSummary, LevelsAndWavesAreListedInAscendingOrder) {
-    auto run = [](const char* level, int wave, bool won) {
+    auto run = [](const char* level, int wave, bool won, int rooms = 0, bool chain = false) {
         TestInfo info;
         info.level = level;
         info.wave = wave;
         info.result = won;
+        info.rooms = rooms;
+        info.chainOfThree = chain;
         return info;
     };
     const std::vector<TestInfo> runs = {
-        run("level2_waves.json", 4, true),   run("level10_waves.json", 7, false),
-        run("level2_waves.json", 1, false),  run("level2_waves.json", 4, false),
-        run("level10_waves.json", 12, true), run("level10_waves.json", 7, false),
+        run("level2_waves.json", 4, true, 3, true), run("level10_waves.json", 7, false, 1),
+        run("level2_waves.json", 1, false),         run("level2_waves.json", 4, false),
+        run("level10_waves.json", 12, true),        run("level10_waves.json", 7, false),
     };
     EXPECT_EQ(DevTester::BuildSummary(runs),
               "===== TEST SUMMARY =====\n"
@@ -124,9 +128,15 @@ TEST(DevTesterSummary, LevelsAndWavesAreListedInAscendingOrder) {
               "Overall Winrate: 2/6 (33.3%)\n"
               "\n"
               "level10_waves.json: 1/3 wins (33.3%)\n"
+              "   Built a room: 1/3 (33.3%), a chain of three: 0/3 (0.0%); won with a chain 0/0 (0.0%), "
+              "without 1/3 "
+              "(33.3%)\n"
               "   Wave 7: 0/2 wins (0.0%)\n"
               "   Wave 12: 1/1 wins (100.0%)\n"
               "level2_waves.json: 1/3 wins (33.3%)\n"
+              "   Built a room: 1/3 (33.3%), a chain of three: 1/3 (33.3%); won with a chain 1/1 (100.0%), "
+              "without 0/2 "
+              "(0.0%)\n"
               "   Wave 1: 0/1 wins (0.0%)\n"
               "   Wave 4: 1/2 wins (50.0%)");
 }

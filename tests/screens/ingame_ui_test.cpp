@@ -47,16 +47,39 @@ TEST_F(IngameUITest, TwoLevelUpsInOneFramePlayTwoSweepsEachOpeningOneOffer) {
     EXPECT_EQ(calls.back(), "close:" + firstPopup);
 }
 
-TEST_F(IngameUITest, LevelUpOffersAreThreeInFourSingleAndTheRestDevil) {
+TEST_F(IngameUITest, EveryThirdLevelUpDealsTheHandAndTheOthersAreThreeInFourSingle) {
     PlayerXPSystem& xp = Experience();
     ShowHud();
-    for (int i = 0; i < 80; ++i) {
+    for (int i = 0; i < 81; ++i) {
         xp.GainXP(xp.xpToNextLevel);
         StepSeconds(0.4);
     }
-    ASSERT_EQ(Offers(), 80);
-    EXPECT_GT(Count("offer:single"), 45);
-    EXPECT_GT(Count("offer:devil"), 8);
+    ASSERT_EQ(Offers(), 81);
+    std::vector<std::string> offers;
+    for (const std::string& call : calls)
+        if (call.rfind("offer:", 0) == 0) offers.push_back(call);
+    for (std::size_t i = 0; i < offers.size(); ++i)
+        EXPECT_EQ(offers[i] == "offer:three", (i + 1) % 3 == 0) << "level-up " << i + 1 << ": " << offers[i];
+    EXPECT_EQ(Count("open:CardSelect"), 27);
+    // The hand is dealt rooms and heroes alike.
+    for (std::size_t i = 2; i < offerTypes.size(); i += 3) EXPECT_EQ(offerTypes[i], kCardTypeRandom);
+    EXPECT_GT(Count("offer:single"), 30);
+    EXPECT_GT(Count("offer:devil"), 5);
+}
+
+TEST_F(IngameUITest, TheAutoPlayerSpendsItsReRollOnItsFirstLevelUp) {
+    GameManager::seams.isAutoPlayer = [] { return true; };
+    PlayerXPSystem& xp = Experience();
+    ShowHud();
+    for (int i = 0; i < 4; ++i) {
+        xp.GainXP(xp.xpToNextLevel);
+        StepSeconds(0.4);
+    }
+    ASSERT_EQ(Offers(), 4);
+    // Level-ups 1 and 3 deal the hand (the re-roll, then the third level-up); 2 and 4 are swipes.
+    EXPECT_EQ(Count("offer:three"), 2);
+    EXPECT_TRUE(hud().hasReRolled);
+    EXPECT_FALSE(hud().reRollButton->interactable());
 }
 
 TEST_F(IngameUITest, AtDoubleSpeedTheBarSweepsTwiceAsFastInRealTime) {

@@ -120,14 +120,16 @@ TEST_F(GridTest, BuildingRuleAcceptsExactlyTheCellsTouchingOneRoom) {
         {"foundation and one above", {{2, 4}, {2, 3}}, {{2, 2}, {1, 3}, {3, 3}}},
         {"an arm to the left", {{2, 4}, {2, 3}, {1, 3}}, {{2, 2}, {1, 2}, {0, 3}, {3, 3}}},
         {"a corner closes (2,2)", {{2, 4}, {2, 3}, {1, 3}, {1, 2}}, {{0, 3}, {0, 2}, {1, 1}, {3, 3}}},
-        {"a column to the top", {{2, 4}, {2, 3}, {2, 2}, {2, 1}, {2, 0}},
+        {"a column to the top",
+         {{2, 4}, {2, 3}, {2, 2}, {2, 1}, {2, 0}},
          {{1, 3}, {3, 3}, {1, 2}, {3, 2}, {1, 1}, {3, 1}, {1, 0}, {3, 0}}},
     };
     for (const RuleCase& c : cases) {
         SCOPED_TRACE(c.name);
         grid().GenerateGrid();
         Step();
-        for (auto [x, y] : c.built) ASSERT_NE(placer().TryPlaceRoom(Data(), {x, y}), nullptr) << x << "," << y;
+        for (auto [x, y] : c.built)
+            ASSERT_NE(placer().TryPlaceRoom(Data(), {x, y}), nullptr) << x << "," << y;
         const Cells valid = ValidCells();
         EXPECT_EQ(valid, c.valid) << Describe(valid);
         // Every room type follows the same rule.
@@ -172,7 +174,8 @@ TEST_F(GridTest, SideRoomsNextToTheCentreColumnWidenTheViewOncePerColumnAtMostTw
         grid().GenerateGrid();
         Step();
         zooms = 0;
-        for (auto [x, y] : c.built) ASSERT_NE(placer().TryPlaceRoom(Data(), {x, y}), nullptr) << x << "," << y;
+        for (auto [x, y] : c.built)
+            ASSERT_NE(placer().TryPlaceRoom(Data(), {x, y}), nullptr) << x << "," << y;
         EXPECT_EQ(grid().expandedLeftCols, c.left);
         EXPECT_EQ(grid().expandedRightCols, c.right);
         EXPECT_EQ(zooms, c.zooms);

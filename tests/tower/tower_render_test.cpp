@@ -29,7 +29,6 @@ protected:
         const engine::Vec2 p = engine::Camera::Main()->WorldToScreen(world);
         return render_testing::PixelAt(s, engine::RoundToInt(p.x), engine::RoundToInt(p.y));
     }
-
 };
 
 RoomData DataOf(RoomType type, const char* sprite) {
@@ -67,14 +66,16 @@ TEST_F(TowerRenderTest, RoomsStandOnTheCastleAndValidCellsGlowGreen) {
 
     engine::SurfacePtr frame = Frame();
     ASSERT_NE(frame, nullptr);
-    if (const char* out = std::getenv("GARRIVON_SCENE_OUT")) renderer().SavePng(std::string(out) + "/tower_rooms.png");
+    if (const char* out = std::getenv("GARRIVON_SCENE_OUT"))
+        renderer().SavePng(std::string(out) + "/tower_rooms.png");
 
     // The valid target above the top room turns green once highlighted.
     const Rgba lit = PixelOf(frame.get(), target);
     EXPECT_GT(lit.g, lit.r + 30) << lit;
     EXPECT_GT(lit.g - lit.r, unlit.g - unlit.r + 20) << unlit << " -> " << lit;
     // A built room's stone block edge is stone grey (no colour dominates strongly).
-    const Rgba stone = PixelOf(frame.get(), grid.GetCellAt({3, 3})->transform().position() + engine::Vec3{0, 0.6f, 0});
+    const Rgba stone =
+        PixelOf(frame.get(), grid.GetCellAt({3, 3})->transform().position() + engine::Vec3{0, 0.6f, 0});
     EXPECT_LT(std::abs(stone.r - stone.b), 90) << stone;
 }
 
