@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "cards/card_select.h"
 #include "cards/swipeable_card.h"
+#include "engine/ui/button.h"
 #include "game/game.h"
 #include "menu/menu_fixture.h"
 #include "meta/player_data.h"
@@ -63,13 +65,22 @@ protected:
         Drag({c.x, engine::ui::Canvas::kReferenceSize.y - c.y}, {520, -40}, 5);
         return true;
     }
+    // Ends a dealt hand of rooms and heroes with its SKIP, if one waits face up.
+    bool SkipDealtHand() {
+        const CardSelect* hand = CanvasController::GetPopup<CardSelect>();
+        if (!hand || !hand->gameObject().activeSelf() || !hand->skipButton ||
+            !hand->skipButton->gameObject().activeInHierarchy())
+            return false;
+        Tap(hand->skipButton->gameObject());
+        return true;
+    }
     // Plays on, swiping whatever card is offered, until `done` holds or the run ends.
     bool PlayUntil(const std::function<bool()>& done, double seconds) {
         const int frames = static_cast<int>(seconds / kPlayFrame);
         for (int i = 0; i < frames; ++i) {
             if (done()) return true;
             if (PopupUp<VictoryPopUp>() || PopupUp<GameOverPopup>()) return done();
-            if (!SwipeOfferedCard()) Step(1, kPlayFrame);
+            if (!SwipeOfferedCard() && !SkipDealtHand()) Step(1, kPlayFrame);
         }
         return done();
     }
