@@ -132,6 +132,8 @@ int main(int argc, char** argv) {
     if (o.headless && o.autoplay) {
         game::DevTester::echoSummaryToStdout = true;
         const game::AutoPlayResult played = game::PlayAutoRuns(runtime, o.runs);
+        std::printf("%s\n", game::DevTester::BuildRunLines(game::DevTester::Runs).c_str());
+        std::fflush(stdout);
         engine::Log::Info("Auto-play: {} runs ({} stalled), {:.0f} s of game time in {} frames", played.runs,
                           played.stalled, played.gameSeconds, played.frames);
         if (played.runs > 0 && played.stalled == played.runs) {

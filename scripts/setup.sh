@@ -13,6 +13,8 @@ packages=(
   clang sqlite3
   # the menu icons, the .deb and the checks of its desktop entry and AppStream file
   librsvg2-bin dpkg-dev desktop-file-utils appstream
+  # the balance sweep's report and plot
+  python3 gnuplot-nox
 )
 
 missing=()

@@ -1,6 +1,8 @@
 #include "camera/camera_controller.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "camera/camera_follower.h"
 #include "engine/core/game_object.h"
@@ -81,15 +83,67 @@ void CameraController::ZoomTo(float size) {
     }
 }
 
+CameraController::PlacementView CameraController::FramePlacement(engine::Vec2 boxMin, engine::Vec2 boxMax,
+                                                                 float cameraX, ScreenBand band, float aspect,
+                                                                 float padding) {
+    if (!(aspect > 0)) aspect = 1;
+    const float share = band.top - band.bottom;
+    const float halfHeight = (boxMax.y - boxMin.y) / 2 + padding;
+    const float halfWidth = std::max(std::fabs(boxMax.x - cameraX), std::fabs(boxMin.x - cameraX)) + padding;
+    PlacementView view;
+    // The box's height fills the band (2 * size * share) unless its width fills the screen first.
+    view.size = std::max(halfHeight / share, halfWidth / aspect);
+    // The band's middle sits (middle - 0.5) of the screen's height above the camera's centre.
+    const float middle = (band.top + band.bottom) / 2;
+    view.y = (boxMin.y + boxMax.y) / 2 - (middle - 0.5f) * 2 * view.size;
+    return view;
+}
+
+void CameraController::MoveHeightTo(float y) {
+    engine::Transform* t = &transform();
+    // The tween ends quietly with the camera, so the raw pointer in the lambdas never dangles.
+    zooms_.push_back(engine::Runtime::Current()
+                         .tweens()
+                         .To(
+                             &gameObject(), [t] { return t->position().y; },
+                             [t](float v) {
+                                 engine::Vec3 at = t->position();
+                                 at.y = v;
+                                 t->SetPosition(at);
+                             },
+                             y, zoomDuration)
+                         .SetEase(engine::Ease::OutQuad)
+                         .SetUpdate(true));
+}
+
 void CameraController::ZoomInToPlacement() {
-    ZoomTo(placementZoomSize);
+    EnsureStarted();
+    const GridManager* grid = GridManager::Existing();
+    const std::optional<GridManager::WorldBox> tower = grid ? grid->CellsWorldBox() : std::nullopt;
+    ScreenBand band = placementBand;
+    if (!(band.bottom >= 0 && band.top <= 1 && band.top - band.bottom >= 0.1f)) {
+        engine::Log::Warning("CameraController: placement band {}..{} is unusable; the whole screen is used",
+                             band.bottom, band.top);
+        band = {};
+    }
+    if (!IsZoomedIn) heightBeforePlacement_ = transform().position().y;
+    if (!tower) {
+        ZoomTo(placementZoomSize);
+    } else {
+        const PlacementView view = FramePlacement(tower->min, tower->max, originalX, band,
+                                                  engine::Camera::aspect(), placementPadding);
+        ZoomTo(view.size);
+        MoveHeightTo(view.y);
+    }
     IsZoomedIn = true;
     SetPaused(true);
 }
 
 void CameraController::ZoomOutToBattle() {
     EnsureStarted();
+    const bool wasZoomedIn = IsZoomedIn;
     ZoomTo(dynamicZoomSize);
+    if (wasZoomedIn) MoveHeightTo(heightBeforePlacement_);
     IsZoomedIn = false;
     SetPaused(false);
     const GameManager* gm = GameManager::Existing();

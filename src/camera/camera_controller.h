@@ -10,8 +10,11 @@
 // so they stand still while the time scale is 0.
 //
 // Zoom: ZoomTo tweens the orthographic size of `cameras` over zoomDuration (ease-out-quad, real
-// time). The placement zoom (size 20) is for the three-card offer and sets GameManager::isPaused;
-// ZoomOutToBattle undoes it. The battle size dynamicZoomSize starts at zoomOutSize and grows by
+// time). The placement zoom is for the three-card offer and sets GameManager::isPaused: it frames
+// the tower grid inside placementBand, the part of the screen the hand leaves free, as large as the
+// band allows, so that its cells are big enough to aim a card at (about 75 px a cell in a 540 x 960
+// window). Without a grid it zooms out to size 20. ZoomOutToBattle undoes it and brings the
+// camera's height back. The battle size dynamicZoomSize starts at zoomOutSize and grows by
 // zoomIncrement with every widening of the tower grid.
 //
 // Authored values may be changed until the first frame (Start), which takes the object's position
@@ -31,8 +34,24 @@ class CameraController : public framework::Singleton<CameraController> {
 public:
     // Battle size added per widening of the grid, world units.
     static constexpr float zoomIncrement = 1.2f;
-    // Orthographic size of the placement zoom.
+    // Orthographic size of the placement zoom when there is no tower grid to frame.
     static constexpr float placementZoomSize = 20;
+
+    // A horizontal band of the screen, as shares of its height from the bottom (0) to the top (1).
+    struct ScreenBand {
+        float bottom = 0;
+        float top = 1;
+    };
+    // What the placement zoom does to the camera: its orthographic size and height.
+    struct PlacementView {
+        float size = placementZoomSize;
+        float y = 0;
+    };
+    // The view that shows the box (world units) whole inside `band`, centred in it, with `padding`
+    // world units kept free around the box: the smallest size that fits the box's height in the
+    // band and its width, measured from cameraX, in the screen (`aspect`: width over height).
+    static PlacementView FramePlacement(engine::Vec2 boxMin, engine::Vec2 boxMax, float cameraX,
+                                        ScreenBand band, float aspect, float padding);
 
     // ---- authored ----
     // The cameras whose sizes the zooms change (the main camera and the UI camera). Empty at Start:
@@ -50,6 +69,10 @@ public:
     bool returnToOrigin = true;  // return to originalX after a drag
     float returnDelay = 0.3f;    // seconds after release before the return
     float returnSpeed = 2;       // per second; doubled while zoomed in
+    // Where the tower goes during placement: above the hand's banner, below the HUD's top bar. The
+    // hand sets the bottom from its banner when it opens.
+    ScreenBand placementBand{0.42f, 0.83f};
+    float placementPadding = 0.2f;  // world units kept free around the tower
 
     // ---- state ----
     float dynamicZoomSize = 6.5f;  // the current battle size
@@ -63,7 +86,7 @@ public:
     float timeSinceRelease = 0;
     bool isReturning = false;
 
-    // Zooms both cameras to the placement size, sets IsZoomedIn and the run's isPaused.
+    // Frames the tower for placement (see above), sets IsZoomedIn and the run's isPaused.
     void ZoomInToPlacement();
     // Zooms back to dynamicZoomSize, clears IsZoomedIn and the run's isPaused, and puts every hero's
     // sprites back on the sorting layer "Game" and every room's picture on "Default". What the
@@ -90,6 +113,9 @@ private:
     void Return(float dt, float speed);
     void MoveCamera(float dt);
     bool PressStartedOnUI() const;
+    void MoveHeightTo(float y);
+
+    float heightBeforePlacement_ = 0;
 
     bool started_ = false;
     std::vector<engine::TweenHandle> zooms_;

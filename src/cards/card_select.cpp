@@ -26,6 +26,7 @@ namespace game {
 
 namespace {
 constexpr float kMissSeconds = 2.5f;  // how long the banner says why a card came back
+constexpr float kBannerGap = 0.015f;  // share of the screen's height kept between banner and tower
 
 engine::TweenManager* Tweens() {
     return engine::Runtime::Exists() ? &engine::Runtime::Current().tweens() : nullptr;
@@ -121,9 +122,13 @@ void Toggle(const std::function<void(bool)>& seam, bool show) {
 // ---- CardSelect ---------------------------------------------------------------------------------
 
 void CardSelect::Init(Card::CardType aType, std::function<void()> aOnComplete) {
-    if (CameraController* camera = CameraController::Existing())
+    if (CameraController* camera = CameraController::Existing()) {
+        // The tower is framed above the banner, so no lit cell hides under it.
+        if (const engine::ui::RectTransform* banner = bannerObj.Get())
+            camera->placementBand.bottom =
+                banner->GetWorldRect().max.y / engine::ui::Canvas::kReferenceSize.y + kBannerGap;
         camera->ZoomInToPlacement();
-    else if (GameManager* gm = GameManager::Existing())
+    } else if (GameManager* gm = GameManager::Existing())
         gm->isPaused = true;
     onComplete = std::move(aOnComplete);
     completed_ = false;

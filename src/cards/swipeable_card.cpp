@@ -220,7 +220,10 @@ void SwipeableCard::SnapBack() {
 }
 
 void SwipeableCard::Apply(bool isLeft) {
-    if (card) CardEffectExecutor::Apply(isLeft ? card->left : card->right);
+    if (card) {
+        if (onAnySideChosen) onAnySideChosen(*card, isLeft);
+        CardEffectExecutor::Apply(isLeft ? card->left : card->right);
+    }
     Close();
 }
 

@@ -23,13 +23,16 @@ long long Frames(double seconds) {
 // A run the loop ends: a loss, in the wave it stood in.
 void RecordStalledRun(int run, int runs, const std::string& reason, double gameSeconds) {
     TestInfo info;
+    if (const DevTester* tester = DevTester::Existing()) info = tester->RunSoFar();
+    info.stalled = true;
     if (const WaveManager* waves = WaveManager::Existing()) {
         info.level = waves->loadedLevel;
         info.wave = waves->currentWaveIndex;
     }
-    engine::Log::Error("Auto-play run {} of {} stalled ({}) after {:.1f} s of game time in wave {} of \"{}\": "
-                       "counted as a loss",
-                       run, runs, reason, gameSeconds, info.wave, info.level);
+    engine::Log::Error(
+        "Auto-play run {} of {} stalled ({}) after {:.1f} s of game time in wave {} of \"{}\": "
+        "counted as a loss",
+        run, runs, reason, gameSeconds, info.wave, info.level);
     DevTester::Record(std::move(info));
 }
 
@@ -53,6 +56,8 @@ AutoPlayResult PlayAutoRuns(engine::Runtime& runtime, int runs, const AutoPlayLi
 
     engine::Handle<DevTester> tester;  // the tester of the run being played
     double runStart = time.time();
+    int wave = -1;  // the wave the run stands in, and since when
+    double waveStart = runStart;
     long long runFrames = 0, stillFrames = 0, framesSinceRecord = -1;
 
     auto reload = [&] {
@@ -75,7 +80,8 @@ AutoPlayResult PlayAutoRuns(engine::Runtime& runtime, int runs, const AutoPlayLi
         // A new scene's tester starts the next run (the reload may come in the recording frame).
         if (DevTester* current = DevTester::Existing(); current && tester != current) {
             tester = current;
-            runStart = time.time();
+            runStart = waveStart = time.time();
+            wave = -1;
             runFrames = stillFrames = 0;
             framesSinceRecord = -1;
         }
@@ -86,20 +92,27 @@ AutoPlayResult PlayAutoRuns(engine::Runtime& runtime, int runs, const AutoPlayLi
         if (framesSinceRecord >= 0) {
             // Recorded, waiting for the popup's scene reload.
             if (++framesSinceRecord > graceFrames) {
-                engine::Log::Warning("Auto-play: no scene reload {:.0f} s after run {} was recorded; reloading",
-                                     limits.reloadGraceSeconds, result.runs);
+                engine::Log::Warning(
+                    "Auto-play: no scene reload {:.0f} s after run {} was recorded; reloading",
+                    limits.reloadGraceSeconds, result.runs);
                 framesSinceRecord = -1;
                 reload();
             }
             continue;
         }
 
+        if (const WaveManager* waves = WaveManager::Existing(); waves && waves->currentWaveIndex != wave) {
+            wave = waves->currentWaveIndex;
+            waveStart = time.time();
+        }
         std::string stall;
         const double played = time.time() - runStart;
         if (stillFrames > maxStillFrames)
             stall = "the clock stood still at time scale 0";
         else if (played > limits.maxGameSecondsPerRun || runFrames > maxRunFrames)
             stall = "no end within the game time cap";
+        else if (time.time() - waveStart > limits.maxGameSecondsPerWave)
+            stall = "no wave ended within the wave time cap";
         if (stall.empty()) continue;
 
         RecordStalledRun(result.runs + 1, runs, stall, played);
@@ -107,7 +120,8 @@ AutoPlayResult PlayAutoRuns(engine::Runtime& runtime, int runs, const AutoPlayLi
         result.runs = static_cast<int>(DevTester::Runs.size() - recordedBefore);
         if (afterRun) afterRun(result.runs);
         runFrames = stillFrames = 0;
-        runStart = time.time();
+        runStart = waveStart = time.time();
+        wave = -1;
         if (result.runs < runs) reload();
     }
     result.gameSeconds = time.time() - startTime;

@@ -12,8 +12,12 @@ class Runtime;
 namespace game {
 
 struct AutoPlayLimits {
-    // Game (scaled) seconds a run may take before it counts as stalled.
-    double maxGameSecondsPerRun = 3600;
+    // Game (scaled) seconds a run may take before it counts as stalled; a level's waves and their
+    // fights take a few minutes of it.
+    double maxGameSecondsPerRun = 1200;
+    // Game seconds a run may stand in one wave before it counts as stalled: a wave waiting for an
+    // enemy nobody reaches never ends, while the run's experience keeps opening offers.
+    double maxGameSecondsPerWave = 300;
     // Real (stepped) seconds the clock may stand still at time scale 0 before the run stalls.
     double maxStillSeconds = 60;
     // Real seconds the loop waits for the scene reload after a run was recorded before it

@@ -9,15 +9,18 @@
 
 #include "cards/card_data.h"
 #include "cards/card_effect_executor.h"
+#include "devtools/thrifty_spender.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/runtime.h"
 #include "engine/ui/button.h"
 #include "framework/vorrin_helper.h"
 #include "menu/main_ui.h"
+#include "meta/hero_roster.h"
 #include "meta/player_data.h"
 #include "meta/talent_cards.h"
 #include "run/balance_database.h"
+#include "run/game_data.h"
 #include "run/game_manager.h"
 #include "run/run_unlocks.h"
 #include "run/unit_stats.h"
@@ -103,6 +106,10 @@ void UnlockAllClassSpecials() {
     engine::Log::Info("[DevTester] Every class special unlocked");
 }
 
+int Coins() {
+    return PlayerData::Currency::GetCurrencyAmount(CurrencyType::Coins);
+}
+
 void PullAllTalentCards() {
     const std::shared_ptr<TalentCards> catalogue = TalentCards::Instance();
     if (!catalogue) {
@@ -162,8 +169,37 @@ std::string DevTester::BuildSummary(const std::vector<TestInfo>& runs) {
     return text;
 }
 
-void DevTester::PrintTestInfo(bool runStatus) {
+std::string DevTester::RunLine(int number, const TestInfo& run) {
+    std::string line = fmt::format(
+        "Run {}: {} {} in wave {}; coins earned {}, spent {}; team {}; talents {}; cards", number,
+        run.level.empty() ? "?" : run.level, run.result ? "won" : (run.stalled ? "lost (stalled)" : "lost"),
+        run.wave, run.coinsEarned, run.coinsSpent, run.teamSize, run.talents);
+    for (const std::string& pick : run.picks) line += " " + pick;
+    return line;
+}
+
+std::string DevTester::BuildRunLines(const std::vector<TestInfo>& runs) {
+    std::string text = "===== RUNS =====";
+    for (std::size_t i = 0; i < runs.size(); ++i) text += "\n" + RunLine(static_cast<int>(i) + 1, runs[i]);
+    return text;
+}
+
+TestInfo DevTester::RunSoFar() const {
     TestInfo info;
+    info.coinsEarned = Coins() - coinsAtStart_;
+    info.coinsSpent = coinsSpent_;
+    if (const GameData* data = GameData::Existing()) info.teamSize = HeroRoster::EquippedCount(*data);
+    info.talents = OwnedTalentCount();
+    info.picks = picks_;
+    return info;
+}
+
+void DevTester::NotePick(const std::string& cardId, bool isLeft) {
+    picks_.push_back(cardId + (isLeft ? ":L" : ":R"));
+}
+
+void DevTester::PrintTestInfo(bool runStatus) {
+    TestInfo info = RunSoFar();
     info.result = runStatus;
     if (const WaveManager* waves = WaveManager::Existing()) {
         info.level = waves->loadedLevel;
@@ -184,17 +220,29 @@ void DevTester::Record(TestInfo info) {
     Runs.push_back(std::move(info));
     const std::string summary = BuildSummary(Runs);
     engine::Log::Write(engine::LogLevel::Error, summary);
+    engine::Log::Info("[DevTester] {}", RunLine(static_cast<int>(Runs.size()), Runs.back()));
     if (echoSummaryToStdout) std::cout << summary << "\n\n" << std::flush;
 }
 
 void DevTester::Start() {
     if (!isAutoPlayer) return;
+    coinsAtStart_ = Coins();
     SetAutoPlaySpeedAfterDelay();
     if (startFromMenu)
         framework::VorrinHelper::RunAfterDelay(*this, kMenuStartDelay,
                                                [self = engine::Handle<DevTester>(this)] {
-                                                   if (self) self->PressMenuStart();
+                                                   if (self) self->SpendAndPressMenuStart();
                                                });
+}
+
+void DevTester::SpendAndPressMenuStart() {
+    if (GameData* data = GameData::Existing()) {
+        coinsSpent_ = SpendLikeAThriftyPlayer(*data).coinsSpent;
+        coinsAtStart_ = Coins();
+    } else {
+        engine::Log::Warning("[DevTester] No GameData: nothing is spent between runs");
+    }
+    PressMenuStart();
 }
 
 void DevTester::PressMenuStart() {

@@ -18,6 +18,13 @@ struct TestInfo {
     bool result = false;        // true for a win
     int rooms = 0;              // rooms built on the tower in the run
     bool chainOfThree = false;  // a chain of three or more heroes formed
+    bool stalled = false;       // a loss the auto-play loop ended: the run found no end
+    // What the run was played with and what it brought in.
+    int coinsEarned = 0;             // balance at the end minus balance at the start
+    int coinsSpent = 0;              // spent between the previous run and this one
+    int teamSize = 0;                // equipped heroes
+    int talents = 0;                 // talent levels owned
+    std::vector<std::string> picks;  // sides chosen in the offers: "cardId:L" / "cardId:R"
 };
 
 class DevTester : public framework::Singleton<DevTester> {
@@ -38,6 +45,12 @@ public:
 
     // The summary of `runs`, one line each (see PrintTestInfo).
     static std::string BuildSummary(const std::vector<TestInfo>& runs);
+    // One line for run `number` (1-based):
+    // "Run 3: level2_waves.json lost in wave 4; coins earned 152, spent 300; team 3; talents 1;
+    //  cards Heal:L Rally:R" ("lost (stalled) in wave 4" for a run the loop ended)
+    static std::string RunLine(int number, const TestInfo& run);
+    // "===== RUNS =====" and then RunLine for each run.
+    static std::string BuildRunLines(const std::vector<TestInfo>& runs);
 
     // Appends the run that just ended (loaded level, current wave, runStatus, its rooms and whether
     // a chain of three formed) to Runs, writes the
@@ -48,12 +61,22 @@ public:
     // auto-play loop records a stalled run through it).
     static void Record(TestInfo info);
 
+    // The run being played as it would be recorded now (without level, wave and result).
+    TestInfo RunSoFar() const;
+    // Notes a side chosen in an offer of this run.
+    void NotePick(const std::string& cardId, bool isLeft);
+
     void Start() override;
     void Update() override;  // the keyboard shortcuts, whatever isAutoPlayer says
 
 private:
     void SetAutoPlaySpeedAfterDelay();
+    // Spends the coins as a thrifty player would, then presses the menu's start.
+    void SpendAndPressMenuStart();
     void PressMenuStart();
+    int coinsAtStart_ = 0;  // after any spending
+    int coinsSpent_ = 0;
+    std::vector<std::string> picks_;
 };
 
 }  // namespace game

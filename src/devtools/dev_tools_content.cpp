@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "cards/swipeable_card.h"
 #include "devtools/dev_tester.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -71,6 +72,10 @@ void RegisterDevTools(engine::Runtime& /*runtime*/) {
     seams.recordAutoPlayRun = [](bool won) {
         DevTester* tester = DevTester::Existing();
         if (tester && tester->isAutoPlayer) tester->PrintTestInfo(won);
+    };
+    SwipeableCard::onAnySideChosen = [](const CardData& card, bool isLeft) {
+        DevTester* tester = DevTester::Existing();
+        if (tester && tester->isAutoPlayer) tester->NotePick(card.cardId, isLeft);
     };
 }
 

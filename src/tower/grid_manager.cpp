@@ -1,5 +1,6 @@
 #include "tower/grid_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -103,6 +104,25 @@ void GridManager::GenerateGrid() {
     }
     // The new cells' colliders take clicks at their places at once.
     engine::Runtime::Current().physics().SyncTransforms();
+}
+
+std::optional<GridManager::WorldBox> GridManager::CellsWorldBox() const {
+    std::optional<WorldBox> box;
+    const engine::Vec2 half = cellSize_ * 0.5f;
+    for (const auto& column : grid)
+        for (const auto& handle : column) {
+            const GridCell* cell = handle.Get();
+            if (!cell) continue;
+            const engine::Vec3 at = cell->transform().position();
+            const engine::Vec2 low{at.x - half.x, at.y - half.y}, high{at.x + half.x, at.y + half.y};
+            if (!box) {
+                box = WorldBox{low, high};
+                continue;
+            }
+            box->min = {std::min(box->min.x, low.x), std::min(box->min.y, low.y)};
+            box->max = {std::max(box->max.x, high.x), std::max(box->max.y, high.y)};
+        }
+    return box;
 }
 
 GridCell* GridManager::GetCellAt(GridPos pos) const {

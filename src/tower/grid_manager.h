@@ -20,6 +20,7 @@
 //
 // The grid lives for one run (one scene). Game thread only.
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -65,6 +66,12 @@ public:
     void GenerateGrid();
     // The pitch measured by the last GenerateGrid (world units at the grid parent's scale 1).
     engine::Vec2 cellSize() const { return cellSize_; }
+
+    // The world box the cells' squares cover; none before GenerateGrid.
+    struct WorldBox {
+        engine::Vec2 min, max;
+    };
+    std::optional<WorldBox> CellsWorldBox() const;
 
     // Null outside the grid.
     GridCell* GetCellAt(GridPos pos) const;

@@ -106,6 +106,15 @@ bool Room::characterHighlightVisible() const {
     return marker && marker->isActiveAndEnabled();
 }
 
+void Room::SetRoofShown(bool shown) {
+    if (engine::GameObject* r = roof.Get()) r->SetActive(shown);
+}
+
+bool Room::roofShown() const {
+    const engine::GameObject* r = roof.Get();
+    return r && r->activeSelf();
+}
+
 void Room::TakeDamage(float amount) {
     if (GameManager* gm = GameManager::Existing()) gm->TakeDamage(amount);
 }

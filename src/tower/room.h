@@ -69,6 +69,8 @@ public:
     RoomData roomData;  // a copy: the room outlives nothing it was built from
     engine::Handle<engine::Animator> anim;
     engine::Handle<CharacterRoomHighlight> CharRoomHighlight;
+    // The roof over the room, worn while no room stands on top of it. Optional.
+    engine::Handle<engine::GameObject> roof;
 
     // Sets up a freshly built room: type, picture, active; then the picture, the highlight marker
     // and the upgrade marker take the next three room drawing orders (GameData::SortingLayerRooms)
@@ -83,6 +85,8 @@ public:
     void SetCharacterHighlightVisible(bool visible);
     void SetCharacterUpgradeVisible(bool visible);
     bool characterHighlightVisible() const;
+    void SetRoofShown(bool shown);
+    bool roofShown() const;
 
     // Links the hero and the room both ways (isOccupied, myCharacter, the hero's currentRoom).
     // False, changing nothing, when the room already has a living hero.

@@ -47,6 +47,12 @@ void AnimateArrival(Room& room, const std::string& particles) {
     }
 }
 
+// Only the top room of a stack wears a roof: a new room takes its roof off the room below it.
+void UpdateRoofs(const GridManager& grid, Room& room, GridPos at) {
+    room.SetRoofShown(grid.GetRoomAt({at.x, at.y - 1}) == nullptr);
+    if (Room* below = grid.GetRoomAt({at.x, at.y + 1})) below->SetRoofShown(false);
+}
+
 }  // namespace
 
 Room* RoomPlacer::TryPlaceRoom(const RoomData& data, GridPos gridPosition) {
@@ -85,6 +91,7 @@ Room* RoomPlacer::TryPlaceRoom(const RoomData& data, GridPos gridPosition) {
     cell->roomInCell = room;
     cell->isOccupied = true;
 
+    UpdateRoofs(*grid, *room, gridPosition);
     grid->OnRoomPlaced(gridPosition);
     AnimateArrival(*room, placementParticlesPrefab);
     grid->ClearAllHighlights();

@@ -2,7 +2,8 @@
 // RoomPlacer: builds a room on a cell of the tower grid (a scene singleton).
 //
 // TryPlaceRoom checks the building rule, spends the room's energy cost (GameManager::SpendEnergy),
-// builds the room's template as a child of the cell, links cell and room, lets the grid widen the
+// builds the room's template as a child of the cell, links cell and room, gives the top room of a
+// stack its roof (taking it off the room below), lets the grid widen the
 // view, plays the arrival (a squash, dust, a green flash, all in unscaled time) and clears the
 // placement highlights. A refused build changes nothing. Game thread only.
 #include <string>

@@ -33,6 +33,10 @@ constexpr int kCellSlotOrder = 2;
 constexpr int kCellFillOrder = 96;
 constexpr int kCellOutlineOrder = 97;
 constexpr int kRoomGlowOrder = 48;
+constexpr int kRoomRoofOrder = 54;  // over its own walls, under the pictures (101 on)
+constexpr float kRoofWidth = kCellSize * 1.1f;
+constexpr float kRoofHeight = kCellSize * 0.55f;
+constexpr float kRoofOverlap = kCellSize * 0.12f;
 constexpr int kRoomBlockOrder = 50;
 constexpr int kRoomStonesOrder = 51;
 constexpr int kRoomWindowOrder = 52;
@@ -120,13 +124,24 @@ void BuildRoom(GameObject& root, RoomType type) {
     room.roomType = type;
     const Color tint = RoomTypeColor(type);
 
-    // The stone block: dark mortar, the stones, and a window lit in the room's colour.
-    Sprite(root, "Block", "tower_block", kCellSize * 0.98f, {0.27f, 0.25f, 0.3f, 1}, kRoomBlockOrder);
-    Sprite(root, "Stones", "tower_stones", kCellSize * 0.98f, {0.78f, 0.74f, 0.68f, 1}, kRoomStonesOrder);
-    Sprite(root, "Window", "tower_block", kCellSize * 0.7f, Darker(tint, 0.45f), kRoomWindowOrder);
+    // A storey of the tower: stone walls filling the cell, a dark window frame lit from inside in
+    // the room's colour with the room's furnishing in it, and a red roof flying the room's pennant.
+    Sprite(root, "Block", "tower_block", kCellSize, {0.36f, 0.32f, 0.42f, 1}, kRoomBlockOrder);
+    Sprite(root, "Stones", "tower_stones", kCellSize, {0.86f, 0.82f, 0.8f, 1}, kRoomStonesOrder);
+    Sprite(root, "WindowFrame", "tower_block", kCellSize * 0.74f, {0.3f, 0.2f, 0.16f, 1}, kRoomWindowOrder);
+    Sprite(root, "Window", "tower_block", kCellSize * 0.64f, Darker(tint, 0.8f), kRoomWindowOrder);
     SpriteRenderer& picture =
-        Sprite(root, "Picture", "", kCellSize * 0.62f, Color::White(), kRoomWindowOrder + 1);
+        Sprite(root, "Picture", "", kCellSize * 0.58f, Color::White(), kRoomWindowOrder + 1);
     room.image = &picture;
+
+    // The roof's eaves overlap the walls a little; the triangle fills only the middle of its art.
+    GameObject& roof = scene.CreateObject("Roof", &root);
+    roof.transform().localPosition = {0, kCellSize * 0.5f - kRoofOverlap + kRoofHeight * 0.5f, 0};
+    roof.AddComponent<SpriteRenderer>("tower_roof", Vec2{kRoofWidth / 0.44f, kRoofHeight / 0.375f})
+        .sortingOrder = kRoomRoofOrder;
+    Sprite(roof, "Pennant", "tower_pennant", kCellSize * 0.32f, tint, kRoomRoofOrder,
+           {kCellSize * 0.08f, kRoofHeight * 0.5f + kCellSize * 0.12f, 0});
+    room.roof = &roof;
 
     // The marker of a room that can take a hero: a soft golden glow around a golden outline.
     SpriteRenderer& highlight =

@@ -87,6 +87,35 @@ TEST_F(CameraControllerTest, AWideningDuringThePlacementZoomWaitsForTheZoomBackT
     EXPECT_NEAR(mainCam().orthographicSize, 7.7f, 1e-4f);
 }
 
+struct FramingCase {
+    const char* name;
+    engine::Vec2 boxMin, boxMax;
+    CameraController::ScreenBand band;
+    float expectedSize;
+};
+
+TEST(CameraPlacementFraming, TheBoxFillsTheBandAndSitsInItsMiddle) {
+    const float aspect = 0.5625f;
+    const FramingCase cases[] = {
+        {"a tall box fills the band's height", {-3.5f, 24}, {3.5f, 31}, {0.4f, 0.8f}, (3.5f + 0.2f) / 0.4f},
+        {"a wide box fills the screen's width", {-8, 24}, {8, 26}, {0.4f, 0.8f}, 8.2f / aspect},
+        {"the whole screen", {-2, 10}, {2, 20}, {0, 1}, 5.2f},
+    };
+    for (const FramingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto view = CameraController::FramePlacement(c.boxMin, c.boxMax, 0, c.band, aspect, 0.2f);
+        EXPECT_NEAR(view.size, c.expectedSize, 1e-4f);
+        // Shares of the screen's height from the bottom where the box's edges land.
+        auto share = [&](float y) { return 0.5f + (y - view.y) / (2 * view.size); };
+        EXPECT_NEAR((share(c.boxMin.y) + share(c.boxMax.y)) / 2, (c.band.bottom + c.band.top) / 2, 1e-4f);
+        EXPECT_GE(share(c.boxMin.y - 0.2f), c.band.bottom - 1e-4f);
+        EXPECT_LE(share(c.boxMax.y + 0.2f), c.band.top + 1e-4f);
+    }
+    // Measured from the camera's x: a box off to one side still fits whole.
+    const auto side = CameraController::FramePlacement({1, 0}, {5, 1}, 0, {0, 1}, aspect, 0);
+    EXPECT_NEAR(side.size, 5 / aspect, 1e-4f);
+}
+
 TEST_F(CameraControllerTest, ANewZoomReplacesOneStillRunningAndBadSizesAreRefused) {
     controller->ZoomTo(16);
     Frames(6);

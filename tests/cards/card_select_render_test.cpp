@@ -50,6 +50,14 @@ TEST_F(CardSelectRenderTest, RoomCardHeldOverTheLitCells) {
     ASSERT_TRUE(card->dragging());
     for (GridPos lit : {GridPos{2, 2}, GridPos{1, 3}, GridPos{3, 3}})
         EXPECT_TRUE(grid.GetCellAt(lit)->highlighted());
+    // The lit cells beside the held card are drawn green where they stand, nothing over them.
+    for (GridPos lit : {GridPos{1, 3}, GridPos{3, 3}}) {
+        const engine::Vec3 at =
+            grid.GetCellAt(lit)->transform().position() + engine::Vec3{0, -grid.cellSize().y * 0.3f, 0};
+        const render_testing::Rgba seen = Pixel(frame.get(), ScreenOfWorld(at));
+        EXPECT_GT(seen.g, seen.r + 30) << "(" << lit.x << ", " << lit.y << ") " << seen;
+        EXPECT_GT(seen.g, seen.b + 30) << "(" << lit.x << ", " << lit.y << ") " << seen;
+    }
     // The two cards left wait in their slots, face up.
     for (Card* other : Cards()) EXPECT_FALSE(other->showingBack());
 }

@@ -14,6 +14,7 @@
 #include "engine/ui/button.h"
 #include "framework/vorrin_helper.h"
 #include "menu/main_ui.h"
+#include "meta/hero_roster.h"
 #include "meta/player_data.h"
 #include "run/game_manager.h"
 #include "run/run_fixture.h"
@@ -43,6 +44,7 @@ protected:
         DevTester::Runs.clear();
         game::SetAutoPlayLaunch(false);
         game::RemoveMainScenePart("TestRunEnder");
+        game::RemoveMainScenePart("TestEarningRunEnder");
         RunTest::TearDown();
     }
 
@@ -106,10 +108,19 @@ TEST_F(DevTesterTest, ThreeRunsOfOneLevelAcrossReloadsGiveTheSummaryAsOneErrorEn
 }
 
 TEST(DevTesterSummary, LevelsAndWavesAreListedInAscendingOrder) {
+    auto run = [](const char* level, int wave, bool won, int rooms = 0, bool chain = false) {
+        TestInfo info;
+        info.level = level;
+        info.wave = wave;
+        info.result = won;
+        info.rooms = rooms;
+        info.chainOfThree = chain;
+        return info;
+    };
     const std::vector<TestInfo> runs = {
-        {"level2_waves.json", 4, true, 3, true}, {"level10_waves.json", 7, false, 1},
-        {"level2_waves.json", 1, false},         {"level2_waves.json", 4, false},
-        {"level10_waves.json", 12, true},        {"level10_waves.json", 7, false},
+        run("level2_waves.json", 4, true, 3, true), run("level10_waves.json", 7, false, 1),
+        run("level2_waves.json", 1, false),         run("level2_waves.json", 4, false),
+        run("level10_waves.json", 12, true),        run("level10_waves.json", 7, false),
     };
     EXPECT_EQ(DevTester::BuildSummary(runs),
               "===== TEST SUMMARY =====\n"
@@ -302,6 +313,7 @@ TEST_F(DevTesterTest, TheLoopPlaysEveryRunAndCountsAStalledRunAsALoss) {
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(DevTester::Runs[i].result, won[i]) << i;
         EXPECT_EQ(DevTester::Runs[i].level, "level1_waves.json") << i;
+        EXPECT_EQ(DevTester::Runs[i].stalled, i == 1) << i;
     }
     EXPECT_TRUE(log.Contains("Auto-play run 2 of 4 stalled (the clock stood still", LogLevel::Error));
     EXPECT_TRUE(log.Contains("Overall Winrate: 2/4 (50.0%)", LogLevel::Error));
@@ -319,6 +331,96 @@ TEST_F(DevTesterTest, TheLoopEndsARunWithoutAnEndAtTheGameTimeCap) {
     EXPECT_TRUE(log.Contains("no end within the game time cap", LogLevel::Error));
     // Two 30 s runs at ten times speed, not two at normal speed.
     EXPECT_LT(result.frames, 2 * 30 * 60);
+}
+
+// A wave that waits for an enemy nobody can reach never ends; the run stands in it.
+TEST_F(DevTesterTest, TheLoopEndsARunThatStandsInOneWavePastTheWaveTimeCap) {
+    const std::string level = WriteWaveFile("standstill.json", R"({"waves": [
+        {"waveName": "First", "delayBeforeStart": 0, "waitForAllEnemiesDead": false,
+         "enemyGroups": [{"prefabKey": "Orc", "amount": 1, "intervalBetweenSpawns": 1, "spawnTime": 0}]},
+        {"waveName": "Far off", "delayBeforeStart": 5000, "waitForAllEnemiesDead": false,
+         "enemyGroups": [{"prefabKey": "Orc", "amount": 1, "intervalBetweenSpawns": 1, "spawnTime": 0}]}]})");
+    game::SetAutoPlayLaunch(true, level);
+    scene().Load(game::kMainSceneName);
+    game::AutoPlayLimits limits;
+    limits.maxGameSecondsPerWave = 40;
+    LogCapture log;
+    const game::AutoPlayResult result = game::PlayAutoRuns(rt(), 1, limits);
+    EXPECT_EQ(result.stalled, 1);
+    ASSERT_EQ(DevTester::Runs.size(), 1u);
+    EXPECT_TRUE(DevTester::Runs[0].stalled);
+    EXPECT_FALSE(DevTester::Runs[0].result);
+    EXPECT_TRUE(log.Contains("no wave ended within the wave time cap", LogLevel::Error));
+    EXPECT_LT(result.gameSeconds, 100) << "long before the run's own cap";
+}
+
+// Stands in for a run and its end popup: some time into the run it earns the next amount of
+// coins and records a win.
+class EarningRunEnder : public engine::Component {
+public:
+    inline static std::vector<int> earnings;
+    inline static std::size_t next = 0;
+
+    void Start() override {
+        if (next >= earnings.size()) return;
+        const int coins = earnings[next++];
+        framework::VorrinHelper::RunAfterDelay(*this, 5, [coins] {
+            game::PlayerData::Currency::ModifyCurrencyAmount(game::CurrencyType::Coins, coins);
+            GameManager::seams.recordAutoPlayRun(true);
+            engine::Runtime::Current().scene().Load(game::kMainSceneName);
+        });
+    }
+};
+
+// A series from the menu: before each run the tester spends like a thrifty player, and each run's
+// record says what it was played with and what it earned.
+TEST_F(DevTesterTest, FromTheMenuTheTesterSpendsBetweenRunsByItsPolicy) {
+    rt().preferences().SetInt("Tutorial1_Completed", 1);
+    LoadMainScene();
+    StepSeconds(0.05);  // the roster is seeded on the GameManager's first start
+    game::PlayerData::Currency::SetCurrencyAmount(game::CurrencyType::Coins, 0);  // no starting purse
+    game::GameData& data = *game::GameData::Existing();
+    const int startingTeam = game::HeroRoster::EquippedCount(data);
+    ASSERT_GT(startingTeam, 0);
+    const int heroPrice = game::HeroRoster::NextUnlock(data)->cost;
+    const int nextHeroPrice = data.unlockProgression.unlocks.at(1).cost;
+    const int upgrades = (startingTeam + 1) * game::UpgradeCost(1);
+    ASSERT_LT(upgrades, nextHeroPrice) << "the second run's coins buy upgrades only";
+    ASSERT_LT(game::UpgradeCost(1), 300) << "below the first talent draw";
+
+    // Run 1 earns the first hero's price, run 2 one upgrade for each hero of the grown team.
+    EarningRunEnder::earnings = {heroPrice, upgrades, 0};
+    EarningRunEnder::next = 0;
+    game::AddMainScenePart("TestEarningRunEnder", [](game::MainSceneRefs& refs) {
+        refs.scene.CreateObject("EarningRunEnder").AddComponent<EarningRunEnder>();
+    });
+    game::SetAutoPlayLaunch(true);
+    scene().Load(game::kMainSceneName);
+    const game::AutoPlayResult result = game::PlayAutoRuns(rt(), 3);
+    ASSERT_EQ(result.runs, 3);
+    ASSERT_EQ(result.stalled, 0);
+
+    struct Expected {
+        int earned, spent, team;
+    };
+    const Expected expected[] = {
+        {heroPrice, 0, startingTeam},
+        {upgrades, heroPrice, startingTeam + 1},
+        {0, upgrades, startingTeam + 1},
+    };
+    ASSERT_EQ(DevTester::Runs.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE("run " + std::to_string(i + 1));
+        const TestInfo& run = DevTester::Runs[i];
+        EXPECT_EQ(run.coinsEarned, expected[i].earned);
+        EXPECT_EQ(run.coinsSpent, expected[i].spent);
+        EXPECT_EQ(run.teamSize, expected[i].team);
+        EXPECT_EQ(run.talents, 0);
+        EXPECT_TRUE(run.result);
+    }
+    for (game::PlayerCharacterState* hero : game::HeroRoster::Equipped(*game::GameData::Existing()))
+        EXPECT_EQ(hero->level, 2) << hero->characterName;
+    EXPECT_EQ(game::PlayerData::Currency::GetCurrencyAmount(game::CurrencyType::Coins), 0);
 }
 
 }  // namespace
