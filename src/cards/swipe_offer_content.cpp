@@ -130,8 +130,10 @@ void BuildOfferLayout(SwipeOffer& offer, engine::Handle<UISequenceAnimator>* fli
     // The heroes are lifted over the dimmer so the team shows while the player chooses; the card,
     // its arrows and badges draw in the overlay pass, over the lifted heroes.
     GameObject& front = OfferFront(root);
+    // The turning rays stay inside the screen at every angle (740 x 1.41 < 1080): the software
+    // renderer reads past its target on textured triangles that reach beyond it.
     if (flipSparkle)
-        *flipSparkle = &AddOfferSparkle(front, "FlipSparkle", kCardAt, 840, Color::FromHex(0xfff0a0));
+        *flipSparkle = &AddOfferSparkle(front, "FlipSparkle", kCardAt, 740, Color::FromHex(0xfff0a0));
     offer.cardAnchor = ui::Node(front, "CardAnchor", kCardAt, kCardSize).GetComponent<ui::RectTransform>();
 
     ui::Image& left = ui::Icon(front, "Arrow1", "swipe_arrow", {kCardAt.x - 420, kCardAt.y}, 130);
