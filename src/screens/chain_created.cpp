@@ -27,15 +27,6 @@ namespace {
 constexpr float kPopSeconds = 0.35f;
 constexpr float kRaysTurnSeconds = 6;
 
-// Whether some popup of the screen canvas is shown.
-bool AnyPopupShown() {
-    const CanvasController* screens = CanvasController::Existing();
-    if (!screens) return false;
-    for (const engine::Handle<engine::GameObject>& popup : screens->popups)
-        if (popup && popup->activeSelf()) return true;
-    return false;
-}
-
 }  // namespace
 
 void ChainCreated::Init(const CharacterData& aData, int /*aCount*/) {
@@ -66,7 +57,7 @@ void ChainCreated::ShowWhenFree(RoomType home) {
                 *done = true;
                 return;
             }
-            if (AnyPopupShown()) return;
+            if (CanvasController::AnyPopupShown()) return;
             *done = true;
             ChainCreated* popup =
                 CanvasController::Existing() ? CanvasController::GetPopup<ChainCreated>() : nullptr;

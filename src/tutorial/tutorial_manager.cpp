@@ -32,15 +32,6 @@ void SetClock(float scale) {
     time.SetFixedDeltaTime(engine::Time::kDefaultFixedDelta * time.timeScale());
 }
 
-// A popup (card offer, pause menu, end of run) holds the clock while it is up.
-bool PopupHoldsClock() {
-    const CanvasController* screens = CanvasController::Existing();
-    if (!screens) return false;
-    for (const auto& popup : screens->popups)
-        if (popup && popup->activeSelf()) return true;
-    return false;
-}
-
 }  // namespace
 
 std::string_view ToString(TutorialStepsEnum step) {
@@ -147,7 +138,7 @@ void TutorialManager::Freeze(TutorialStepsEnum step) {
 
 void TutorialManager::Resume() {
     resumeDue_ = frozeClock_;
-    if (!frozeClock_ || PopupHoldsClock()) return;
+    if (!frozeClock_ || CanvasController::AnyPopupShown()) return;
     if (engine::Runtime::Current().time().timeScale() <= 0) SetClock(resumeScale_);
     frozeClock_ = resumeDue_ = false;
 }

@@ -8,18 +8,6 @@
 
 namespace game {
 
-namespace {
-
-bool PopupShown() {
-    const CanvasController* screens = CanvasController::Existing();
-    if (!screens) return false;
-    for (const auto& popup : screens->popups)
-        if (popup && popup->activeSelf()) return true;
-    return false;
-}
-
-}  // namespace
-
 void TutorialRunCues::Update() {
     TutorialManager* manager = TutorialManager::Existing();
     if (!manager) return;
@@ -42,7 +30,7 @@ void TutorialRunCues::Update() {
         return;
     }
     const engine::Time& time = engine::Runtime::Current().time();
-    const bool popup = PopupShown();
+    const bool popup = CanvasController::AnyPopupShown();
     if (popup || time.timeScale() <= 0 || manager->AnyOverlayShown()) {
         if (popup && step == TutorialStepsEnum::PlaceDefeat && !manager->AnyOverlayShown()) sawOffer_ = true;
         battleSeconds_ = 0;

@@ -80,6 +80,15 @@ public:
     engine::Handle<engine::ui::Image> fadeToBlackImage;
 
     // ---- showing ----
+    // Whether some popup is shown (a card offer, the pause menu, an end screen); false without a
+    // controller, which this never creates.
+    static bool AnyPopupShown() {
+        const TController* self = TController::Existing();
+        if (!self) return false;
+        for (const engine::Handle<engine::GameObject>& popup : self->popups)
+            if (popup && popup->activeSelf()) return true;
+        return false;
+    }
     // Hides every shown panel, then shows this one (restarting it if it was shown) and appends
     // onComplete to its onCloseAction: it runs when the panel next finishes closing. Hidden
     // elements keep their pending callbacks. Not found: error "No panel with name: <name>".
