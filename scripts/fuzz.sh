@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs one libFuzzer target for a number of seconds: scripts/fuzz.sh TARGET SECONDS
-# TARGET is wave_file, resource_json or stored_values. Builds what it needs with clang in
-# build/fuzz, seeds the run with every shipped file of its kind, keeps the growing corpus in
-# build/fuzz/corpus/TARGET and any crashing input in build/fuzz/findings/TARGET. Exits non-zero
+# TARGET is wave_file, resource_json or stored_values. Builds what it needs in the sanitizer build
+# (build/debug, clang), seeds the run with every shipped file of its kind, keeps the growing corpus
+# in build/fuzz/corpus/TARGET and any crashing input in build/fuzz/findings/TARGET. Exits non-zero
 # when the fuzzer found a crash, a leak or a hang.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -16,6 +16,7 @@ case "$target" in
 esac
 build="$here/build/fuzz"
 "$here/scripts/fuzz_build.sh" "${target}_fuzz"
+fuzzer="$here/build/debug/fuzz/${target}_fuzz"
 
 corpus="$build/corpus/$target"
 findings="$build/findings/$target"
@@ -26,7 +27,7 @@ for f in "${seeds[@]}"; do [[ -f "$f" ]] && cp "$f" "$seeddir/"; done
 log="$build/$target.log"
 set +e
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-  "$build/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+  "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
   -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" "$seeddir" >"$log" 2>&1
 rc=$?
 set -e

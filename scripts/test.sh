@@ -5,13 +5,21 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
-"$here/scripts/check_layers.sh"
-"$here/scripts/setup.sh"
+started=$SECONDS
+# Runs one step and says how long it took, so a slow CI shows where its time goes.
+step() {
+  local name="$1" t0=$SECONDS
+  shift
+  "$@"
+  echo "step $name: $((SECONDS - t0)) s (total $((SECONDS - started)) s)"
+}
+step layers "$here/scripts/check_layers.sh"
+step setup "$here/scripts/setup.sh"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 # The suites run once, in the sanitizer build; `ctest --preset release` runs them optimised by hand.
-"$here/scripts/build.sh" release garrivon garrivon_menu_icons garrivon_bench
-"$here/scripts/build.sh" debug
-ctest --preset debug -j"$(nproc)"
-"$here/scripts/test_package.sh"
-./scripts/crash_test.sh 30
-./scripts/fuzz_ci.sh 60
+step release-build "$here/scripts/build.sh" release garrivon garrivon_menu_icons garrivon_bench
+step debug-build "$here/scripts/build.sh" debug
+step debug-tests ctest --preset debug -j"$(nproc)"
+step package "$here/scripts/test_package.sh"
+step crash ./scripts/crash_test.sh 30
+step fuzz ./scripts/fuzz_ci.sh 60

@@ -31,7 +31,6 @@ constexpr float kRegroupTurn = 0.75f;     // ... away from its ally until this t
 constexpr float kSlotLeeway = 1;          // a slot farther than AttackOffset + this is re-reserved
 constexpr float kInSlotDistance = 0.75f;  // 3D distance to the slot within which a hero swings
 constexpr float kSnapRate = 3;            // share per second of the way to the slot when in position
-constexpr float kPullInRate = 1.5f;       // share per second of the pull into the slot while attacking
 constexpr float kHeightMatch = 0.1f;      // height difference worth closing while in position
 constexpr float kSwingAngle = 40;         // degrees: above it "AttackUp", below minus it "AttackDown"
 constexpr float kMinSpeedMultiplier = 0.05f;

@@ -715,9 +715,11 @@ void Enemy::TakeDamage(Character* owner, int dmg, std::optional<GameData::Projec
 
 void Enemy::ApplyEffect(std::unique_ptr<EnemyEffect> effect) {
     if (!effect) return;
-    const std::type_info& kind = typeid(*effect);
+    const EnemyEffect& offered = *effect;
+    const std::type_info& kind = typeid(offered);
     for (const auto& active : activeEffects) {
-        if (typeid(*active) == kind) {
+        const EnemyEffect& existing = *active;
+        if (typeid(existing) == kind) {
             active->Refresh(*effect);
             return;
         }

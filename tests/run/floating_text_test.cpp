@@ -30,7 +30,6 @@ namespace {
 
 constexpr Color kRed{1, 0, 0, 1};
 constexpr Color kGreen{0, 1, 0, 1};
-constexpr float kFrame = 1.0f / 60.0f;
 
 // The manager and a unit to show texts over, in a scene built from the real templates.
 class FloatingTextTest : public testing_support::RuntimeTest {

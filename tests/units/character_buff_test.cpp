@@ -123,7 +123,9 @@ TEST_F(BuffTest, ACloneIsFreshAndIndependentOfItsSource) {
         ASSERT_TRUE(source->IsExpired);
         std::unique_ptr<CharacterBuff> clone = source->Clone();
         ASSERT_NE(clone, nullptr);
-        EXPECT_EQ(typeid(*clone), typeid(*source));
+        const CharacterBuff& copy = *clone;
+        const CharacterBuff& original = *source;
+        EXPECT_EQ(typeid(copy), typeid(original));
         EXPECT_EQ(clone->timer, 0);
         EXPECT_FALSE(clone->IsExpired);
         EXPECT_EQ(clone->duration, source->duration);

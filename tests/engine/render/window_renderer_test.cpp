@@ -5,14 +5,22 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+// GCC names AddressSanitizer with a macro, clang with a feature test.
 #if defined(__SANITIZE_ADDRESS__)
+#define GARRIVON_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GARRIVON_ASAN 1
+#endif
+#endif
+#if defined(GARRIVON_ASAN)
 #include <sanitizer/lsan_interface.h>
 #endif
 
 namespace {
 
 TEST(WindowRendererTest, FullScreenAndBackLayTheCanvasOutForTheRealWindowEachTime) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(GARRIVON_ASAN)
     // The offscreen window's renderer loads a driver library that keeps its allocations past
     // unloading; the leak checker would report them against a module it can no longer name.
     __lsan::ScopedDisabler driverAllocations;
