@@ -134,7 +134,7 @@ void Enemy::Initialize(float hpMultiplier, float speedMultiplier, float damageMu
                              "\" has no \"Sprites\" child: it shows no facing, shake, flash or fade");
     const std::shared_ptr<BalanceDatabase> db = BalanceDatabase::Instance();
 
-    // 1. The group's multipliers on the template's stats_.
+    // 1. The group's multipliers on the template's stats.
     stats_.maxHP = engine::RoundToInt(static_cast<float>(stats_.maxHP) * hpMultiplier);
     stats_.currentHP = stats_.maxHP;
     stats_.moveSpeed *= speedMultiplier;

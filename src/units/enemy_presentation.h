@@ -80,7 +80,6 @@ public:
     const std::vector<engine::Handle<engine::SpriteRenderer>>& spriteRenderers() const { return renderers_; }
     HealthBar* healthBar() const { return healthBar_.Get(); }
     SimpleFlash* flash() const { return flash_.Get(); }
-    engine::GameObject* trailEffect() const { return trail_.Get(); }
     // Local rest position of the sprites, for the hit shake.
     engine::Vec3 originalPos() const { return originalPos_; }
 
