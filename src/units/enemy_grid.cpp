@@ -1,6 +1,7 @@
 #include "units/enemy_grid.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <optional>
@@ -171,27 +172,33 @@ bool EnemyGrid::BuildSeparationIndex() const {
 engine::Vec3 EnemyGrid::SeparationOffset(SpatialGrid::Slot self, engine::Vec3 pos) const {
     SyncIfNewFrame();
     if (!index_.valid && !BuildSeparationIndex()) return SeparationFromGrid(self, pos);
-    const SeparationIndex& ix = index_;
-    // Each push is worked out as the rule is applied to the candidates; what it keeps is then
-    // summed in list order (slot order: slots are handed out in joining order), so the sum is the
-    // plain loop's to the last bit.
-    std::vector<SpatialGrid::Slot>& kept = scratch_;
+    SeparationIndex& ix = index_;
+    // Each push is worked out as the rule is applied to the candidates and marked by its slot; the
+    // marks are then read in slot order, which is list order (slots are handed out in joining
+    // order), so the sum is the plain loop's to the last bit.
     std::vector<engine::Vec3>& push = pushScratch_;
     if (push.size() < bySlot_.size()) push.resize(bySlot_.size());
-    kept.clear();
-    auto consider = [&](SpatialGrid::Slot s, float x, float y) {
+    const std::size_t words = (bySlot_.size() + 63) / 64;
+    if (ix.marks.size() < words) ix.marks.resize(words, 0);
+    std::size_t lo = words, hi = 0;
+    // At z 0 (as units stand) the squared length is the 2D one to the bit: adding a zero is exact.
+    const bool flat = pos.z == 0;
+    auto keep = [&](SpatialGrid::Slot s, float ax, float ay, float squared) {
         if (s == self || s == SpatialGrid::kNoSlot) return;
-        const float ax = pos.x - x, ay = pos.y - y;
-        // The 2D part of the squared length below, never larger: a cheap first cut.
-        if (!(ax * ax + ay * ay < kRadiusSquared)) return;
-        const engine::Vec3 away = pos - engine::Vec3(engine::Vec2{x, y});
-        if (!(away.SqrLength() < kRadiusSquared)) return;
-        const float d = away.Length();
+        const engine::Vec3 away{ax, ay, pos.z};
+        if (!flat) {
+            squared = away.SqrLength();
+            if (!(squared < kRadiusSquared)) return;
+        }
+        const float d = std::sqrt(squared);
         if (!(d > 0.01f && d < kRadius)) return;
         // away.Normalized(), with the length already in hand (d > 0.01, so never the zero case).
         push[static_cast<std::size_t>(s)] =
             engine::Vec3{away.x / d, away.y / d, away.z / d} * ((1 - d / kRadius) * kStrength);
-        kept.push_back(s);
+        const std::size_t w = static_cast<std::size_t>(s) >> 6;
+        ix.marks[w] |= std::uint64_t{1} << (static_cast<unsigned>(s) & 63u);
+        lo = std::min(lo, w);
+        hi = std::max(hi, w);
     };
     // Every copied position within reach of a live one that is within the radius.
     const float reach = kRadius + ix.slack + kMargin;
@@ -210,19 +217,38 @@ engine::Vec3 EnemyGrid::SeparationOffset(SpatialGrid::Slot self, engine::Vec3 po
             const int x0 = std::max(static_cast<int>(std::floor(left)), 0);
             const int x1 = std::min(static_cast<int>(std::floor(right)), ix.columns - 1);
             const std::size_t row = static_cast<std::size_t>(cy) * static_cast<std::size_t>(ix.columns);
+            const auto begin = static_cast<std::size_t>(ix.cellStart[row + static_cast<std::size_t>(x0)]);
             const auto end = static_cast<std::size_t>(ix.cellStart[row + static_cast<std::size_t>(x1) + 1]);
-            for (auto i = static_cast<std::size_t>(ix.cellStart[row + static_cast<std::size_t>(x0)]); i < end;
-                 ++i)
-                consider(ix.at[i], ix.x[i], ix.y[i]);
+            // First the cheap 2D cut over the whole run, without branches (in a crowd about half
+            // pass, which no branch predictor guesses), then the rule on those that passed.
+            if (ix.near.size() < end - begin) ix.near.resize(end - begin);
+            std::size_t n = 0;
+            for (std::size_t i = begin; i < end; ++i) {
+                const float ax = pos.x - ix.x[i], ay = pos.y - ix.y[i];
+                ix.near[n] = static_cast<int>(i);
+                n += ax * ax + ay * ay < kRadiusSquared ? 1 : 0;
+            }
+            for (std::size_t k = 0; k < n; ++k) {
+                const auto i = static_cast<std::size_t>(ix.near[k]);
+                const float ax = pos.x - ix.x[i], ay = pos.y - ix.y[i];
+                keep(ix.at[i], ax, ay, ax * ax + ay * ay);
+            }
         }
     }
     for (SpatialGrid::Slot s : ix.added) {
         const engine::Vec2 p = grid.PositionOf(s);
-        consider(s, p.x, p.y);
+        const float ax = pos.x - p.x, ay = pos.y - p.y;
+        if (ax * ax + ay * ay < kRadiusSquared) keep(s, ax, ay, ax * ax + ay * ay);
     }
-    grid.SortByKey(kept);
     engine::Vec3 sum;
-    for (SpatialGrid::Slot s : kept) sum += push[static_cast<std::size_t>(s)];
+    for (std::size_t w = lo; w <= hi && w < words; ++w) {
+        std::uint64_t word = ix.marks[w];
+        ix.marks[w] = 0;
+        while (word) {
+            sum += push[w * 64 + static_cast<std::size_t>(std::countr_zero(word))];
+            word &= word - 1;
+        }
+    }
     return sum;
 }
 

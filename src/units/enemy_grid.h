@@ -61,6 +61,8 @@ private:
         std::vector<int> where;             // by slot: position in cell order, -1 when not in it
         std::vector<engine::Vec2> copied;   // by slot: position when copied
         std::vector<SpatialGrid::Slot> added;
+        std::vector<std::uint64_t> marks;  // a query's kept slots, one bit each; all zero between queries
+        std::vector<int> near;             // a query's candidates that passed the 2D cut
     };
     // False when the positions are too spread out (or not finite) for a flat table of cells.
     bool BuildSeparationIndex() const;
