@@ -6,6 +6,10 @@
 #include <cstddef>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 
@@ -183,6 +187,12 @@ engine::Vec3 EnemyGrid::SeparationOffset(SpatialGrid::Slot self, engine::Vec3 po
     std::size_t lo = words, hi = 0;
     // At z 0 (as units stand) the squared length is the 2D one to the bit: adding a zero is exact.
     const bool flat = pos.z == 0;
+    auto mark = [&](SpatialGrid::Slot s) {
+        const std::size_t w = static_cast<std::size_t>(s) >> 6;
+        ix.marks[w] |= std::uint64_t{1} << (static_cast<unsigned>(s) & 63u);
+        lo = std::min(lo, w);
+        hi = std::max(hi, w);
+    };
     auto keep = [&](SpatialGrid::Slot s, float ax, float ay, float squared) {
         if (s == self || s == SpatialGrid::kNoSlot) return;
         const engine::Vec3 away{ax, ay, pos.z};
@@ -195,10 +205,7 @@ engine::Vec3 EnemyGrid::SeparationOffset(SpatialGrid::Slot self, engine::Vec3 po
         // away.Normalized(), with the length already in hand (d > 0.01, so never the zero case).
         push[static_cast<std::size_t>(s)] =
             engine::Vec3{away.x / d, away.y / d, away.z / d} * ((1 - d / kRadius) * kStrength);
-        const std::size_t w = static_cast<std::size_t>(s) >> 6;
-        ix.marks[w] |= std::uint64_t{1} << (static_cast<unsigned>(s) & 63u);
-        lo = std::min(lo, w);
-        hi = std::max(hi, w);
+        mark(s);
     };
     // Every copied position within reach of a live one that is within the radius.
     const float reach = kRadius + ix.slack + kMargin;
@@ -228,7 +235,43 @@ engine::Vec3 EnemyGrid::SeparationOffset(SpatialGrid::Slot self, engine::Vec3 po
                 ix.near[n] = static_cast<int>(i);
                 n += ax * ax + ay * ay < kRadiusSquared ? 1 : 0;
             }
-            for (std::size_t k = 0; k < n; ++k) {
+            std::size_t k = 0;
+#if defined(__SSE2__)
+            // Four at a time: the same IEEE operations in the same order as one by one (square
+            // root and division are exact in both), so the same bits.
+            if (flat) {
+                const __m128 px = _mm_set1_ps(pos.x), py = _mm_set1_ps(pos.y), pz = _mm_set1_ps(pos.z);
+                const __m128 radius = _mm_set1_ps(kRadius), strength = _mm_set1_ps(kStrength);
+                const __m128 nearest = _mm_set1_ps(0.01f), one = _mm_set1_ps(1.0f);
+                alignas(16) float ox[4], oy[4], oz[4];
+                for (; k + 4 <= n; k += 4) {
+                    const int* at = &ix.near[k];
+                    const __m128 xs = _mm_setr_ps(
+                        ix.x[static_cast<std::size_t>(at[0])], ix.x[static_cast<std::size_t>(at[1])],
+                        ix.x[static_cast<std::size_t>(at[2])], ix.x[static_cast<std::size_t>(at[3])]);
+                    const __m128 ys = _mm_setr_ps(
+                        ix.y[static_cast<std::size_t>(at[0])], ix.y[static_cast<std::size_t>(at[1])],
+                        ix.y[static_cast<std::size_t>(at[2])], ix.y[static_cast<std::size_t>(at[3])]);
+                    const __m128 ax = _mm_sub_ps(px, xs), ay = _mm_sub_ps(py, ys);
+                    const __m128 d = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(ax, ax), _mm_mul_ps(ay, ay)));
+                    const int ok =
+                        _mm_movemask_ps(_mm_and_ps(_mm_cmpgt_ps(d, nearest), _mm_cmplt_ps(d, radius)));
+                    if (!ok) continue;
+                    const __m128 f = _mm_mul_ps(_mm_sub_ps(one, _mm_div_ps(d, radius)), strength);
+                    _mm_store_ps(ox, _mm_mul_ps(_mm_div_ps(ax, d), f));
+                    _mm_store_ps(oy, _mm_mul_ps(_mm_div_ps(ay, d), f));
+                    _mm_store_ps(oz, _mm_mul_ps(_mm_div_ps(pz, d), f));
+                    for (int lane = 0; lane < 4; ++lane) {
+                        if (!((ok >> lane) & 1)) continue;
+                        const SpatialGrid::Slot s = ix.at[static_cast<std::size_t>(at[lane])];
+                        if (s == self || s == SpatialGrid::kNoSlot) continue;
+                        push[static_cast<std::size_t>(s)] = {ox[lane], oy[lane], oz[lane]};
+                        mark(s);
+                    }
+                }
+            }
+#endif
+            for (; k < n; ++k) {
                 const auto i = static_cast<std::size_t>(ix.near[k]);
                 const float ax = pos.x - ix.x[i], ay = pos.y - ix.y[i];
                 keep(ix.at[i], ax, ay, ax * ax + ay * ay);
