@@ -230,7 +230,23 @@ engine::Vec3 EnemyGrid::SeparationOffset(SpatialGrid::Slot self, engine::Vec3 po
             // pass, which no branch predictor guesses), then the rule on those that passed.
             if (ix.near.size() < end - begin) ix.near.resize(end - begin);
             std::size_t n = 0;
-            for (std::size_t i = begin; i < end; ++i) {
+            std::size_t i = begin;
+#if defined(__SSE2__)
+            {
+                const __m128 px = _mm_set1_ps(pos.x), py = _mm_set1_ps(pos.y);
+                const __m128 squaredRadius = _mm_set1_ps(kRadiusSquared);
+                for (; i + 4 <= end; i += 4) {
+                    const __m128 ax = _mm_sub_ps(px, _mm_loadu_ps(&ix.x[i]));
+                    const __m128 ay = _mm_sub_ps(py, _mm_loadu_ps(&ix.y[i]));
+                    const __m128 squared = _mm_add_ps(_mm_mul_ps(ax, ax), _mm_mul_ps(ay, ay));
+                    for (unsigned m =
+                             static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(squared, squaredRadius)));
+                         m; m &= m - 1)
+                        ix.near[n++] = static_cast<int>(i + static_cast<std::size_t>(std::countr_zero(m)));
+                }
+            }
+#endif
+            for (; i < end; ++i) {
                 const float ax = pos.x - ix.x[i], ay = pos.y - ix.y[i];
                 ix.near[n] = static_cast<int>(i);
                 n += ax * ax + ay * ay < kRadiusSquared ? 1 : 0;
