@@ -131,7 +131,7 @@ engine::SpriteRenderer& AddSprite(engine::GameObject& parent, const char* name, 
     return sr;
 }
 
-void BuildLevelLabel(engine::GameObject& root, Character& hero) {
+engine::ui::Text& BuildLevelLabel(engine::GameObject& root) {
     using namespace engine::ui;
     engine::GameObject& label = CreateUiObject(root.scene(), "LevelLabel", &root);
     label.transform().localScale = {1 / kLabelUnitsPerWorld, 1 / kLabelUnitsPerWorld, 1};
@@ -147,7 +147,7 @@ void BuildLevelLabel(engine::GameObject& root, Character& hero) {
     text.outlineColor = {0.15f, 0.08f, 0.02f, 1};
     text.wrap = false;
     text.raycastTarget = false;
-    hero.levelText = &text;
+    return text;
 }
 
 // ---- effect templates ----
@@ -183,23 +183,24 @@ std::string HeroTemplateName(ArenaClass cls) {
 void DressHero(Character& hero, const CharacterData& data) {
     const HeroLook* own = FindHeroLook(data.Name);
     const HeroLook& look = own ? *own : ClassLook(data.myCharacterClass);
-    if (engine::SpriteRenderer* body = hero.image.Get()) {
+    const HeroRig& rig = hero.presentation().rig();
+    if (engine::SpriteRenderer* body = rig.image.Get()) {
         std::string sprite = own ? std::string(look.body) : data.characterSprite;
         if (sprite.empty()) sprite = std::string(look.body);
         body->SetSprite(sprite);
         body->size = {look.size, look.size};
         body->SetColor(look.tint);
     }
-    if (engine::SpriteRenderer* weapon = hero.weaponSprite.Get()) {
+    if (engine::SpriteRenderer* weapon = rig.weaponSprite.Get()) {
         weapon->SetSprite(look.weapon);
         weapon->SetColor(look.weaponTint);
     }
-    hero.specialGlow = look.glow;
 }
 
 void BuildHeroTemplate(engine::GameObject& root, ArenaClass cls, const HeroLook& look) {
     engine::Scene& scene = root.scene();
     Character& hero = root.AddComponent<Character>();
+    HeroRig wiring;
     auto& animator = root.AddComponent<engine::Animator>(HeroController(cls));
     auto& squash = root.AddComponent<CharacterAnimator>();
     auto& flash = root.AddComponent<SimpleFlash>();
@@ -244,35 +245,37 @@ void BuildHeroTemplate(engine::GameObject& root, ArenaClass cls, const HeroLook&
         auto& shield = AddSprite(rig, "TankShield", "herovfx_shield", look.size * 0.55f, {0.38f, 0.7f, 0});
         shield.SetColor({1, 1, 1, 0.92f});
         shield.gameObject().SetActive(false);
-        hero.TankShield = &shield.gameObject();
+        wiring.TankShield = &shield.gameObject();
     }
 
     HealthBar::Options bar;
     bar.localPosition = kBarPos;
     bar.size = {1.15f, 0.15f};
-    hero.healthBar = &HealthBar::Build(root, bar);
-    BuildLevelLabel(root, hero);
+    wiring.healthBar = &HealthBar::Build(root, bar);
+    wiring.levelText = &BuildLevelLabel(root);
 
-    hero.spriteObj = &visual;
-    hero.spritesObj = &sprites;
-    hero.image = &body;
-    hero.weaponSprite = &weapon;
-    hero.shadow = &shadow;
-    hero.anim = &animator;
-    hero.characterAnimator = &squash;
-    hero.shootPoint = &shoot;
-    hero.shooterPos = &shoot;
-    hero.swipePoint = &swipe;
-    hero.specialGlow = look.glow;
+    wiring.spriteObj = &visual;
+    wiring.spritesObj = &sprites;
+    wiring.image = &body;
+    wiring.weaponSprite = &weapon;
+    wiring.shadow = &shadow;
+    wiring.anim = &animator;
+    wiring.characterAnimator = &squash;
+    wiring.shootPoint = &shoot;
+    wiring.shooterPos = &shoot;
+    wiring.swipePoint = &swipe;
+    hero.Wire(wiring);
     squash.spriteTransform = &rig;
 
-    hero.LevelEffect = "FX_HeroLevelUp";
-    hero.levelUpEffect = "FX_HeroSpecialUp";
-    hero.healMiniVFX = "FX_HealMini";
-    hero.healBigVFX = "FX_HealBig";
-    if (cls == ArenaClass::Tank) hero.meleeParticleEffect = "FX_TankSwipe";
-    if (cls == ArenaClass::Melee) hero.meleeParticleEffect = "FX_HeroSlash";
-    if (cls == ArenaClass::Ranged) hero.projectilePrefab = kArrowTemplate;
+    HeroSettings settings;
+    settings.LevelEffect = "FX_HeroLevelUp";
+    settings.levelUpEffect = "FX_HeroSpecialUp";
+    settings.healMiniVFX = "FX_HealMini";
+    settings.healBigVFX = "FX_HealBig";
+    if (cls == ArenaClass::Tank) settings.meleeParticleEffect = "FX_TankSwipe";
+    if (cls == ArenaClass::Melee) settings.meleeParticleEffect = "FX_HeroSlash";
+    if (cls == ArenaClass::Ranged) settings.projectilePrefab = kArrowTemplate;
+    hero.Configure(settings);
 }
 
 void RegisterHeroTemplates(engine::Catalog& catalog) {
