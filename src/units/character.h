@@ -26,12 +26,8 @@
 // flocking), HeroProgression (level, experience, special look), HeroPresentation (the objects it
 // shows itself through) and HeroSettings (what its template authors).
 #include <cstdint>
-#include <limits>
 #include <memory>
-#include <optional>
-#include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "engine/animation/animation_event_receiver.h"

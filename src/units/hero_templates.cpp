@@ -43,46 +43,39 @@ constexpr Color kSteel{0.84f, 0.88f, 0.95f, 1};
 constexpr Color kWood{0.74f, 0.52f, 0.32f, 1};
 
 constexpr HeroLook Look(std::string_view name, std::string_view file, ArenaClass cls, std::string_view body,
-                        std::string_view weapon, Color weaponTint, Color glow, float size) {
-    return {name, file, cls, body, weapon, Color::White(), weaponTint, glow, size};
+                        std::string_view weapon, Color weaponTint, float size) {
+    return {name, file, cls, body, weapon, Color::White(), weaponTint, size};
 }
 
 const std::array<HeroLook, 12> kLooks{{
     Look("Sir Bramble", "SirBramble", ArenaClass::Tank, "hero_bramble", "heroweapon_broadsword", kSteel,
-         {1, 0.85f, 0.3f, 1}, 1.6f),
-    Look("Rivet", "Rivet", ArenaClass::Tank, "hero_rivet", "heroweapon_wrench", Color::White(),
-         {0.4f, 0.8f, 1, 1}, 1.6f),
-    Look("Kuro", "Kuro", ArenaClass::Melee, "hero_kuro", "heroweapon_katana", kSteel, {1, 0.3f, 0.3f, 1},
-         1.5f),
+         1.6f),
+    Look("Rivet", "Rivet", ArenaClass::Tank, "hero_rivet", "heroweapon_wrench", Color::White(), 1.6f),
+    Look("Kuro", "Kuro", ArenaClass::Melee, "hero_kuro", "heroweapon_katana", kSteel, 1.5f),
     Look("Fleur", "Fleur", ArenaClass::Melee, "hero_fleur", "heroweapon_broad_dagger", {1, 0.84f, 0.4f, 1},
-         {1, 0.55f, 0.8f, 1}, 1.5f),
-    Look("Wren", "Wren", ArenaClass::Ranged, "hero_wren", "heroweapon_bow", Color::White(),
-         {0.5f, 1, 0.5f, 1}, 1.45f),
+         1.5f),
+    Look("Wren", "Wren", ArenaClass::Ranged, "hero_wren", "heroweapon_bow", Color::White(), 1.45f),
     Look("Starling", "Starling", ArenaClass::Ranged, "hero_starling", "heroweapon_crossbow",
-         {0.75f, 0.85f, 1, 1}, {0.8f, 0.9f, 1, 1}, 1.45f),
-    Look("Wizard", "Wizard", ArenaClass::Mage, "hero_wizard", "heroweapon_wizard_staff", kWood,
-         {0.5f, 0.6f, 1, 1}, 1.5f),
-    Look("Ember", "Ember", ArenaClass::Mage, "hero_ember", "heroweapon_orb_wand", {1, 0.52f, 0.2f, 1},
-         {1, 0.6f, 0.2f, 1}, 1.5f),
-    Look("Pip", "Pip", ArenaClass::Healer, "hero_pip", "heroweapon_fairy_wand", {1, 0.62f, 0.86f, 1},
-         {1, 0.6f, 0.85f, 1}, 1.4f),
+         {0.75f, 0.85f, 1, 1}, 1.45f),
+    Look("Wizard", "Wizard", ArenaClass::Mage, "hero_wizard", "heroweapon_wizard_staff", kWood, 1.5f),
+    Look("Ember", "Ember", ArenaClass::Mage, "hero_ember", "heroweapon_orb_wand", {1, 0.52f, 0.2f, 1}, 1.5f),
+    Look("Pip", "Pip", ArenaClass::Healer, "hero_pip", "heroweapon_fairy_wand", {1, 0.62f, 0.86f, 1}, 1.4f),
     Look("Doc Mallow", "DocMallow", ArenaClass::Healer, "hero_mallow", "heroweapon_test_tube", Color::White(),
-         {0.5f, 1, 0.6f, 1}, 1.45f),
+         1.45f),
     Look("Countess Nox", "CountessNox", ArenaClass::Summoner, "hero_nox", "heroweapon_scythe",
-         {0.62f, 0.45f, 0.85f, 1}, {0.7f, 0.4f, 1, 1}, 1.5f),
+         {0.62f, 0.45f, 0.85f, 1}, 1.5f),
     Look("Zephyr", "Zephyr", ArenaClass::Summoner, "hero_zephyr", "heroweapon_crystal_wand",
-         {0.55f, 0.92f, 1, 1}, {0.5f, 0.95f, 1, 1}, 1.5f),
+         {0.55f, 0.92f, 1, 1}, 1.5f),
 }};
+
 // Looks of a class for heroes without an authored look (the body comes from their data).
 const std::array<HeroLook, 6> kClassLooks{{
-    Look("", "", ArenaClass::Tank, "mage", "heroweapon_broadsword", kSteel, {1, 0.85f, 0.3f, 1}, 1.6f),
-    Look("", "", ArenaClass::Melee, "mage", "heroweapon_katana", kSteel, {1, 0.3f, 0.3f, 1}, 1.5f),
-    Look("", "", ArenaClass::Ranged, "mage", "heroweapon_bow", Color::White(), {0.5f, 1, 0.5f, 1}, 1.45f),
-    Look("", "", ArenaClass::Mage, "mage", "heroweapon_wizard_staff", kWood, {0.5f, 0.6f, 1, 1}, 1.5f),
-    Look("", "", ArenaClass::Healer, "mage", "heroweapon_fairy_wand", {1, 0.62f, 0.86f, 1},
-         {1, 0.6f, 0.85f, 1}, 1.45f),
-    Look("", "", ArenaClass::Summoner, "mage", "heroweapon_crystal_wand", {0.55f, 0.92f, 1, 1},
-         {0.5f, 0.95f, 1, 1}, 1.5f),
+    Look("", "", ArenaClass::Tank, "mage", "heroweapon_broadsword", kSteel, 1.6f),
+    Look("", "", ArenaClass::Melee, "mage", "heroweapon_katana", kSteel, 1.5f),
+    Look("", "", ArenaClass::Ranged, "mage", "heroweapon_bow", Color::White(), 1.45f),
+    Look("", "", ArenaClass::Mage, "mage", "heroweapon_wizard_staff", kWood, 1.5f),
+    Look("", "", ArenaClass::Healer, "mage", "heroweapon_fairy_wand", {1, 0.62f, 0.86f, 1}, 1.45f),
+    Look("", "", ArenaClass::Summoner, "mage", "heroweapon_crystal_wand", {0.55f, 0.92f, 1, 1}, 1.5f),
 }};
 
 constexpr const char* kClassNames[] = {"Tank", "Melee", "Ranged", "Mage", "Healer", "Summoner"};
