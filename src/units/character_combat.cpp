@@ -83,7 +83,7 @@ Enemy* Character::AcquireClosestEnemy() {
         return movement_.currentTarget_.Get();
     const Vec3 p = transform().position();
     if (const EnemyGrid* grid = EnemyGrid::Existing())
-        return grid->FindNearest(p, [](const Enemy& e) { return !e.isDead && !e.isFlying; });
+        return grid->FindNearest(p, [](const Enemy& e) { return !e.isDead && !e.isFlying(); });
     // No grid: no enemy has been set up in this scene; scan the list as the rule says.
     const EnemyManager* enemies = EnemyManager::Existing();
     if (!enemies) return nullptr;
@@ -91,7 +91,7 @@ Enemy* Character::AcquireClosestEnemy() {
     float bestDistance = 0;
     for (const auto& handle : enemies->allEnemies) {
         auto* e = dynamic_cast<Enemy*>(handle.Get());
-        if (!e || e->isDead || e->isFlying) continue;
+        if (!e || e->isDead || e->isFlying()) continue;
         const float d = Vec3::Distance(p, e->transform().position());
         if (!best || d < bestDistance) {
             best = e;
@@ -268,7 +268,7 @@ void Character::CombatUpdate() {
     // 4. Start swinging or shooting when in reach.
     const Vec3 targetPos = target->transform().position();
     const float d = Distance2D(transform().position(), targetPos);
-    const float reach = stats_.attackDistance + target->AttackOffset;
+    const float reach = stats_.attackDistance + target->AttackOffset();
     if (!movement_.isAttacking_ && (movement_.isInPosition_ || attackType_ == AttackType::Ranged) &&
         d <= reach) {
         FaceTarget(targetPos);
@@ -281,7 +281,7 @@ void Character::CombatUpdate() {
     } else if (!movement_.isAttacking_) {
         const bool needSlot = !movement_.reservedSlotIndex_ ||
                               Vec2::Distance(target->GetSlotPosition(*movement_.reservedSlotIndex_),
-                                             targetPos.xy()) > target->AttackOffset + kSlotLeeway;
+                                             targetPos.xy()) > target->AttackOffset() + kSlotLeeway;
         if (needSlot) {
             // The slot held counts as free for the question: otherwise a hero asking every frame
             // (any ring wider than AttackOffset + 1, which is every ring with AttackOffset above
@@ -382,7 +382,7 @@ void Character::PassiveMovmentUpdate() {
     Enemy* target = movement_.currentTarget_.Get();
     if (ally && target) {
         // Guard: stand behind the ally as seen from the enemies.
-        const float reach = stats_.attackDistance + target->AttackOffset;
+        const float reach = stats_.attackDistance + target->AttackOffset();
         const Vec3 a = ally->transform().position();
         const Vec3 P = a + (a - C).Normalized() * std::max(reach * kGuardShare, kGuardMinimum);
         if (settings_.canMove) {
@@ -422,7 +422,7 @@ void Character::PassiveMovmentUpdate() {
     if (!target) return;
     const Vec3 t = target->transform().position();
     if (!movement_.isAttacking_ &&
-        Distance2D(transform().position(), t) <= stats_.attackDistance + target->AttackOffset)
+        Distance2D(transform().position(), t) <= stats_.attackDistance + target->AttackOffset())
         StartAttackRoutine();
     FaceTarget(t);
 }

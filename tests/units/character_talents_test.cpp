@@ -94,17 +94,17 @@ TEST_F(CharacterTalentsTest, ATalentCriticalHitDealsDoubleDamageInItsOwnColour) 
     sureCrit.critChance = 1;
     hero.ApplyTalents(sureCrit);
     Enemy& enemy = SpawnEnemy("Orc", {0, 30, 0});
-    enemy.stats.Evasion = 0;
-    const float before = static_cast<float>(enemy.stats.currentHP);
+    enemy.GetEnemyStats().Evasion = 0;
+    const float before = static_cast<float>(enemy.stats().currentHP);
     enemy.TakeDamage(&hero, 7);
-    EXPECT_FLOAT_EQ(before - static_cast<float>(enemy.stats.currentHP), 14);
+    EXPECT_FLOAT_EQ(before - static_cast<float>(enemy.stats().currentHP), 14);
     EXPECT_EQ(CountTexts("14!!"), 1);
     // Without the talent no hit is ever doubled.
     hero.ApplyTalents(HeroTalentBonus{});
     for (int i = 0; i < 30; ++i) {
-        const float hp = static_cast<float>(enemy.stats.currentHP);
+        const float hp = static_cast<float>(enemy.stats().currentHP);
         enemy.TakeDamage(&hero, 1);
-        EXPECT_LT(hp - static_cast<float>(enemy.stats.currentHP), 2);
+        EXPECT_LT(hp - static_cast<float>(enemy.stats().currentHP), 2);
         if (enemy.isDead) break;
     }
 }
