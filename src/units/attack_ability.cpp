@@ -76,8 +76,10 @@ void BaseAttackAbility::TickCooldown(float deltaTime) {
 }
 
 Vec3 AbilityLaunchPoint(const Character& character) {
-    if (const engine::GameObject* p = character.shooterPos.Get()) return p->transform().position();
-    if (const engine::GameObject* p = character.shootPoint.Get()) return p->transform().position();
+    if (const engine::GameObject* p = character.presentation().rig().shooterPos.Get())
+        return p->transform().position();
+    if (const engine::GameObject* p = character.presentation().rig().shootPoint.Get())
+        return p->transform().position();
     return character.transform().position();
 }
 
@@ -98,8 +100,7 @@ void SingleFireball::Execute(Character& character, Enemy* target,
     if (!target) return;
 
     const Vec3 s = AbilityLaunchPoint(character);
-    const engine::GameObject* aim = target->HitPoint.Get();
-    const Vec3 e = aim ? aim->transform().position() : target->transform().position();
+    const Vec3 e = target->HitPosition();
     const Vec3 v = target->GetVelocity();
 
     const RunUnlocks* unlocks = RunUnlocks::Existing();

@@ -57,16 +57,13 @@ protected:
 
     Enemy& Foe(Vec3 at) {
         Enemy& e = SpawnEnemy("Orc", at);
-        e.stats.Evasion = 0;
-        e.stats.maxHP = e.stats.currentHP = 1000;
+        e.GetEnemyStats().Evasion = 0;
+        e.GetEnemyStats().maxHP = e.GetEnemyStats().currentHP = 1000;
         return e;
     }
     // Puts the enemy so that its aim point (HitPoint) is at `aim`.
-    static void PlaceAim(Enemy& e, Vec3 aim) {
-        const Vec3 hit = e.HitPoint ? e.HitPoint->transform().position() : e.transform().position();
-        e.transform().Translate(aim - hit);
-    }
-    static Vec3 Aim(const Enemy& e) { return e.HitPoint->transform().position(); }
+    static void PlaceAim(Enemy& e, Vec3 aim) { e.transform().Translate(aim - e.HitPosition()); }
+    static Vec3 Aim(const Enemy& e) { return e.HitPosition(); }
 
     // The projectiles flying now, newest last.
     std::vector<Projectile*> Shots() {
@@ -190,7 +187,7 @@ TEST_F(AbilityTest, AbilityAssetsReadEveryField) {
 
 TEST_F(AbilityTest, ASingleFireballFliesStraightAtAStandingTargetWithTheHerosTruncatedDamage) {
     Character& mage = Spawn(ArenaClass::Mage, {-4, 25, 0});
-    mage.attackDamageMultiplier = 1.25f;  // 12.5 -> 12
+    mage.MultiplyAttackDamage(1.25f);  // 12.5 -> 12
     Enemy& foe = Foe({2, 26, 0});
     SingleFireball ability = Fireball();
     const GameData::ProjectileEffects lifesteal{ProjectileEffectEnum::Lifesteal, 0.25f};
@@ -201,7 +198,7 @@ TEST_F(AbilityTest, ASingleFireballFliesStraightAtAStandingTargetWithTheHerosTru
     EXPECT_EQ(shot->gameObject().name, kFireballTemplate);
     EXPECT_EQ(shot->gameObject().parent(), gm().Container.Get());
     EXPECT_EQ(shot->transform().position(), AbilityLaunchPoint(mage));
-    EXPECT_EQ(AbilityLaunchPoint(mage), mage.shooterPos->transform().position());
+    EXPECT_EQ(AbilityLaunchPoint(mage), mage.presentation().rig().shooterPos->transform().position());
     EXPECT_EQ(shot->target, Aim(foe)) << "a standing target is aimed at where it stands";
     EXPECT_EQ(shot->damage, 12);
     EXPECT_EQ(shot->owner.Get(), &mage);
@@ -351,7 +348,7 @@ TEST_F(AbilityTest, AFiredFireballHitsItsTarget) {
     SingleFireball ability = Fireball();
     ability.Execute(mage, &foe);
     StepSeconds(1);
-    EXPECT_LT(foe.stats.currentHP, 1000);
+    EXPECT_LT(foe.stats().currentHP, 1000);
     EXPECT_EQ(CountObjects(kFxFireballExplosion), 1) << "an area hit bursts";
 }
 
@@ -367,7 +364,7 @@ class TripleFireballTest : public AbilityTest, public ::testing::WithParamInterf
 
 TEST_P(TripleFireballTest, ThreeParallelFireballsTheMiddleOneAhead) {
     Character& mage = Spawn(ArenaClass::Mage, {-4, 25, 0});
-    mage.attackDamageMultiplier = 1.5f;  // 15
+    mage.MultiplyAttackDamage(1.5f);  // 15
     const Vec3 s = AbilityLaunchPoint(mage);
     Enemy& foe = Foe({0, 25, 0});
     PlaceAim(foe, s + GetParam().direction * 6);
@@ -414,7 +411,7 @@ TEST_F(AbilityTest, TheWizardFightsWithItsAuthoredFireball) {
     EXPECT_EQ(hero.baseAbility()->TypeName(), SingleFireball::kTypeName);
     Enemy& foe = Foe({-1, 25.5f, 0});
     StepSeconds(3);
-    EXPECT_LT(foe.stats.currentHP, 1000) << "its fireballs land";
+    EXPECT_LT(foe.stats().currentHP, 1000) << "its fireballs land";
 }
 
 }  // namespace
