@@ -17,6 +17,7 @@
 #include "units/character.h"
 #include "units/character_animator.h"
 #include "units/enemy.h"
+#include "units/enemy_grid.h"
 #include "units/projectile.h"
 
 namespace game {
