@@ -79,6 +79,12 @@ public:
     HeroTalentBonus TalentBonus() const override { return HeroTalentBonusOf(GetUnlockedTalentCards()); }
 };
 
+class PlayerSoundSwitches final : public SoundSwitches {
+public:
+    bool SoundEnabled() const override { return PlayerData::Settings::SoundEnabled.value(); }
+    bool MusicEnabled() const override { return PlayerData::Settings::MusicEnabled.value(); }
+};
+
 // The persistent coin balance.
 class PlayerCoins final : public RunCoins {
 public:
@@ -97,8 +103,8 @@ void RegisterMetaContent(engine::Runtime& runtime) {
     static PlayerCoins coins;
     GameManager::seams.progress = &progress;
     GameManager::seams.coins = &coins;
-    SoundManager::soundEnabled = [] { return PlayerData::Settings::SoundEnabled.value(); };
-    SoundManager::musicEnabled = [] { return PlayerData::Settings::MusicEnabled.value(); };
+    static PlayerSoundSwitches soundSwitches;
+    SoundManager::switches = &soundSwitches;
 
     runtime.catalog().RegisterTemplate(kCoinCounterTemplate, BuildCoinCounter);
 }
