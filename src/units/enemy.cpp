@@ -291,7 +291,7 @@ void Enemy::UnregisterFromGrid() {
 
 void Enemy::MoveInGrid() {
     if (gridSlot_ == SpatialGrid::kNoSlot) return;
-    if (EnemyGrid* g = grid_.Get()) g->grid.Move(gridSlot_, transform().position().xy());
+    if (EnemyGrid* g = grid_.Get()) g->Move(gridSlot_, transform().position().xy());
 }
 
 // ---- each frame ----

@@ -23,6 +23,7 @@ namespace game {
 class EnemyGrid : public framework::SingletonCreate<EnemyGrid> {
 public:
     // Mutable: queries bring the positions up to date (see SyncIfNewFrame) without changing the set.
+    // Read it freely; an enemy's moves go through Move, which also keeps the separation index.
     mutable SpatialGrid grid{Enemy::kSeparationRadius * 0.5f, 1024, SpatialGrid::Slots::Ascending};
 
     // The enemy in a slot, or null.
@@ -42,11 +43,37 @@ private:
     friend class Enemy;
     SpatialGrid::Slot Add(Enemy& enemy);
     void Remove(SpatialGrid::Slot slot);
+    void Move(SpatialGrid::Slot slot, engine::Vec2 position);
+
+    // The separation index: the grid's items copied once per frame into flat arrays sorted by
+    // cell (rows of cells lie one after another, so a query reads a few runs of memory instead of
+    // chasing lists). Cells are those of the copy's positions; moves since then update the
+    // positions in place, and queries widen by the farthest anyone has moved (slack), so the
+    // answers stay those of the live grid. Enemies added since the copy are looked at one by one.
+    struct SeparationIndex {
+        bool valid = false;
+        float minX = 0, minY = 0;
+        int columns = 0, rows = 0;
+        float slack = 0;
+        std::vector<int> cellStart;         // columns * rows + 1 offsets into the arrays below
+        std::vector<SpatialGrid::Slot> at;  // by position in cell order: slot, kNoSlot once removed
+        std::vector<float> x, y;            // by position in cell order: live position
+        std::vector<int> where;             // by slot: position in cell order, -1 when not in it
+        std::vector<engine::Vec2> copied;   // by slot: position when copied
+        std::vector<SpatialGrid::Slot> added;
+        std::vector<std::uint64_t> marks;  // a query's kept slots, one bit each; all zero between queries
+        std::vector<int> near;             // a query's candidates that passed the 2D cut
+    };
+    // False when the positions are too spread out (or not finite) for a flat table of cells.
+    bool BuildSeparationIndex() const;
+    engine::Vec3 SeparationFromGrid(SpatialGrid::Slot self, engine::Vec3 pos) const;
+
     std::vector<engine::Handle<Enemy>> bySlot_;
     std::uint64_t nextKey_ = 1;
     mutable std::uint64_t syncedFrame_ = ~std::uint64_t{0};
     mutable std::vector<SpatialGrid::Slot> scratch_;
     mutable std::vector<engine::Vec3> pushScratch_;  // by slot: one enemy's pushes while it sums them
+    mutable SeparationIndex index_;
 };
 
 }  // namespace game
