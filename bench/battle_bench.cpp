@@ -48,12 +48,14 @@ public:
         runtime_.scene().Load(kMainSceneName);
         runtime_.Step(kFrame);
         if (!floatingTexts)
-            if (TextOverlayManager* texts = TextOverlayManager::Existing()) runtime_.scene().Destroy(texts->gameObject());
+            if (TextOverlayManager* texts = TextOverlayManager::Existing())
+                runtime_.scene().Destroy(texts->gameObject());
 
         GameData* data = GameData::Existing();
         CharacterManager* heroes = CharacterManager::Existing();
         for (int i = 0; data && heroes && i < kHeroes && !data->allCharacters.empty(); ++i) {
-            const CharacterData& d = *data->allCharacters[static_cast<std::size_t>(i) % data->allCharacters.size()];
+            const CharacterData& d =
+                *data->allCharacters[static_cast<std::size_t>(i) % data->allCharacters.size()];
             const Vec3 at{-4.5f + 0.3f * static_cast<float>(i), 25 + 0.25f * static_cast<float>(i % 9), 0};
             if (CharacterBase* h = heroes->SpawnCharacter(d, at)) h->MaxHP = h->CurrentHP = 1e9f;
         }
@@ -64,7 +66,8 @@ public:
             EnemyGroup group;
             group.prefabKey = kinds[i % 8];
             if (engine::GameObject* o = waves->SpawnEnemy(group))
-                if (Enemy* e = o->GetComponent<Enemy>()) e->stats.maxHP = e->stats.currentHP = 100000000;
+                if (Enemy* e = o->GetComponent<Enemy>())
+                    e->GetEnemyStats().maxHP = e->GetEnemyStats().currentHP = 100000000;
         }
         TopUpProjectiles();
         for (int i = 0; i < 30; ++i) Step();  // everyone has started and closed in
@@ -80,7 +83,8 @@ public:
         while (static_cast<int>(shots_.size()) < kProjectiles) {
             const bool fromLeft = engine::Random::Range(0, 2) == 0;
             const Vec3 from{fromLeft ? -12.0f : 12.0f, engine::Random::Range(20.0f, 30.0f), 0};
-            engine::GameObject* o = scene.Instantiate(kArrowTemplate, from, gm ? gm->Container.Get() : nullptr);
+            engine::GameObject* o =
+                scene.Instantiate(kArrowTemplate, from, gm ? gm->Container.Get() : nullptr);
             Projectile* p = o ? o->GetComponent<Projectile>() : nullptr;
             if (!p) break;
             p->Init(nullptr, {-from.x, engine::Random::Range(20.0f, 30.0f), 0}, 1,
@@ -118,11 +122,15 @@ void RunBattle(benchmark::State& state, bool floatingTexts) {
     state.counters["projectiles"] = battle.shots();
 }
 
-void BM_BattleFrameStep(benchmark::State& state) { RunBattle(state, true); }
+void BM_BattleFrameStep(benchmark::State& state) {
+    RunBattle(state, true);
+}
 BENCHMARK(BM_BattleFrameStep)->Arg(300)->Arg(600)->Arg(1200)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 // The same without the floating damage numbers, to tell the units' own cost from the texts'.
-void BM_BattleFrameStepNoTexts(benchmark::State& state) { RunBattle(state, false); }
+void BM_BattleFrameStepNoTexts(benchmark::State& state) {
+    RunBattle(state, false);
+}
 BENCHMARK(BM_BattleFrameStepNoTexts)
     ->Arg(300)
     ->Arg(600)

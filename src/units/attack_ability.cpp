@@ -98,8 +98,7 @@ void SingleFireball::Execute(Character& character, Enemy* target,
     if (!target) return;
 
     const Vec3 s = AbilityLaunchPoint(character);
-    const engine::GameObject* aim = target->HitPoint.Get();
-    const Vec3 e = aim ? aim->transform().position() : target->transform().position();
+    const Vec3 e = target->HitPosition();
     const Vec3 v = target->GetVelocity();
 
     const RunUnlocks* unlocks = RunUnlocks::Existing();

@@ -399,7 +399,7 @@ void Character::UpdateAbility(float deltaTime) {
     const bool anyEnemies = enemies && !enemies->allEnemies.empty();
     if (abilityTarget_.Get() != Target.Get()) abilityTarget_ = dynamic_cast<Enemy*>(Target.Get());
     Enemy* target = abilityTarget_.Get();
-    const bool lost = !Target || (target && (target->stats.currentHP <= 0 || target->isDead)) ||
+    const bool lost = !Target || (target && (target->stats().currentHP <= 0 || target->isDead)) ||
                       (!target && Target->isDead);
     if (lost && anyEnemies) {
         Target = enemies->GetRandomNoTarget();

@@ -82,7 +82,7 @@ Enemy* Character::AcquireClosestEnemy() {
         return currentTarget.Get();
     const Vec3 p = transform().position();
     if (const EnemyGrid* grid = EnemyGrid::Existing())
-        return grid->FindNearest(p, [](const Enemy& e) { return !e.isDead && !e.isFlying; });
+        return grid->FindNearest(p, [](const Enemy& e) { return !e.isDead && !e.isFlying(); });
     // No grid: no enemy has been set up in this scene; scan the list as the rule says.
     const EnemyManager* enemies = EnemyManager::Existing();
     if (!enemies) return nullptr;
@@ -90,7 +90,7 @@ Enemy* Character::AcquireClosestEnemy() {
     float bestDistance = 0;
     for (const auto& handle : enemies->allEnemies) {
         auto* e = dynamic_cast<Enemy*>(handle.Get());
-        if (!e || e->isDead || e->isFlying) continue;
+        if (!e || e->isDead || e->isFlying()) continue;
         const float d = Vec3::Distance(p, e->transform().position());
         if (!best || d < bestDistance) {
             best = e;
@@ -264,7 +264,7 @@ void Character::CombatUpdate() {
     // 4. Start swinging or shooting when in reach.
     const Vec3 targetPos = target->transform().position();
     const float d = Distance2D(transform().position(), targetPos);
-    const float reach = stats.attackDistance + target->AttackOffset;
+    const float reach = stats.attackDistance + target->AttackOffset();
     if (!isAttacking && (isInPosition || attackType == AttackType::Ranged) && d <= reach) {
         FaceTarget(targetPos);
         StartAttackRoutine();
@@ -276,7 +276,7 @@ void Character::CombatUpdate() {
     } else if (!isAttacking) {
         const bool needSlot = !reservedSlotIndex ||
                               Vec2::Distance(target->GetSlotPosition(*reservedSlotIndex), targetPos.xy()) >
-                                  target->AttackOffset + kSlotLeeway;
+                                  target->AttackOffset() + kSlotLeeway;
         if (needSlot) {
             // The slot held counts as free for the question: otherwise a hero asking every frame
             // (any ring wider than AttackOffset + 1, which is every ring with AttackOffset above
@@ -378,7 +378,7 @@ void Character::PassiveMovmentUpdate() {
     Enemy* target = currentTarget.Get();
     if (ally && target) {
         // Guard: stand behind the ally as seen from the enemies.
-        const float reach = stats.attackDistance + target->AttackOffset;
+        const float reach = stats.attackDistance + target->AttackOffset();
         const Vec3 a = ally->transform().position();
         const Vec3 P = a + (a - C).Normalized() * std::max(reach * kGuardShare, kGuardMinimum);
         if (canMove) {
@@ -417,7 +417,8 @@ void Character::PassiveMovmentUpdate() {
     target = currentTarget.Get();
     if (!target) return;
     const Vec3 t = target->transform().position();
-    if (!isAttacking && Distance2D(transform().position(), t) <= stats.attackDistance + target->AttackOffset)
+    if (!isAttacking &&
+        Distance2D(transform().position(), t) <= stats.attackDistance + target->AttackOffset())
         StartAttackRoutine();
     FaceTarget(t);
 }

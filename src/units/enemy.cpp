@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <typeinfo>
 
-#include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -14,12 +12,8 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/render/trail_renderer.h"
 #include "engine/runtime.h"
-#include "engine/tween/tween_manager.h"
 #include "feedback/feedback_manager.h"
-#include "feedback/glow_spot.h"
-#include "feedback/simple_flash.h"
 #include "feedback/sound_manager.h"
 #include "feedback/sound_names.h"
 #include "run/balance_database.h"
@@ -29,30 +23,21 @@
 #include "run/text_overlay_manager.h"
 #include "units/character.h"
 #include "units/enemy_grid.h"
-#include "units/health_bar.h"
 #include "units/projectile.h"
 #include "units/unit_collision.h"
-#include "vocab/draw_order.h"
 
 namespace game {
 
 namespace {
 
-constexpr float kFlashSeconds = 0.125f;
 constexpr float kCritChance = 0.2f;
 constexpr float kCritFactor = 1.3f;
 constexpr float kTalentCritFactor = 2;  // a talent card's critical hit
-constexpr float kSlotRingRadius = 2.8f;
 constexpr float kFlyingLift = 10;
 constexpr float kSpawnScale = 1.3f;
-constexpr float kHitShakeDistance = 0.9f;
 constexpr float kHitShakeSeconds = 0.075f;
 constexpr float kTrailLifeAfterDeath = 5;
 constexpr float kBloodAreaDelay = 0.5f;
-constexpr float kFadeDelay = 0.75f;
-constexpr float kArrowFadeSeconds = 0.5f;
-constexpr float kSpriteFadeSeconds = 1.5f;
-constexpr int kRetainedOrder = 9999;
 
 const engine::Color kTextRed{1, 0, 0, 1};
 const engine::Color kTextGreen{0, 1, 0, 1};
@@ -110,33 +95,6 @@ void LaunchEnemyShot(engine::GameObject& shot, bool arc, engine::Vec3 aim, int d
 
 }  // namespace
 
-// ---- effects ----
-
-void EnemyEffect::Tick(float deltaTime, Enemy& enemy) {
-    if (IsExpired) return;
-    timer += deltaTime;
-    ApplyEffect(enemy, deltaTime);
-    if (timer >= duration) IsExpired = true;
-}
-
-void EnemyEffect::Refresh(const EnemyEffect& /*newEffect*/) {
-    timer = 0;
-    IsExpired = false;
-}
-
-PoisonEffect::PoisonEffect(float aDuration, float dps, float tickRate)
-    : damagePerTick(dps * tickRate), tickInterval(tickRate) {
-    duration = aDuration;
-}
-
-void PoisonEffect::ApplyEffect(Enemy& enemy, float deltaTime) {
-    tickTimer += deltaTime;
-    if (tickTimer >= tickInterval) {
-        tickTimer -= tickInterval;
-        enemy.TakeDamage(nullptr, engine::RoundToInt(damagePerTick), std::nullopt, DamageTypeEnum::POISON);
-    }
-}
-
 // ---- set-up ----
 
 void Enemy::Awake() {
@@ -145,32 +103,20 @@ void Enemy::Awake() {
 
 void Enemy::FindTemplateParts() {
     engine::GameObject& self = gameObject();
-    if (!spritesObj) spritesObj = self.FindChild("Sprites");
-    if (!HitPoint) HitPoint = self.FindChild("HitPoint");
-    if (!shootPoint) shootPoint = self.FindChild("ShootPoint");
-    if (!anim) anim = self.GetComponent<engine::Animator>();
-    if (!healthBar) healthBar = self.GetComponentInChildren<HealthBar>(true);
-    if (!boxCollider) boxCollider = self.GetComponent<engine::BoxCollider2D>();
-    if (!shadow_) {
-        if (engine::GameObject* s = self.FindChild("Shadow")) shadow_ = s->GetComponent<GlowSpot>();
+    if (!hitPoint_) hitPoint_ = self.FindChild("HitPoint");
+    if (!shootPoint_) shootPoint_ = self.FindChild("ShootPoint");
+    if (!boxCollider_) boxCollider_ = self.GetComponent<engine::BoxCollider2D>();
+    presentation_.FindParts(self);
+}
+
+void Enemy::Configure(EnemySettings settings) {
+    if (initialized_) {
+        engine::Log::Warning("Enemy \"" + gameObject().name +
+                             "\" was configured after its set-up; the settings are ignored");
+        return;
     }
-}
-
-void Enemy::ResolveStates() {
-    engine::Animator* a = anim.Get();
-    stateWalk_ = a ? a->StateId("Walk") : -1;
-    stateAttack_ = a ? a->StateId("Attack") : -1;
-    stateDie_ = a ? a->StateId("Die") : -1;
-    stateDie2_ = a ? a->StateId("Die2") : -1;
-}
-
-void Enemy::PlayState(int stateId, bool restart) {
-    engine::Animator* a = anim.Get();
-    if (!a || stateId < 0) return;
-    if (restart)
-        a->Play(stateId, 0.0f);
-    else
-        a->Play(stateId);
+    settings_ = std::move(settings);
+    slots_.Configure(settings_.AttackSlots, settings_.AttackOffset);
 }
 
 void Enemy::Initialize(float hpMultiplier, float speedMultiplier, float damageMultiplier,
@@ -182,21 +128,21 @@ void Enemy::Initialize(float hpMultiplier, float speedMultiplier, float damageMu
     }
     initialized_ = true;
     FindTemplateParts();
-    ResolveStates();
-    if (!spritesObj)
+    presentation_.ResolveStates();
+    if (!presentation_.spritesObj())
         engine::Log::Warning("Enemy \"" + gameObject().name +
                              "\" has no \"Sprites\" child: it shows no facing, shake, flash or fade");
     const std::shared_ptr<BalanceDatabase> db = BalanceDatabase::Instance();
 
     // 1. The group's multipliers on the template's stats.
-    stats.maxHP = engine::RoundToInt(static_cast<float>(stats.maxHP) * hpMultiplier);
-    stats.currentHP = stats.maxHP;
-    stats.moveSpeed *= speedMultiplier;
-    stats.damage = engine::RoundToInt(static_cast<float>(stats.damage) * damageMultiplier);
+    stats_.maxHP = engine::RoundToInt(static_cast<float>(stats_.maxHP) * hpMultiplier);
+    stats_.currentHP = stats_.maxHP;
+    stats_.moveSpeed *= speedMultiplier;
+    stats_.damage = engine::RoundToInt(static_cast<float>(stats_.damage) * damageMultiplier);
     // 2. Experience.
-    rewardXP = xpRewardOverride >= 1 ? xpRewardOverride : baseXP;
+    rewardXP_ = xpRewardOverride >= 1 ? xpRewardOverride : settings_.baseXP;
     // 3. The slot ring's rotation.
-    attackSlotAngleOffset = engine::Random::Range(0.0f, 360.0f) * engine::kDeg2Rad;
+    slots_.SetAngleOffset(engine::Random::Range(0.0f, 360.0f) * engine::kDeg2Rad);
     // 4. The inner set-up, aimed at the tower.
     EnemyManager* em = EnemyManager::Existing();
     Init(em ? em->towerTarget.Get() : nullptr);
@@ -204,69 +150,47 @@ void Enemy::Initialize(float hpMultiplier, float speedMultiplier, float damageMu
     if (em) em->AddEnemy(*this);
     RegisterInGrid();
     // 6. Sprites and flash.
-    spriteRenderers.clear();
-    if (engine::GameObject* sprites = spritesObj.Get())
-        for (engine::SpriteRenderer* r : sprites->GetComponentsInChildren<engine::SpriteRenderer>(true))
-            spriteRenderers.emplace_back(r);
-    SimpleFlash* f = GetComponent<SimpleFlash>();
-    if (!f) f = &gameObject().AddComponent<SimpleFlash>();
-    flash = f;
+    presentation_.GatherRenderers(gameObject());
     // 7. The balance row again: for a kind with a row this drops step 1's damage and speed
     // multipliers and step 4.6's reach jitter.
     if (db) db->ApplyToEnemy(this);
     // 8. Health with the group's multiplier and the win-streak boost.
-    stats.maxHP = engine::RoundToInt(static_cast<float>(stats.maxHP) * hpMultiplier *
-                                     GameData::EnemyHealthBoostPerWin());
-    stats.currentHP = stats.maxHP;
+    stats_.maxHP = engine::RoundToInt(static_cast<float>(stats_.maxHP) * hpMultiplier *
+                                      GameData::EnemyHealthBoostPerWin());
+    stats_.currentHP = stats_.maxHP;
     // 9. Grown to battle size; the spawn puff.
     gameObject().transform().localScale *= kSpawnScale;
     if (const GameManager* gm = GameManager::Existing()) SpawnShared(gm->SpawnEffect, transform().position());
     // 10. The rest pose of the sprites.
-    if (engine::GameObject* sprites = spritesObj.Get()) {
-        baseScaleX_ = std::fabs(sprites->transform().localScale.x);
-        originalPos = sprites->transform().localPosition;
-    }
+    presentation_.NoteRestPose();
     // 11. A trail in the forest.
     const bool forest = levelUsesForest ? levelUsesForest() : ForestShown();
-    if (forest) AttachTrail();
+    if (forest)
+        if (const GameManager* trailFrom = GameManager::Existing())
+            presentation_.AttachTrail(scene(), trailFrom->TrailPrefab, gameObject());
     // Enemies never report each other: their colliders only serve projectiles and area queries.
-    if (boxCollider) boxCollider->SetTrigger(true);
-    lastY = std::numeric_limits<float>::lowest();
+    if (engine::BoxCollider2D* box = boxCollider_.Get()) box->SetTrigger(true);
 }
 
 void Enemy::Init(engine::GameObject* targetTransform) {
     // 1. Aim, full health, walking.
     SetTarget(targetTransform);
-    stats.currentHP = stats.maxHP;
-    PlayState(stateWalk_, false);
+    stats_.currentHP = stats_.maxHP;
+    presentation_.PlayWalk();
     // 2. Height jitter; a flying enemy starts high above.
     engine::Transform& t = transform();
     engine::Vec3 p = t.position();
     p.y += static_cast<float>(engine::Random::Range(0, 100)) / 100.0f * 2.0f;
-    if (isFlying) p.y += kFlyingLift;
+    if (settings_.isFlying) p.y += kFlyingLift;
     t.SetPosition(p);
     // 3. Mirrored when the target lies to its left.
     if (targetTransform && targetTransform->transform().position().x < p.x) t.localScale.x = -t.localScale.x;
     // 4. The bar starts hidden; it reads the right way round on a mirrored enemy.
-    if (HealthBar* bar = healthBar.Get()) {
-        bar->Hide();
-        engine::Vec3& s = bar->transform().localScale;
-        s.x = mirrored() ? -std::fabs(s.x) : std::fabs(s.x);
-    }
+    presentation_.HideBar(mirrored());
     // 5. The balance row.
     if (const std::shared_ptr<BalanceDatabase> db = BalanceDatabase::Existing()) db->ApplyToEnemy(this);
     // 6. Reach jitter.
-    stats.attackDistance += static_cast<float>(engine::Random::Range(0, 100)) / 100.0f * 0.75f;
-}
-
-void Enemy::AttachTrail() {
-    const GameManager* gm = GameManager::Existing();
-    if (!gm || gm->TrailPrefab.empty() || !scene().catalog().FindTemplate(gm->TrailPrefab)) return;
-    engine::GameObject* trail = scene().Instantiate(gm->TrailPrefab, transform().position(), &gameObject());
-    if (trail) {
-        trail->transform().localRotation = 0;
-        trailEffect = trail;
-    }
+    stats_.attackDistance += static_cast<float>(engine::Random::Range(0, 100)) / 100.0f * 0.75f;
 }
 
 bool Enemy::mirrored() const {
@@ -301,19 +225,13 @@ void Enemy::Update() {
     const float dt = scene().time().deltaTime();
 
     // 1. Effects, last to first.
-    for (std::size_t i = activeEffects.size(); i-- > 0;) {
-        if (i >= activeEffects.size()) continue;  // an effect removed others
-        EnemyEffect* e = activeEffects[i].get();
-        e->Tick(dt, *this);
-        if (i < activeEffects.size() && activeEffects[i].get() == e && e->IsExpired)
-            activeEffects.erase(activeEffects.begin() + static_cast<std::ptrdiff_t>(i));
-        if (isDead) return;
-    }
+    effects_.Tick(dt, *this);
+    if (isDead) return;
     // 2. A running attack holds the enemy in place.
-    if (isAttacking) return;
+    if (isAttacking_) return;
     // 3. Target.
     UpdateTarget();
-    engine::GameObject* t = target.Get();
+    engine::GameObject* t = target_.Get();
     if (!t) return;
     const engine::Vec3 targetPos = t->transform().position();
     engine::Transform& self = transform();
@@ -321,57 +239,41 @@ void Enemy::Update() {
 
     // 4. Move.
     bool inReach = false;
-    if (isFlying) {
+    if (settings_.isFlying) {
         const std::optional<float> roomY = HighestCreatedRoomY();
         if (!roomY) return;  // nothing to fly at
         const engine::Vec3 goal{targetPos.x, *roomY, targetPos.z};
-        const engine::Vec3 next = engine::Vec3::MoveTowards(pos, goal, stats.moveSpeed * dt);
+        const engine::Vec3 next = engine::Vec3::MoveTowards(pos, goal, stats_.moveSpeed * dt);
         self.SetPosition(next);
         FaceTarget(goal);
-        inReach = engine::Vec3::Distance(next, goal) < stats.attackDistance;
+        inReach = engine::Vec3::Distance(next, goal) < stats_.attackDistance;
     } else {
         const float dx = std::fabs(pos.x - targetPos.x);
         const float dy = std::fabs(pos.y - targetPos.y);
         engine::Vec3 goal = targetPos;
-        if (dx < 0.9f * stats.attackDistance) goal.x = pos.x;
+        if (dx < 0.9f * stats_.attackDistance) goal.x = pos.x;
         if (dy < 0.15f) goal.y = pos.y;
         goal += GetSeparationOffset();
-        self.SetPosition(engine::Vec3::MoveTowards(pos, goal, stats.moveSpeed * dt));
+        self.SetPosition(engine::Vec3::MoveTowards(pos, goal, stats_.moveSpeed * dt));
         FaceTarget(goal);
-        inReach = dx < stats.attackDistance && dy < stats.attackDistance;
+        inReach = dx < stats_.attackDistance && dy < stats_.attackDistance;
     }
     MoveInGrid();
 
     // 5. Attack.
     if (!inReach) return;
-    if (attackType == AttackTypeEnum::Kamikaze)
+    if (settings_.attackType == AttackTypeEnum::Kamikaze)
         KamikazeBlast();
     else
         StartAttack();
 }
 
 void Enemy::LateUpdate() {
-    DepthSort();
-}
-
-void Enemy::DepthSort() {
-    const float y = transform().position().y;
-    if (!(std::fabs(y - lastY) > 0.01f)) return;
-    lastY = y;
-    // Held to the int range: an enemy thrown far off must not wrap to the front.
-    const int order = draw_order::DepthOrder(y);
-    int k = 0;
-    for (const auto& h : spriteRenderers) {
-        engine::SpriteRenderer* r = h.Get();
-        if (!r) continue;
-        if (isAttacking && r->sortingOrder == kRetainedOrder) continue;
-        r->sortingOrder = engine::SaturatingAdd(order, k);
-        ++k;
-    }
+    presentation_.DepthSort(transform().position().y, isAttacking_);
 }
 
 void Enemy::SetTarget(engine::GameObject* t) {
-    target = t;
+    target_ = t;
     if (targetFor_.Get() == t && t) return;
     targetFor_ = t;
     targetOwner_.Reset();
@@ -426,8 +328,8 @@ void Enemy::UpdateTarget() {
         SetTarget(nullptr);
         return;
     }
-    target = &best->gameObject();
-    targetFor_ = target;
+    target_ = &best->gameObject();
+    targetFor_ = target_;
     targetOwner_ = best;
     targetReceiver_ = bestReceiver;
 }
@@ -452,13 +354,13 @@ engine::Vec3 Enemy::GetSeparationOffset() const {
 }
 
 engine::Vec3 Enemy::GetVelocity() const {
-    const engine::GameObject* t = target.Get();
-    if (!t || isAttacking) return {};
-    return (t->transform().position() - transform().position()).Normalized() * stats.moveSpeed;
+    const engine::GameObject* t = target_.Get();
+    if (!t || isAttacking_) return {};
+    return (t->transform().position() - transform().position()).Normalized() * stats_.moveSpeed;
 }
 
 bool Enemy::HoldsWave() const {
-    if (!isFlying || isDead) return true;
+    if (!settings_.isFlying || isDead) return true;
     return HighestCreatedRoomY().has_value();
 }
 
@@ -467,20 +369,20 @@ bool Enemy::HoldsWave() const {
 void Enemy::StartAttack() {
     // A target that cannot be hurt ends the routine at once; starting it would change nothing.
     IEnemyTarget* receiver = currentTargetComponent();
-    if (isAttacking || !receiver || receiver->isDead()) return;
+    if (isAttacking_ || !receiver || receiver->isDead()) return;
     attackRoutine_ = StartRoutine(AttackRoutine());
 }
 
 engine::Routine Enemy::AttackRoutine() {
-    isAttacking = true;
+    isAttacking_ = true;
     const engine::Handle<engine::Component> owner = targetOwner_;
     IEnemyTarget* const receiver = targetReceiver_;
-    const engine::Handle<engine::GameObject> aim = target;
+    const engine::Handle<engine::GameObject> aim = target_;
     auto targetAlive = [&] { return owner && !receiver->isDead(); };
     while (!isDead && !RunPaused() && targetAlive()) {
-        PlayState(stateAttack_, true);
+        presentation_.PlayAttack();
         if (const engine::GameObject* a = aim.Get()) FaceTarget(a->transform().position());
-        switch (attackType) {
+        switch (settings_.attackType) {
             case AttackTypeEnum::Mage:
                 SoundManager::PlaySound(SoundNames::ArcherShoot);
                 ShootProjectile(false);
@@ -490,8 +392,8 @@ engine::Routine Enemy::AttackRoutine() {
                 ShootProjectile(true);
                 break;
             case AttackTypeEnum::Melee:
-                receiver->TakeDamage(static_cast<float>(stats.damage));
-                if (myType == EnemyKind::Boss) {
+                receiver->TakeDamage(static_cast<float>(stats_.damage));
+                if (settings_.myType == EnemyKind::Boss) {
                     DoAoeOnHeroes();
                     FeedbackManager::Punch(FeedbackManager::Impact::Heavy);
                 }
@@ -500,20 +402,20 @@ engine::Routine Enemy::AttackRoutine() {
                 break;
         }
         if (!targetAlive()) break;
-        co_await engine::WaitSeconds(stats.attackCooldown);
+        co_await engine::WaitSeconds(stats_.attackCooldown);
     }
-    isAttacking = false;
+    isAttacking_ = false;
 }
 
 void Enemy::KamikazeBlast() {
-    isAttacking = true;
+    isAttacking_ = true;
     if (IEnemyTarget* receiver = currentTargetComponent()) {
         float mult = 1;
         if (const auto* hero = dynamic_cast<const Character*>(targetOwner_.Get())) {
             const ArenaClass c = hero->characterClass();
             if (c == ArenaClass::Tank || c == ArenaClass::Melee) mult = 5;
         }
-        receiver->TakeDamage(static_cast<float>(stats.damage) * mult);
+        receiver->TakeDamage(static_cast<float>(stats_.damage) * mult);
     }
     if (engine::Runtime::Exists())
         engine::Runtime::Current().haptics().Play(engine::HapticPreset::MediumImpact);
@@ -527,7 +429,7 @@ void Enemy::DoAoeOnHeroes() {
     world->OverlapCircleNonAlloc(transform().position().xy(), kAoeRadius, aoeHits_,
                                  engine::PhysicsWorld::kAllLayers,
                                  unit_collision::kMeetsAllButEnemies);  // the crowd around it holds no target
-    const float amount = static_cast<float>(stats.damage) * kAoeShare;
+    const float amount = static_cast<float>(stats_.damage) * kAoeShare;
     for (engine::Collider2D* c : aoeHits_) {
         if (!c) continue;
         // The target on the collider's object, or on the object of the body it is a shape of.
@@ -541,8 +443,9 @@ void Enemy::DoAoeOnHeroes() {
 }
 
 void Enemy::ShootProjectile(bool arc) {
-    const engine::GameObject* t = target.Get();
-    engine::GameObject* from = shootPoint.Get();
+    const engine::GameObject* t = target_.Get();
+    engine::GameObject* from = shootPoint_.Get();
+    const std::string& projectilePrefab = settings_.projectilePrefab;
     if (projectilePrefab.empty() || !from || !t) return;
     if (!scene().catalog().FindTemplate(projectilePrefab)) {
         if (!warnedShot_) {
@@ -558,9 +461,9 @@ void Enemy::ShootProjectile(bool arc) {
     shot->transform().localRotation = 0;
     const engine::Vec3 aim = t->transform().position();
     if (arc)
-        LaunchEnemyShot(*shot, true, aim, stats.damage, 0);
+        LaunchEnemyShot(*shot, true, aim, stats_.damage, 0);
     else
-        LaunchEnemyShot(*shot, false, aim + engine::Vec3{0, 1, 0}, stats.damage, 1.5f);
+        LaunchEnemyShot(*shot, false, aim + engine::Vec3{0, 1, 0}, stats_.damage, 1.5f);
 }
 
 void Enemy::PlayVibrate() {
@@ -574,10 +477,11 @@ void Enemy::TakeDamage(Character* owner, int dmg, std::optional<GameData::Projec
                        DamageTypeEnum aDamageType, Projectile* /*theProjectile*/) {
     const std::optional<ArenaClass> ownerClass = ClassOf(owner);
     // 1. Class bonuses.
-    if (ownerClass == ArenaClass::Summoner && myType == EnemyKind::Mage) dmg = engine::SaturatingMul(dmg, 3);
-    if (ownerClass == ArenaClass::Mage && myType == EnemyKind::Minion) dmg = engine::SaturatingMul(dmg, 4);
+    const EnemyKind kind = settings_.myType;
+    if (ownerClass == ArenaClass::Summoner && kind == EnemyKind::Mage) dmg = engine::SaturatingMul(dmg, 3);
+    if (ownerClass == ArenaClass::Mage && kind == EnemyKind::Minion) dmg = engine::SaturatingMul(dmg, 4);
     // 2. Where the hit shows.
-    const engine::Vec3 hitPoint = HitPoint ? HitPoint->transform().position() : transform().position();
+    const engine::Vec3 hitPoint = HitPosition();
     // 3. Shaken away from the hitter.
     if (owner) {
         const engine::Vec3 away = transform().position() - owner->transform().position();
@@ -590,14 +494,12 @@ void Enemy::TakeDamage(Character* owner, int dmg, std::optional<GameData::Projec
     // 5. Sound, hit burst and flash.
     SoundManager::PlaySound(SoundNames::EnemyHit);
     if (gm) SpawnShared(gm->OnHitEffect, hitPoint);
-    if (SimpleFlash* f = flash.Get())
-        for (const auto& h : spriteRenderers)
-            if (engine::SpriteRenderer* r = h.Get()) f->Flash(kFlashSeconds, r);
+    presentation_.Flash();
     // 6. The dead feel nothing more.
     if (isDead) return;
     // 7. Evasion; melee heroes never miss.
     const float v = engine::Random::Value();
-    if (v < stats.Evasion / 100 && ownerClass != ArenaClass::Melee) {
+    if (v < stats_.Evasion / 100 && ownerClass != ArenaClass::Melee) {
         ShowText("MISS", kTextRed, 1, 7, false);
         return;
     }
@@ -622,37 +524,18 @@ void Enemy::TakeDamage(Character* owner, int dmg, std::optional<GameData::Projec
             break;
     }
     // 9. Health; held at the int range, so a huge blow cannot wrap into a healthy enemy.
-    stats.currentHP = engine::SaturatingSub(stats.currentHP, dmg);
+    stats_.currentHP = engine::SaturatingSub(stats_.currentHP, dmg);
     UpdateHealthUI(false, 2.5f);
     // 10. Lifesteal heals the hitter.
     if (owner && owner->stats.Lifesteal > 0)
         owner->HealFlat(owner->stats.Lifesteal / 100 * static_cast<float>(dmg));
     // 11. Death.
-    if (stats.currentHP > 0) return;
+    if (stats_.currentHP > 0) return;
     if (owner) owner->AddXP(kKillXP);
     if (aEffect && aEffect->myType == ProjectileEffectEnum::Lifesteal)
         GameData::SetCurrentHealth(GameData::CurrentHealth() +
-                                   aEffect->myValue * static_cast<float>(stats.maxHP));
+                                   aEffect->myValue * static_cast<float>(stats_.maxHP));
     Die();
-}
-
-void Enemy::ApplyEffect(std::unique_ptr<EnemyEffect> effect) {
-    if (!effect) return;
-    const std::type_info& kind = typeid(*effect);
-    for (const auto& active : activeEffects) {
-        if (typeid(*active) == kind) {
-            active->Refresh(*effect);
-            return;
-        }
-    }
-    EnemyEffect& added = *effect;
-    activeEffects.push_back(std::move(effect));
-    added.OnApply(*this);
-}
-
-void Enemy::RemoveEffect(const EnemyEffect* effect) {
-    std::erase_if(activeEffects,
-                  [effect](const std::unique_ptr<EnemyEffect>& e) { return e.get() == effect; });
 }
 
 void Enemy::Die() {
@@ -661,29 +544,18 @@ void Enemy::Die() {
     engine::Scene& sc = scene();
     const GameManager* gm = GameManager::Existing();
     const engine::Vec3 pos = transform().position();
-    const engine::Vec3 hitPoint = HitPoint ? HitPoint->transform().position() : pos;
+    const EnemyKind kind = settings_.myType;
+    const engine::Vec3 hitPoint = HitPosition();
     // 1. The trail stays behind a while.
-    if (engine::GameObject* trail = trailEffect.Get()) {
-        trail->SetParent(Container());
-        if (auto* tr = trail->GetComponent<engine::TrailRenderer>()) tr->emitting = false;
-        sc.Destroy(*trail, kTrailLifeAfterDeath);
-        trailEffect.Reset();
-    }
+    presentation_.DropTrail(Container(), kTrailLifeAfterDeath);
     // 2. The kind's own death effect; 3. the shared one.
-    if (!OnDieEffect.empty())
-        SpawnShared(OnDieEffect, pos + engine::Vec3{0, myType == EnemyKind::Kamikaze ? 0.5f : 0.0f, 0});
+    if (!settings_.OnDieEffect.empty())
+        SpawnShared(settings_.OnDieEffect,
+                    pos + engine::Vec3{0, kind == EnemyKind::Kamikaze ? 0.5f : 0.0f, 0});
     if (gm) SpawnShared(gm->DeathEffect, hitPoint);
     // 4. A pool of blood under ordinary enemies.
-    if (gm && myType != EnemyKind::Miniboss && myType != EnemyKind::Boss && !gm->BloodAreaEffect.empty()) {
-        engine::SpriteRenderer* body = nullptr;
-        for (const auto& h : spriteRenderers) {
-            engine::SpriteRenderer* r = h.Get();
-            if (r && r->gameObject().name.find("Body") != std::string::npos) {
-                body = r;
-                break;
-            }
-        }
-        if (body) {
+    if (gm && kind != EnemyKind::Miniboss && kind != EnemyKind::Boss && !gm->BloodAreaEffect.empty()) {
+        if (engine::SpriteRenderer* body = presentation_.Body()) {
             StartRoutine(
                 SpawnBloodAreaLater(gm->BloodAreaEffect, engine::Handle<engine::SpriteRenderer>(body)));
         } else {
@@ -691,31 +563,26 @@ void Enemy::Die() {
         }
     }
     // 5. Run experience, the sound, dead.
-    if (PlayerXPSystem* xp = PlayerXPSystem::Existing()) xp->GainXP(rewardXP);
+    if (PlayerXPSystem* xp = PlayerXPSystem::Existing()) xp->GainXP(rewardXP_);
     SoundManager::PlaySound(SoundNames::EnemyDie);
     isDead = true;
     if (attackRoutine_.IsRunning()) StopRoutine(attackRoutine_);
-    isAttacking = false;
+    isAttacking_ = false;
     // 6. The fall.
-    if (stateDie2_ >= 0)
-        PlayState(engine::Random::Range(0, 100) < 50 ? stateDie_ : stateDie2_, true);
-    else
-        PlayState(stateDie_, true);
+    presentation_.PlayDeath();
     // 7. Out of the run's lists at once; the object goes after the animation.
     if (EnemyManager* em = EnemyManager::Existing()) em->RemoveEnemy(this);
     UnregisterFromGrid();
     sc.Destroy(gameObject(), kRemoveDelay);
-    if (engine::BoxCollider2D* box = boxCollider.Get()) box->SetEnabled(false);
+    if (engine::BoxCollider2D* box = boxCollider_.Get()) box->SetEnabled(false);
     // 8. The sprites fade out.
-    FadeOutSprites();
+    presentation_.FadeOut();
     // 9. The coin.
     if (GameManager* manager = GameManager::Existing()) manager->SpawnGoldCoin(gameObject(), 1);
     // 10. The bar goes.
     UpdateHealthUI(false, 0.1f);
     // 11. Heroes holding a slot on this enemy look for another.
-    for (auto& [index, holder] : reservedSlotIndices)
-        if (Character* hero = holder.Get()) hero->ForgetReservedSlot();
-    reservedSlotIndices.clear();
+    slots_.ReleaseAll();
 }
 
 engine::Routine Enemy::SpawnBloodAreaLater(std::string templateName,
@@ -725,115 +592,43 @@ engine::Routine Enemy::SpawnBloodAreaLater(std::string templateName,
         SpawnShared(templateName, r->transform().position() + engine::Vec3{0, 0, 1});
 }
 
-void Enemy::FadeOutSprites() {
-    if (!engine::Runtime::Exists()) return;
-    engine::TweenManager& tw = engine::Runtime::Current().tweens();
-    for (const auto& h : spriteRenderers) {
-        engine::SpriteRenderer* r = h.Get();
-        if (!r) continue;
-        const engine::GameObject* parent = r->gameObject().parent();
-        const bool arrow = parent && parent->name.find("Projectile_Arrow") != std::string::npos;
-        tw.Tint(*r, {1, 1, 1, 0}, arrow ? kArrowFadeSeconds : kSpriteFadeSeconds)
-            .SetDelay(kFadeDelay)
-            .SetEase(engine::Ease::Linear)
-            .SetUpdate(true);
-    }
-    if (GlowSpot* s = shadow_.Get()) {
-        const float from = s->color.a;
-        tw.Value(s, from, 0, kSpriteFadeSeconds, [s](float a) { s->color.a = a; })
-            .SetDelay(kFadeDelay)
-            .SetEase(engine::Ease::Linear)
-            .SetUpdate(true);
-    }
-}
-
 // ---- slots ----
 
 engine::Vec2 Enemy::GetSlotPosition(int index) const {
-    const int n = std::max(AttackSlots, 1);
-    const float phi =
-        attackSlotAngleOffset + static_cast<float>(index) * 2 * engine::kPi / static_cast<float>(n);
-    const float radius = kSlotRingRadius * AttackOffset;
-    return transform().position().xy() + engine::Vec2{std::cos(phi), std::sin(phi)} * radius;
+    return slots_.Position(transform().position().xy(), index);
 }
 
 std::vector<engine::Vec2> Enemy::GetAttackSlots() const {
-    std::vector<engine::Vec2> slots;
-    const int n = std::max(AttackSlots, 1);
-    slots.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) slots.push_back(GetSlotPosition(i));
-    return slots;
+    return slots_.Positions(transform().position().xy());
 }
 
 std::optional<int> Enemy::ReserveClosestFreeSlot(engine::Vec2 requesterPosition) {
-    if (AttackSlots < 1) {
-        engine::Log::Warning("Enemy \"" + gameObject().name + "\" has " + std::to_string(AttackSlots) +
+    const int authored = slots_.size();
+    if (slots_.EnsureASlot())
+        engine::Log::Warning("Enemy \"" + gameObject().name + "\" has " + std::to_string(authored) +
                              " attack slots; it offers 1");
-        AttackSlots = 1;
-    }
-    for (;;) {
-        for (int i = 0; i < AttackSlots; ++i) reservedSlotIndices.try_emplace(i);
-        int best = -1;
-        float bestDistance = 0;
-        for (int i = 0; i < AttackSlots; ++i) {
-            if (reservedSlotIndices[i]) continue;  // held by a living hero
-            const float d = engine::Vec2::Distance(GetSlotPosition(i), requesterPosition);
-            if (best < 0 || d < bestDistance) {
-                best = i;
-                bestDistance = d;
-            }
-        }
-        if (best >= 0) return best;
-        AttackSlots *= 2;
-    }
-}
-
-void Enemy::AssignSlot(int index, Character* owner) {
-    for (auto& [i, holder] : reservedSlotIndices)
-        if (i != index && owner && holder.Get() == owner) holder.Reset();
-    std::erase_if(reservedSlotIndices, [&](const auto& entry) {
-        return entry.first != index && entry.first >= AttackSlots && !entry.second;
-    });
-    reservedSlotIndices[index] = owner;
-}
-
-void Enemy::FreeSlot(int index) {
-    auto it = reservedSlotIndices.find(index);
-    if (it != reservedSlotIndices.end()) it->second.Reset();
+    return slots_.ReserveClosestFree(transform().position().xy(), requesterPosition);
 }
 
 // ---- presentation ----
 
 void Enemy::PlayHitShake(engine::Vec3 direction, float /*power*/, float /*duration*/) {
-    engine::GameObject* sprites = spritesObj.Get();
-    if (!sprites || !engine::Runtime::Exists()) return;
-    // The rule skips the shake while the enemy's own object is being tweened; no code of the game
-    // tweens an enemy's root, and asking the tween manager would scan every tween on every hit.
-    engine::TweenManager& tw = engine::Runtime::Current().tweens();
-    shake_.Kill();
-    engine::Vec3 offset = direction.Normalized() * kHitShakeDistance;
-    if (mirrored()) offset.x = -offset.x;
-    shake_ = tw.Sequence();
-    shake_
-        .Append(tw.MoveLocal(*sprites, originalPos + offset, kHitShakeSeconds).SetEase(engine::Ease::OutQuad))
-        .Append(tw.MoveLocal(*sprites, originalPos, kHitShakeSeconds).SetEase(engine::Ease::InQuad))
-        .SetTarget(sprites);
+    presentation_.PlayHitShake(direction, mirrored());
 }
 
 void Enemy::UpdateHealthUI(bool /*forceShow*/, float aFadeOutTime) {
-    HealthBar* bar = healthBar.Get();
-    if (!bar) return;
-    bar->SetFill(stats.maxHP > 0 ? static_cast<float>(stats.currentHP) / static_cast<float>(stats.maxHP)
-                                 : 0.0f);
-    bar->Show(aFadeOutTime);
+    presentation_.ShowHealth(
+        stats_.maxHP > 0 ? static_cast<float>(stats_.currentHP) / static_cast<float>(stats_.maxHP) : 0.0f,
+        aFadeOutTime);
 }
 
 void Enemy::FaceTarget(engine::Vec3 targetPos) {
-    engine::GameObject* sprites = spritesObj.Get();
-    if (!sprites) return;
-    const bool right = targetPos.x >= transform().position().x;
-    const bool positive = mirrored() ? !right : right;
-    sprites->transform().localScale.x = positive ? baseScaleX_ : -baseScaleX_;
+    presentation_.Face(targetPos.x >= transform().position().x, mirrored());
+}
+
+engine::Vec3 Enemy::HitPosition() const {
+    const engine::GameObject* hit = hitPoint_.Get();
+    return hit ? hit->transform().position() : transform().position();
 }
 
 void Enemy::ShowText(const std::string& message, engine::Color color, float duration, float size,

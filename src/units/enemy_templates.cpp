@@ -470,20 +470,23 @@ void BuildEnemy(GameObject& root, const EnemyLook& look) {
     const float s = look.scale;
 
     Enemy& e = root.AddComponent<Enemy>();
-    e.myType = look.kind;
-    e.attackType = look.attack;
-    e.isFlying = look.flying;
-    e.stats.maxHP = e.stats.currentHP = look.maxHP;
-    e.stats.damage = look.damage;
-    e.stats.moveSpeed = look.moveSpeed;
-    e.stats.attackCooldown = look.attackCooldown;
-    e.stats.attackDistance = look.attackDistance;
-    e.stats.Evasion = look.evasion;
-    e.baseXP = look.baseXP;
-    e.AttackOffset = look.attackOffset;
-    e.AttackSlots = look.attackSlots;
-    if (look.projectile) e.projectilePrefab = look.projectile;
-    if (look.onDieEffect) e.OnDieEffect = look.onDieEffect;
+    EnemySettings settings;
+    settings.myType = look.kind;
+    settings.attackType = look.attack;
+    settings.isFlying = look.flying;
+    settings.baseXP = look.baseXP;
+    settings.AttackOffset = look.attackOffset;
+    settings.AttackSlots = look.attackSlots;
+    if (look.projectile) settings.projectilePrefab = look.projectile;
+    if (look.onDieEffect) settings.OnDieEffect = look.onDieEffect;
+    e.Configure(std::move(settings));
+    EnemyStats& stats = e.GetEnemyStats();
+    stats.maxHP = stats.currentHP = look.maxHP;
+    stats.damage = look.damage;
+    stats.moveSpeed = look.moveSpeed;
+    stats.attackCooldown = look.attackCooldown;
+    stats.attackDistance = look.attackDistance;
+    stats.Evasion = look.evasion;
 
     // The shadow on the ground (a flier's lies lighter, further below).
     GameObject& shadow = scene.CreateObject("Shadow", &root);

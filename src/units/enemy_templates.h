@@ -67,18 +67,18 @@ struct EnemyLook {
     int attackSlots;
     // Art: sprites by icon name; scale of the "Sprites" child (1 = a body one unit tall).
     const char* body;
-    const char* weapon;  // nullptr: none
+    const char* weapon;           // nullptr: none
     engine::Vec2 weaponPosition;  // in the rig, units of the body
     float weaponSize;
     float weaponRotation;  // degrees at rest
     const char* trim;      // a crown or the like on the head; nullptr: none
     float scale;
     engine::Color tint;
-    bool outline;  // dark silhouette behind the body (minibosses and bosses)
-    bool flipBody;  // the icon faces left by itself
+    bool outline;            // dark silhouette behind the body (minibosses and bosses)
+    bool flipBody;           // the icon faces left by itself
     const char* controller;  // named resource of the animation controller
     float animationSpeed;
-    const char* projectile;  // nullptr: none
+    const char* projectile;   // nullptr: none
     const char* onDieEffect;  // nullptr: none
 };
 
@@ -92,7 +92,8 @@ void BuildEnemy(engine::GameObject& root, const EnemyLook& look);
 
 // The animation controller of a named resource, loaded once per Resources and shared; an empty
 // controller (logged) when the resource is missing.
-std::shared_ptr<const engine::AnimatorController> LoadEnemyController(engine::Resources& resources, std::string_view name);
+std::shared_ptr<const engine::AnimatorController> LoadEnemyController(engine::Resources& resources,
+                                                                      std::string_view name);
 
 // Registers every enemy template and "Enemy_Default".
 void RegisterEnemyTemplates(engine::Catalog& catalog);

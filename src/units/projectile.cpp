@@ -323,7 +323,7 @@ void Projectile::StickTo(Enemy& enemy) {
     ended_ = true;
     SetEnabled(false);
 
-    engine::GameObject* sprites = enemy.spritesObj.Get();
+    engine::GameObject* sprites = enemy.presentation().spritesObj();
     engine::GameObject* bodyObject = sprites ? sprites->FindChild("Body") : nullptr;
     if (!bodyObject) bodyObject = sprites ? sprites : &enemy.gameObject();
     // Keep the arrow's size and side: the enemy is scaled up and may be mirrored.
@@ -352,7 +352,7 @@ void Projectile::StickTo(Enemy& enemy) {
             sprite->sortingLayer = bodySprite->sortingLayer;
         }
         sprite->gameObject().layer = enemy.gameObject().layer;
-        enemy.spriteRenderers.emplace_back(sprite);
+        enemy.AddSpriteRenderer(*sprite);
         if (auto* trail = sprite->GetComponent<engine::TrailRenderer>()) trail->SetEnabled(false);
     }
     if (engine::GameObject* trail = gameObject().FindChild("Trail")) trail->SetActive(false);

@@ -185,11 +185,11 @@ engine::Routine SummonedUnit::AttackLoop() {
             co_return;
         }
         // Enemy mages are hunted first: the last living one listed becomes the target, wherever it is.
-        if (target->myType != EnemyKind::Mage) {
+        if (target->myType() != EnemyKind::Mage) {
             if (const EnemyManager* em = EnemyManager::Existing()) {
                 for (const auto& h : em->allEnemies) {
                     auto* e = dynamic_cast<Enemy*>(h.Get());
-                    if (e && !e->isDead && e->myType == EnemyKind::Mage) currentTarget = e;
+                    if (e && !e->isDead && e->myType() == EnemyKind::Mage) currentTarget = e;
                 }
             }
             target = currentTarget.Get();
@@ -213,12 +213,13 @@ void SummonedUnit::FindTarget() {
     float fallbackDistance = std::numeric_limits<float>::max();
     for (const auto& h : em->allEnemies) {
         auto* e = dynamic_cast<Enemy*>(h.Get());
-        if (!e || e->isDead || e->isFlying) continue;
+        if (!e || e->isDead || e->isFlying()) continue;
         const float d = engine::Vec3::Distance(position, e->transform().position());
-        if (e->myType == EnemyKind::Mage) {
+        if (e->myType() == EnemyKind::Mage) {
             preferred = e;
             preferredDistance = d;
-        } else if ((e->attackType == AttackTypeEnum::Ranged || e->attackType == AttackTypeEnum::Kamikaze) &&
+        } else if ((e->attackType() == AttackTypeEnum::Ranged ||
+                    e->attackType() == AttackTypeEnum::Kamikaze) &&
                    d < preferredDistance) {
             preferred = e;
             preferredDistance = d;

@@ -196,14 +196,14 @@ TEST_F(CardEffectExecutorTest, AnAreaHitsEnemiesUpToItsRadiusInclusiveAroundTheC
     const Vec3 centre = gm().Container->transform().position();
     Enemy& inside = SpawnEnemy("Orc", centre + Vec3{3, 0, 0});
     Enemy& outside = SpawnEnemy("Orc", centre + Vec3{3.01f, 0, 0});
-    const float insideHP = inside.stats.currentHP, outsideHP = outside.stats.currentHP;
+    const float insideHP = inside.stats().currentHP, outsideHP = outside.stats().currentHP;
     EffectStep s = MakeStep(EffectType::DealAOE);
     s.affectEnemies = true;
     s.radius = 3;
     s.value = 5;
     CardEffectExecutor::ApplyStep(s);
-    EXPECT_LT(inside.stats.currentHP, insideHP);
-    EXPECT_EQ(outside.stats.currentHP, outsideHP);
+    EXPECT_LT(inside.stats().currentHP, insideHP);
+    EXPECT_EQ(outside.stats().currentHP, outsideHP);
 }
 
 TEST_F(CardEffectExecutorTest, AnAreaOnHeroesHurtsOnlyHeroesWithinTheRadius) {

@@ -36,7 +36,7 @@ bool AnEnemyWasHurt() {
     if (!enemies) return false;
     for (const auto& handle : enemies->allEnemies)
         if (const auto* enemy = dynamic_cast<const Enemy*>(handle.Get());
-            enemy && (enemy->isDead || enemy->stats.currentHP < enemy->stats.maxHP))
+            enemy && (enemy->isDead || enemy->stats().currentHP < enemy->stats().maxHP))
             return true;
     return false;
 }

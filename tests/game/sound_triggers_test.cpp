@@ -67,8 +67,8 @@ protected:
         enemy->Initialize(1, 1, 1, 0);
         enemy->transform().SetPosition(at);
         enemy->LateUpdate();
-        enemy->stats.moveSpeed = 0;
-        enemy->stats.attackDistance = 0;
+        enemy->GetEnemyStats().moveSpeed = 0;
+        enemy->GetEnemyStats().attackDistance = 0;
         return *enemy;
     }
     // A fresh fight: the heroes and enemies of an earlier step are gone.

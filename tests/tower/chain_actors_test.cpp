@@ -39,11 +39,11 @@ protected:
     // A frozen enemy with health to spare.
     Enemy& Foe(Vec3 at) {
         Enemy& e = SpawnEnemy("Orc", at);
-        e.stats.Evasion = 0;
-        e.stats.maxHP = e.stats.currentHP = 1000;
+        e.GetEnemyStats().Evasion = 0;
+        e.GetEnemyStats().maxHP = e.GetEnemyStats().currentHP = 1000;
         return e;
     }
-    static int Lost(const Enemy& e) { return 1000 - static_cast<int>(e.stats.currentHP); }
+    static int Lost(const Enemy& e) { return 1000 - static_cast<int>(e.stats().currentHP); }
     // A hit of an ability's damage: as it is, or a critical one.
     static bool IsHitOf(int lost, int base) {
         return lost == base || lost == static_cast<int>(static_cast<float>(base) * 1.3f);

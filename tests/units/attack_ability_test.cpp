@@ -57,16 +57,13 @@ protected:
 
     Enemy& Foe(Vec3 at) {
         Enemy& e = SpawnEnemy("Orc", at);
-        e.stats.Evasion = 0;
-        e.stats.maxHP = e.stats.currentHP = 1000;
+        e.GetEnemyStats().Evasion = 0;
+        e.GetEnemyStats().maxHP = e.GetEnemyStats().currentHP = 1000;
         return e;
     }
     // Puts the enemy so that its aim point (HitPoint) is at `aim`.
-    static void PlaceAim(Enemy& e, Vec3 aim) {
-        const Vec3 hit = e.HitPoint ? e.HitPoint->transform().position() : e.transform().position();
-        e.transform().Translate(aim - hit);
-    }
-    static Vec3 Aim(const Enemy& e) { return e.HitPoint->transform().position(); }
+    static void PlaceAim(Enemy& e, Vec3 aim) { e.transform().Translate(aim - e.HitPosition()); }
+    static Vec3 Aim(const Enemy& e) { return e.HitPosition(); }
 
     // The projectiles flying now, newest last.
     std::vector<Projectile*> Shots() {
@@ -351,7 +348,7 @@ TEST_F(AbilityTest, AFiredFireballHitsItsTarget) {
     SingleFireball ability = Fireball();
     ability.Execute(mage, &foe);
     StepSeconds(1);
-    EXPECT_LT(foe.stats.currentHP, 1000);
+    EXPECT_LT(foe.stats().currentHP, 1000);
     EXPECT_EQ(CountObjects(kFxFireballExplosion), 1) << "an area hit bursts";
 }
 
@@ -414,7 +411,7 @@ TEST_F(AbilityTest, TheWizardFightsWithItsAuthoredFireball) {
     EXPECT_EQ(hero.baseAbility()->TypeName(), SingleFireball::kTypeName);
     Enemy& foe = Foe({-1, 25.5f, 0});
     StepSeconds(3);
-    EXPECT_LT(foe.stats.currentHP, 1000) << "its fireballs land";
+    EXPECT_LT(foe.stats().currentHP, 1000) << "its fireballs land";
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ protected:
     // An enemy with health enough for any test.
     Enemy& Dummy(Vec3 position, std::string_view templ = "Orc") {
         Enemy& e = SpawnEnemy(templ, position);
-        e.stats.maxHP = e.stats.currentHP = 1000000;
+        e.GetEnemyStats().maxHP = e.GetEnemyStats().currentHP = 1000000;
         return e;
     }
     static float D2(const engine::Component& a, const engine::Component& b) {
@@ -48,7 +48,7 @@ TEST_F(CombatTest, TheNearestEnemyOnTheGroundIsChosenAndFlyingOnesNever) {
     Character& hero = Spawn(ArenaClass::Tank, {0, 26, 0});
     hero.canMove = false;
     Enemy& bat = Dummy({1, 26.5f, 0}, "Bat");
-    ASSERT_TRUE(bat.isFlying);
+    ASSERT_TRUE(bat.isFlying());
     Step();
     EXPECT_EQ(hero.AcquireClosestEnemy(), nullptr);
     EXPECT_FALSE(hero.currentTarget);
@@ -100,7 +100,7 @@ TEST_F(CombatTest, AFrontLinerReservesASlotWalksIntoItAndSwings) {
     Enemy& orc = Dummy({0, 26, 0});
     Step();
     ASSERT_TRUE(hero.reservedSlotIndex);
-    EXPECT_EQ(orc.reservedSlotIndices[*hero.reservedSlotIndex].Get(), &hero);
+    EXPECT_EQ(orc.slotRing().HolderOf(*hero.reservedSlotIndex), &hero);
     ASSERT_TRUE(UntilAttacking(hero));
     EXPECT_TRUE(hero.isInPosition);
     const Vec2 slot = orc.GetSlotPosition(*hero.reservedSlotIndex);
@@ -112,7 +112,7 @@ TEST_F(CombatTest, TwoFrontLinersTakeDifferentSlotsAndAFallenOneFreesIts) {
     Character& a = Spawn(ArenaClass::Tank, {-5, 26, 0});
     Character& b = Spawn(ArenaClass::Melee, {5, 26, 0});
     Enemy& orc = Dummy({0, 26, 0});
-    orc.AttackOffset = 0.5f;  // small ring: a slot once taken is kept
+    orc.slotRing().SetAttackOffset(0.5f);  // small ring: a slot once taken is kept
     Step(2);
     ASSERT_TRUE(a.reservedSlotIndex && b.reservedSlotIndex);
     EXPECT_NE(*a.reservedSlotIndex, *b.reservedSlotIndex);
@@ -120,7 +120,7 @@ TEST_F(CombatTest, TwoFrontLinersTakeDifferentSlotsAndAFallenOneFreesIts) {
     Step(20);
     EXPECT_EQ(*a.reservedSlotIndex, slotA);
     a.Kill();
-    EXPECT_FALSE(orc.reservedSlotIndices[slotA]);
+    EXPECT_FALSE(orc.slotRing().HolderOf(slotA));
     EXPECT_FALSE(a.reservedSlotIndex);
 }
 
@@ -207,8 +207,8 @@ TEST_P(SwingTest, AMeleeHeroSwingsUpOrDownByTheAngleToTheTargetsChest) {
     Character& hero = Spawn(ArenaClass::Melee, {-8, 26, 0});
     hero.canMove = false;
     Enemy& orc = Dummy({0, 26, 0});
-    orc.AttackOffset = 0.6f;  // slot ring of radius 1.68
-    orc.attackSlotAngleOffset = c.slotAngle * engine::kDeg2Rad;
+    orc.slotRing().SetAttackOffset(0.6f);  // slot ring of radius 1.68
+    orc.slotRing().SetAngleOffset(c.slotAngle * engine::kDeg2Rad);
     const Vec2 slot = orc.GetSlotPosition(0);
     hero.transform().SetPosition({slot.x, slot.y, 0});
     hero.currentTarget = &orc;
@@ -251,9 +251,9 @@ TEST_P(HitRoundingTest, MeleeBlowsAndArrowsRoundTheirDamageHalfToEven) {
     Enemy& orc = Dummy({0, 26, 0});
     Step();
     ASSERT_EQ(melee.currentTarget.Get(), &orc);
-    const int before = orc.stats.currentHP;
+    const int before = orc.stats().currentHP;
     melee.AnimEvent_AttackHit();
-    const int taken = before - orc.stats.currentHP;
+    const int taken = before - orc.stats().currentHP;
     // The enemy may turn the blow into a critical hit (x1.3, truncated); never anything else.
     EXPECT_TRUE(taken == c.dealt || taken == static_cast<int>(static_cast<float>(c.dealt) * 1.3f)) << taken;
 
@@ -310,8 +310,8 @@ TEST_F(CombatTest, AFrontLinersBlowLandsAtItsAnimationsHitMomentWithTheSwipe) {
     Character& tank = Spawn(ArenaClass::Tank, {-3, 26, 0});
     Enemy& orc = Dummy({0, 26, 0});
     ASSERT_TRUE(UntilAttacking(tank));
-    const int before = orc.stats.currentHP;
-    EXPECT_TRUE(StepUntil([&] { return orc.stats.currentHP < before; }, 1));
+    const int before = orc.stats().currentHP;
+    EXPECT_TRUE(StepUntil([&] { return orc.stats().currentHP < before; }, 1));
     EXPECT_GE(CountObjects("FX_TankSwipe"), 1);
 }
 
@@ -461,7 +461,7 @@ TEST_F(CombatTest, GridQueriesAnswerExactlyAsThePlainRules) {
             const float d2 = Vec2::Distance(p.xy(), q.xy());
             nearestAny = std::min(nearestAny, d2);
             if (d2 <= 6) within.emplace_back(d2, e);
-            if (e->isFlying) continue;
+            if (e->isFlying()) continue;
             const float d = Vec3::Distance(p, q);
             if (!nearest || d < best) {
                 nearest = e;

@@ -95,8 +95,8 @@ protected:
         enemy->transform().SetPosition(position);
         enemy->LateUpdate();  // its place in the enemy grid follows the move at once
         if (frozen) {
-            enemy->stats.moveSpeed = 0;
-            enemy->stats.attackDistance = 0;
+            enemy->GetEnemyStats().moveSpeed = 0;
+            enemy->GetEnemyStats().attackDistance = 0;
         }
         return *enemy;
     }

@@ -53,9 +53,11 @@ TEST_F(CharacterTalentsTest, EachOwnedTalentChangesTheNextHeroByItsShownValue) {
                     EXPECT_NEAR(hero.MaxHP / plain.MaxHP, 1 + shown / 100, 0.006f);
                     EXPECT_FLOAT_EQ(hero.CurrentHP, hero.MaxHP);
                 } else if (key == "Damage") {
-                    EXPECT_NEAR(static_cast<float>(hero.stats.Damage) / plain.stats.Damage, 1 + shown / 100, 0.011f);
+                    EXPECT_NEAR(static_cast<float>(hero.stats.Damage) / plain.stats.Damage, 1 + shown / 100,
+                                0.011f);
                 } else if (key == "AttackSpeed") {
-                    EXPECT_NEAR(plain.stats.attackCooldown / hero.stats.attackCooldown, 1 + shown / 100, 0.006f);
+                    EXPECT_NEAR(plain.stats.attackCooldown / hero.stats.attackCooldown, 1 + shown / 100,
+                                0.006f);
                 } else if (key == "MoveSpeed") {
                     EXPECT_NEAR(hero.stats.moveSpeed / plain.stats.moveSpeed, 1 + shown / 100, 0.006f);
                 } else if (key == "CritChance") {
@@ -90,17 +92,17 @@ TEST_F(CharacterTalentsTest, ATalentCriticalHitDealsDoubleDamageInItsOwnColour) 
     Character& hero = Spawn(ArenaClass::Melee, {0, 26, 0});
     hero.talentCritChance = 1;
     Enemy& enemy = SpawnEnemy("Orc", {0, 30, 0});
-    enemy.stats.Evasion = 0;
-    const float before = static_cast<float>(enemy.stats.currentHP);
+    enemy.GetEnemyStats().Evasion = 0;
+    const float before = static_cast<float>(enemy.stats().currentHP);
     enemy.TakeDamage(&hero, 7);
-    EXPECT_FLOAT_EQ(before - static_cast<float>(enemy.stats.currentHP), 14);
+    EXPECT_FLOAT_EQ(before - static_cast<float>(enemy.stats().currentHP), 14);
     EXPECT_EQ(CountTexts("14!!"), 1);
     // Without the talent no hit is ever doubled.
     hero.talentCritChance = 0;
     for (int i = 0; i < 30; ++i) {
-        const float hp = static_cast<float>(enemy.stats.currentHP);
+        const float hp = static_cast<float>(enemy.stats().currentHP);
         enemy.TakeDamage(&hero, 1);
-        EXPECT_LT(hp - static_cast<float>(enemy.stats.currentHP), 2);
+        EXPECT_LT(hp - static_cast<float>(enemy.stats().currentHP), 2);
         if (enemy.isDead) break;
     }
 }

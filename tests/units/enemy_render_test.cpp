@@ -42,7 +42,8 @@ TEST_F(EnemyLineupTest, EveryKindDrawsWithItsOwnArtAndSize) {
     const char* row1[] = {"Orc", "Ranged", "Mage", "Ghost", "Kamikaze"};
     const char* row2[] = {"Minion", "Bat", "Miniboss"};
     std::vector<Enemy*> all;
-    for (int i = 0; i < 5; ++i) all.push_back(&Spawn(row1[i], {-2.6f + 1.3f * static_cast<float>(i), 3.8f, 0}));
+    for (int i = 0; i < 5; ++i)
+        all.push_back(&Spawn(row1[i], {-2.6f + 1.3f * static_cast<float>(i), 3.8f, 0}));
     const float x2[] = {-2.4f, -0.8f, 1.4f};
     for (int i = 0; i < 3; ++i) all.push_back(&Spawn(row2[i], {x2[i], 0.8f, 0}));
     all.push_back(&Spawn("Boss", {0, -3.4f, 0}));
@@ -53,11 +54,12 @@ TEST_F(EnemyLineupTest, EveryKindDrawsWithItsOwnArtAndSize) {
     Step();
     SurfacePtr frame = Frame();
     ASSERT_NE(frame, nullptr);
-    if (const char* out = std::getenv("GARRIVON_ENEMY_OUT")) renderer().SavePng(std::string(out) + "/enemies.png");
+    if (const char* out = std::getenv("GARRIVON_ENEMY_OUT"))
+        renderer().SavePng(std::string(out) + "/enemies.png");
     EXPECT_FALSE(log.Contains("sprite", LogLevel::Warning)) << "every enemy sprite resolves to art";
     // The boss's body stands far taller than the orc's.
     auto bodyHeight = [](const Enemy& e) {
-        for (const auto& r : e.spriteRenderers)
+        for (const auto& r : e.presentation().spriteRenderers())
             if (r && r->gameObject().name == "Body") {
                 const auto c = r->WorldCorners();
                 return c[2].y - c[1].y;
@@ -67,12 +69,14 @@ TEST_F(EnemyLineupTest, EveryKindDrawsWithItsOwnArtAndSize) {
     EXPECT_GT(bodyHeight(*all[8]), 2 * bodyHeight(*all[0]));
 
     // Half of them fall: the death poses and the fade.
-    for (std::size_t i = 0; i < all.size(); i += 2) all[i]->TakeDamage(nullptr, 100000, std::nullopt, DamageTypeEnum::FIRE);
+    for (std::size_t i = 0; i < all.size(); i += 2)
+        all[i]->TakeDamage(nullptr, 100000, std::nullopt, DamageTypeEnum::FIRE);
     for (int i = 0; i < 50; ++i) Step();
     SurfacePtr dying = Frame();
     ASSERT_NE(dying, nullptr);
-    if (const char* out = std::getenv("GARRIVON_ENEMY_OUT")) renderer().SavePng(std::string(out) + "/enemies_dying.png");
-    EXPECT_LT(all[0]->spriteRenderers.front()->color().a, 1) << "fading";
+    if (const char* out = std::getenv("GARRIVON_ENEMY_OUT"))
+        renderer().SavePng(std::string(out) + "/enemies_dying.png");
+    EXPECT_LT(all[0]->presentation().spriteRenderers().front()->color().a, 1) << "fading";
 }
 
 }  // namespace

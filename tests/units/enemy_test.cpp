@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -85,9 +86,19 @@ protected:
     // An enemy of the template set up with the group's numbers, then put exactly at `at`.
     Enemy& Spawn(const char* name, Vec3 at, float hp = 1, float speed = 1, float dmg = 1,
                  int xpOverride = 0) {
+        return SpawnWith(name, at, {}, hp, speed, dmg, xpOverride);
+    }
+    // The same, with the template's settings changed by `tweak` before the set-up.
+    Enemy& SpawnWith(const char* name, Vec3 at, const std::function<void(EnemySettings&)>& tweak,
+                     float hp = 1, float speed = 1, float dmg = 1, int xpOverride = 0) {
         engine::GameObject* o = scene().Instantiate(name, at, gm->Container.Get());
         EXPECT_NE(o, nullptr) << name;
         Enemy* e = o->GetComponent<Enemy>();
+        if (tweak) {
+            EnemySettings settings = e->settings();
+            tweak(settings);
+            e->Configure(std::move(settings));
+        }
         e->Initialize(hp, speed, dmg, xpOverride);
         o->transform().SetPosition(at);
         return *e;
@@ -153,20 +164,20 @@ TEST_F(EnemyTest, SetUpAppliesGroupMultipliersBalanceAndWinBoostInOrder) {
         GameData::SetEnemyHealthBoostPerWin(c.boost);
         engine::GameObject* o = scene().Instantiate(c.name, {5, 24, 0}, gm->Container.Get());
         Enemy& e = *o->GetComponent<Enemy>();
-        if (c.templateHP > 0) e.stats.maxHP = e.stats.currentHP = c.templateHP;
+        if (c.templateHP > 0) e.GetEnemyStats().maxHP = e.GetEnemyStats().currentHP = c.templateHP;
         e.Initialize(c.hp, c.speed, c.dmg, c.xpOverride);
-        EXPECT_EQ(e.stats.maxHP, c.maxHP) << c.name;
-        EXPECT_EQ(e.stats.currentHP, c.maxHP) << c.name;
-        EXPECT_EQ(e.stats.damage, c.damage) << c.name;
-        EXPECT_FLOAT_EQ(e.stats.moveSpeed, c.moveSpeed) << c.name;
+        EXPECT_EQ(e.stats().maxHP, c.maxHP) << c.name;
+        EXPECT_EQ(e.stats().currentHP, c.maxHP) << c.name;
+        EXPECT_EQ(e.stats().damage, c.damage) << c.name;
+        EXPECT_FLOAT_EQ(e.stats().moveSpeed, c.moveSpeed) << c.name;
         EXPECT_EQ(e.GetXP(), c.rewardXP) << c.name;
         EXPECT_TRUE(Listed(e)) << c.name;
-        EXPECT_EQ(e.target.Get(), em->towerTarget.Get()) << c.name;
+        EXPECT_EQ(e.target(), em->towerTarget.Get()) << c.name;
         EXPECT_FLOAT_EQ(o->transform().localScale.y, 1.3f) << c.name;
-        EXPECT_GE(e.attackSlotAngleOffset, 0);
-        EXPECT_LE(e.attackSlotAngleOffset, 2 * engine::kPi);
-        EXPECT_EQ(e.healthBar->alpha(), 0) << "the bar starts hidden";
-        EXPECT_TRUE(e.flash) << "a flash is added";
+        EXPECT_GE(e.slotRing().angleOffset(), 0);
+        EXPECT_LE(e.slotRing().angleOffset(), 2 * engine::kPi);
+        EXPECT_EQ(e.presentation().healthBar()->alpha(), 0) << "the bar starts hidden";
+        EXPECT_TRUE(e.presentation().flash()) << "a flash is added";
         EXPECT_GE(o->transform().position().y, 24) << "raised by up to 2";
         EXPECT_LT(o->transform().position().y, 26);
     }
@@ -174,9 +185,9 @@ TEST_F(EnemyTest, SetUpAppliesGroupMultipliersBalanceAndWinBoostInOrder) {
 
 TEST_F(EnemyTest, TheReachJitterSurvivesOnlyForKindsWithoutARow) {
     for (int i = 0; i < 20; ++i) {
-        EXPECT_FLOAT_EQ(Spawn("Orc", {4, 24, 0}).stats.attackDistance, 1.3f)
+        EXPECT_FLOAT_EQ(Spawn("Orc", {4, 24, 0}).stats().attackDistance, 1.3f)
             << "the row's reach, jitter dropped";
-        const float mage = Spawn("Mage", {4, 24, 0}).stats.attackDistance;
+        const float mage = Spawn("Mage", {4, 24, 0}).stats().attackDistance;
         EXPECT_GE(mage, 5.5f);
         EXPECT_LE(mage, 5.5f + 0.99f * 0.75f + 1e-5f);
     }
@@ -189,11 +200,11 @@ TEST_F(EnemyTest, AnEnemyRightOfTheTowerIsMirroredAndFacesIt) {
     EXPECT_GT(left.transform().localScale.x, 0);
     Step(2);
     // Both face the tower on screen: the world x scale of their sprites points at it.
-    EXPECT_LT(right.spritesObj->transform().lossyScale().x, 0);
-    EXPECT_GT(left.spritesObj->transform().lossyScale().x, 0);
+    EXPECT_LT(right.presentation().spritesObj()->transform().lossyScale().x, 0);
+    EXPECT_GT(left.presentation().spritesObj()->transform().lossyScale().x, 0);
     // And their bars read left to right either way.
-    EXPECT_GT(right.healthBar->transform().lossyScale().x, 0);
-    EXPECT_GT(left.healthBar->transform().lossyScale().x, 0);
+    EXPECT_GT(right.presentation().healthBar()->transform().lossyScale().x, 0);
+    EXPECT_GT(left.presentation().healthBar()->transform().lossyScale().x, 0);
 }
 
 // ---- targeting and movement ----
@@ -201,12 +212,12 @@ TEST_F(EnemyTest, AnEnemyRightOfTheTowerIsMirroredAndFacesIt) {
 TEST_F(EnemyTest, TargetsTheNearestLivingHeroAStrictlyNearerSummonOrElseTheTower) {
     Enemy& e = Spawn("Orc", {0, 30, 0});
     e.UpdateTarget();
-    EXPECT_EQ(e.target.Get(), em->towerTarget.Get()) << "nobody in play";
+    EXPECT_EQ(e.target(), em->towerTarget.Get()) << "nobody in play";
 
     Character& far = Hero(ArenaClass::Tank, {0, 35, 0});
     Character& near = Hero(ArenaClass::Ranged, {3, 30, 0});
     e.UpdateTarget();
-    EXPECT_EQ(e.target.Get(), &near.gameObject());
+    EXPECT_EQ(e.target(), &near.gameObject());
     EXPECT_EQ(e.currentTargetComponent(), static_cast<IEnemyTarget*>(&near));
 
     // A summon exactly as near as the hero loses; a nearer one wins.
@@ -215,34 +226,34 @@ TEST_F(EnemyTest, TargetsTheNearestLivingHeroAStrictlyNearerSummonOrElseTheTower
     ProbeSummon& summon = so.AddComponent<ProbeSummon>();
     em->allSummons.emplace_back(&summon);
     e.UpdateTarget();
-    EXPECT_EQ(e.target.Get(), &near.gameObject()) << "heroes win ties";
+    EXPECT_EQ(e.target(), &near.gameObject()) << "heroes win ties";
     so.transform().SetPosition({-2, 30, 0});
     e.UpdateTarget();
-    EXPECT_EQ(e.target.Get(), &so);
+    EXPECT_EQ(e.target(), &so);
 
     summon.dead = true;
     near.IsDead = true;
     e.UpdateTarget();
-    EXPECT_EQ(e.target.Get(), &far.gameObject()) << "the dead are passed over";
+    EXPECT_EQ(e.target(), &far.gameObject()) << "the dead are passed over";
     gm->CreatedCharacters.clear();
     e.UpdateTarget();
-    EXPECT_EQ(e.target.Get(), em->towerTarget.Get());
+    EXPECT_EQ(e.target(), em->towerTarget.Get());
 }
 
 TEST_F(EnemyTest, WalksOnTheTowerWithNobodyInPlayAndStopsInReach) {
     Enemy& e = Spawn("Orc", {8, 24, 0});
-    const float speed = e.stats.moveSpeed;
+    const float speed = e.stats().moveSpeed;
     Step(31);  // 30 frames of walking after the frame it woke in
     EXPECT_NEAR(e.transform().position().x, 8 - speed * 0.5f, 0.1f);
     EXPECT_GT(e.GetVelocity().x, 0 - speed - 0.01f);
     EXPECT_LT(e.GetVelocity().x, 0);
     StepSeconds(4);
     // Within reach it stops walking along x (the goal's x becomes its own).
-    EXPECT_LT(std::fabs(e.transform().position().x), e.stats.attackDistance);
+    EXPECT_LT(std::fabs(e.transform().position().x), e.stats().attackDistance);
     const float x = e.transform().position().x;
     StepSeconds(1);
     EXPECT_NEAR(e.transform().position().x, x, 0.02f);
-    EXPECT_FALSE(e.isAttacking) << "the tower target takes no hits, so no attack runs";
+    EXPECT_FALSE(e.isAttacking()) << "the tower target takes no hits, so no attack runs";
 }
 
 TEST_F(EnemyTest, PausedEnemiesStandStillAndAPausedAttackEnds) {
@@ -250,18 +261,18 @@ TEST_F(EnemyTest, PausedEnemiesStandStillAndAPausedAttackEnds) {
     Enemy& e = Spawn("Orc", {0.5f, 30, 0});
     Enemy& walker = Spawn("Orc", {8, 30, 0});
     Step(2);
-    ASSERT_TRUE(e.isAttacking);
+    ASSERT_TRUE(e.isAttacking());
     const float hpAfterFirst = hero.CurrentHP;
     EXPECT_FLOAT_EQ(hpAfterFirst, 90) << "the orc's blow";
     gm->isPaused = true;
     const Vec3 at = walker.transform().position();
     StepSeconds(3);
     EXPECT_EQ(walker.transform().position(), at);
-    EXPECT_FALSE(e.isAttacking) << "the routine ends when it finds the run paused";
+    EXPECT_FALSE(e.isAttacking()) << "the routine ends when it finds the run paused";
     EXPECT_FLOAT_EQ(hero.CurrentHP, hpAfterFirst);
     gm->isPaused = false;
     Step(2);
-    EXPECT_TRUE(e.isAttacking) << "started again when next in reach";
+    EXPECT_TRUE(e.isAttacking()) << "started again when next in reach";
 }
 
 TEST_F(EnemyTest, SeparationThroughTheGridEqualsThePlainRule) {
@@ -326,7 +337,7 @@ TEST_F(EnemyTest, TheBossBlowAlsoHitsEveryTargetWithinTwoUnits) {
     Character& away = Hero(ArenaClass::Ranged, {5, 24, 0});
     Enemy& boss = Spawn("Boss", {0, 24, 0});
     Step(2);
-    ASSERT_TRUE(boss.isAttacking);
+    ASSERT_TRUE(boss.isAttacking());
     EXPECT_NEAR(target.CurrentHP, 100 - 24 - 24 * 0.4f, 1e-4f) << "the blow and the area";
     EXPECT_NEAR(beside.CurrentHP, 100 - 24 * 0.4f, 1e-4f);
     EXPECT_FLOAT_EQ(away.CurrentHP, 100);
@@ -348,11 +359,11 @@ TEST_F(EnemyTest, AttacksRepeatOnTheCooldownUntilTheTargetDies) {
     hero.CurrentHP = 15;
     StepSeconds(2.1);
     EXPECT_TRUE(hero.IsDead);
-    EXPECT_FALSE(orc.isAttacking);
+    EXPECT_FALSE(orc.isAttacking());
     EXPECT_TRUE(gm->isPaused) << "the last hero fell: the run is lost and stands still";
     gm->isPaused = false;
     Step();
-    EXPECT_EQ(orc.target.Get(), em->towerTarget.Get()) << "on to the tower";
+    EXPECT_EQ(orc.target(), em->towerTarget.Get()) << "on to the tower";
 }
 
 // ---- damage ----
@@ -373,10 +384,10 @@ TEST_F(EnemyTest, FullEvasionStopsEverythingButMeleeHeroes) {
     };
     for (const Case& c : cases) {
         Enemy& ghost = Spawn("Ghost", {4, 30, 0});
-        ghost.stats.Evasion = 100;
+        ghost.GetEnemyStats().Evasion = 100;
         Character* owner = c.owner ? &Hero(*c.owner, {0, 40, 0}, false) : nullptr;
         for (int i = 0; i < 5; ++i) ghost.TakeDamage(owner, 3, std::nullopt, c.type);
-        const int lost = ghost.stats.maxHP - ghost.stats.currentHP;
+        const int lost = ghost.stats().maxHP - ghost.stats().currentHP;
         // A landing hit of 3 takes 3 even when critical (3 x 1.3 truncates back to 3).
         EXPECT_EQ(lost, c.lands ? 15 : 0);
     }
@@ -401,15 +412,15 @@ TEST_F(EnemyTest, ClassBonusesAndCriticalHits) {
     for (const Case& c : cases) {
         Character& owner = Hero(c.owner, {0, 40, 0}, false);
         Enemy& fired = Spawn(c.enemy, {3, 30, 0});
-        fired.stats.maxHP = fired.stats.currentHP = 1000;
+        fired.GetEnemyStats().maxHP = fired.GetEnemyStats().currentHP = 1000;
         fired.TakeDamage(&owner, 10, std::nullopt, DamageTypeEnum::FIRE);
-        EXPECT_EQ(1000 - fired.stats.currentHP, c.fireDamage) << c.enemy;
+        EXPECT_EQ(1000 - fired.stats().currentHP, c.fireDamage) << c.enemy;
         std::set<int> seen;
         Enemy& hit = Spawn(c.enemy, {3, 30, 0});
         for (int i = 0; i < 60; ++i) {
-            hit.stats.maxHP = hit.stats.currentHP = 1000;
+            hit.GetEnemyStats().maxHP = hit.GetEnemyStats().currentHP = 1000;
             hit.TakeDamage(&owner, 10, std::nullopt, DamageTypeEnum::NORMAL);
-            seen.insert(1000 - hit.stats.currentHP);
+            seen.insert(1000 - hit.stats().currentHP);
         }
         EXPECT_EQ(seen, c.normalDamage) << c.enemy;
     }
@@ -423,24 +434,26 @@ TEST_F(EnemyTest, AHitShowsItsNumberFlashesShakesAndShowsTheBar) {
     Step();
     sounds.clear();
     orc.TakeDamage(&owner, 9, std::nullopt, DamageTypeEnum::FIRE);
-    EXPECT_EQ(orc.stats.currentHP, 81);
+    EXPECT_EQ(orc.stats().currentHP, 81);
     ASSERT_FALSE(sounds.names().empty());
     EXPECT_EQ(sounds.names().front(), "EnemyHit");
-    ASSERT_FALSE(orc.spriteRenderers.empty());
-    EXPECT_EQ(orc.spriteRenderers.front()->flash(), 1);
+    ASSERT_FALSE(orc.presentation().spriteRenderers().empty());
+    EXPECT_EQ(orc.presentation().spriteRenderers().front()->flash(), 1);
     const std::vector<std::string> texts = Texts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "9"), texts.end());
     Step(4);
     // Shaken away from the hitter, who stands to its left.
-    const float shake = orc.spritesObj->transform().localPosition.x - orc.originalPos.x;
+    const float shake =
+        orc.presentation().spritesObj()->transform().localPosition.x - orc.presentation().originalPos().x;
     EXPECT_GT(orc.transform().localScale.x < 0 ? -shake : shake, 0.2f);
-    EXPECT_GT(orc.healthBar->alpha(), 0);
-    EXPECT_NEAR(orc.healthBar->fillAmount(), 81.0f / 90.0f, 1e-5f);
+    EXPECT_GT(orc.presentation().healthBar()->alpha(), 0);
+    EXPECT_NEAR(orc.presentation().healthBar()->fillAmount(), 81.0f / 90.0f, 1e-5f);
     StepSeconds(0.3);
-    EXPECT_EQ(orc.spritesObj->transform().localPosition, orc.originalPos) << "back at rest";
-    EXPECT_EQ(orc.spriteRenderers.front()->flash(), 0);
+    EXPECT_EQ(orc.presentation().spritesObj()->transform().localPosition, orc.presentation().originalPos())
+        << "back at rest";
+    EXPECT_EQ(orc.presentation().spriteRenderers().front()->flash(), 0);
     StepSeconds(2.8);
-    EXPECT_EQ(orc.healthBar->alpha(), 0) << "hidden 2.5 s after the hit";
+    EXPECT_EQ(orc.presentation().healthBar()->alpha(), 0) << "hidden 2.5 s after the hit";
 }
 
 // ---- poison ----
@@ -454,25 +467,25 @@ TEST_F(EnemyTest, PoisonTicksRoundHalvesToEvenAndRefreshingKeepsTheOldDamage) {
     constexpr double kTick = 1.0 / 64;  // exact in binary, so the tick times are exact
     for (const Case& c : cases) {
         Enemy& e = Spawn("Orc", {20, 24, 0});
-        e.stats.moveSpeed = 0;
-        e.stats.Evasion = 0;
+        e.GetEnemyStats().moveSpeed = 0;
+        e.GetEnemyStats().Evasion = 0;
         Step(1, kTick);
         e.ApplyEffect(std::make_unique<PoisonEffect>(3, c.dps, c.tickRate));
         const int ticks = static_cast<int>(3 / c.tickRate + 0.5f);
         Step(static_cast<int>(3 / kTick) + 2, kTick);
-        EXPECT_EQ(e.stats.maxHP - e.stats.currentHP, ticks * c.perTick) << c.dps << " / " << c.tickRate;
-        EXPECT_TRUE(e.activeEffects.empty()) << "expired and removed";
+        EXPECT_EQ(e.stats().maxHP - e.stats().currentHP, ticks * c.perTick) << c.dps << " / " << c.tickRate;
+        EXPECT_TRUE(e.activeEffects().empty()) << "expired and removed";
     }
     // A second poison restarts the first one's timer and is dropped.
     Enemy& e = Spawn("Orc", {20, 24, 0});
-    e.stats.moveSpeed = 0;
+    e.GetEnemyStats().moveSpeed = 0;
     Step(1, kTick);
     e.ApplyEffect(std::make_unique<PoisonEffect>(2, 3, 0.5f));
     Step(static_cast<int>(1.5 / kTick), kTick);
     e.ApplyEffect(std::make_unique<PoisonEffect>(2, 20, 0.5f));
-    ASSERT_EQ(e.activeEffects.size(), 1u);
+    ASSERT_EQ(e.activeEffects().size(), 1u);
     Step(static_cast<int>(2.5 / kTick), kTick);
-    EXPECT_EQ(e.stats.maxHP - e.stats.currentHP, 7 * 2) << "ticks on to 3.5 s, still 2 a tick";
+    EXPECT_EQ(e.stats().maxHP - e.stats().currentHP, 7 * 2) << "ticks on to 3.5 s, still 2 a tick";
     const std::vector<std::string> texts = Texts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "2"), texts.end());
 }
@@ -480,11 +493,10 @@ TEST_F(EnemyTest, PoisonTicksRoundHalvesToEvenAndRefreshingKeepsTheOldDamage) {
 // ---- slots ----
 
 TEST_F(EnemyTest, TheSlotRingReservesTheNearestFreeSlotAndDoublesWhenFull) {
-    Enemy& e = Spawn("Orc", {0, 24, 0});
-    e.stats.moveSpeed = 0;
-    e.AttackSlots = 4;
-    e.attackSlotAngleOffset = 0;
-    const float r = 2.8f * e.AttackOffset;
+    Enemy& e = SpawnWith("Orc", {0, 24, 0}, [](EnemySettings& s) { s.AttackSlots = 4; });
+    e.GetEnemyStats().moveSpeed = 0;
+    e.slotRing().SetAngleOffset(0);
+    const float r = 2.8f * e.AttackOffset();
     const engine::Vec2 c = e.transform().position().xy();
     EXPECT_NEAR(e.GetSlotPosition(1).x, c.x, 1e-4f);
     EXPECT_NEAR(e.GetSlotPosition(1).y, c.y + r, 1e-4f);
@@ -492,39 +504,38 @@ TEST_F(EnemyTest, TheSlotRingReservesTheNearestFreeSlotAndDoublesWhenFull) {
     EXPECT_EQ(e.ReserveClosestFreeSlot(c + engine::Vec2{0, 5}), 1);
     EXPECT_EQ(e.ReserveClosestFreeSlot(c + engine::Vec2{-5, 0.1f}), 2);
 
-    e.AttackSlots = 2;
-    e.reservedSlotIndices.clear();
+    Enemy& small = SpawnWith("Orc", {0, 24, 0}, [](EnemySettings& s) { s.AttackSlots = 2; });
     Character& a = Hero(ArenaClass::Tank, {-3, 24, 0});
     Character& b = Hero(ArenaClass::Melee, {3, 24, 0});
     Character& d = Hero(ArenaClass::Melee, {0, 27, 0});
     for (Character* h : {&a, &b, &d}) {
-        const std::optional<int> slot = e.ReserveClosestFreeSlot(h->transform().position().xy());
+        const std::optional<int> slot = small.ReserveClosestFreeSlot(h->transform().position().xy());
         ASSERT_TRUE(slot.has_value());
-        e.AssignSlot(*slot, h);
+        small.AssignSlot(*slot, h);
         h->reservedSlotIndex = slot;
     }
-    EXPECT_EQ(e.AttackSlots, 4) << "the third request doubled the ring";
+    EXPECT_EQ(small.slotRing().size(), 4) << "the third request doubled the ring";
     EXPECT_NE(*a.reservedSlotIndex, *b.reservedSlotIndex);
     EXPECT_GE(*d.reservedSlotIndex, 2);
 
     // A hero taking a second slot releases its first.
     const int first = *a.reservedSlotIndex;
     int freeSlot = -1;
-    for (int i = 0; i < e.AttackSlots; ++i)
-        if (!e.reservedSlotIndices[i]) freeSlot = i;
+    for (int i = 0; i < small.slotRing().size(); ++i)
+        if (!small.slotRing().HolderOf(i)) freeSlot = i;
     ASSERT_GE(freeSlot, 0);
-    e.AssignSlot(freeSlot, &a);
-    EXPECT_FALSE(e.reservedSlotIndices[first]) << "released";
-    EXPECT_EQ(e.reservedSlotIndices[freeSlot].Get(), &a);
-    e.FreeSlot(freeSlot);
-    EXPECT_FALSE(e.reservedSlotIndices[freeSlot]);
-    e.FreeSlot(99);  // absent: nothing happens
-    EXPECT_EQ(e.reservedSlotIndices.count(99), 0u);
-    e.AssignSlot(freeSlot, &a);
+    small.AssignSlot(freeSlot, &a);
+    EXPECT_FALSE(small.slotRing().HolderOf(first)) << "released";
+    EXPECT_EQ(small.slotRing().HolderOf(freeSlot), &a);
+    small.FreeSlot(freeSlot);
+    EXPECT_FALSE(small.slotRing().HolderOf(freeSlot));
+    small.FreeSlot(99);  // absent: nothing happens
+    EXPECT_FALSE(small.slotRing().Contains(99));
+    small.AssignSlot(freeSlot, &a);
     a.reservedSlotIndex = freeSlot;
 
     // Its death makes every holder forget its slot.
-    e.TakeDamage(nullptr, 10000, std::nullopt, DamageTypeEnum::FIRE);
+    small.TakeDamage(nullptr, 10000, std::nullopt, DamageTypeEnum::FIRE);
     EXPECT_FALSE(a.reservedSlotIndex.has_value());
     EXPECT_FALSE(b.reservedSlotIndex.has_value());
     EXPECT_FALSE(d.reservedSlotIndex.has_value());
@@ -535,9 +546,9 @@ TEST_F(EnemyTest, TheSlotRingReservesTheNearestFreeSlotAndDoublesWhenFull) {
 TEST_F(EnemyTest, HealthAndDepthAtTheIntLimitsSaturateInsteadOfWrapping) {
     // A blow on health near the bottom of the range leaves the enemy dead, not healed by a wrap.
     Enemy& orc = Spawn("Orc", {3, 24, 0});
-    orc.stats.currentHP = std::numeric_limits<int>::min() + 5;
+    orc.GetEnemyStats().currentHP = std::numeric_limits<int>::min() + 5;
     orc.TakeDamage(nullptr, 1000, std::nullopt, DamageTypeEnum::FIRE);
-    EXPECT_EQ(orc.stats.currentHP, std::numeric_limits<int>::min());
+    EXPECT_EQ(orc.stats().currentHP, std::numeric_limits<int>::min());
     EXPECT_TRUE(orc.isDead);
 
     // An enemy thrown far down draws in front of everything, far up behind, never wrapped across.
@@ -547,13 +558,13 @@ TEST_F(EnemyTest, HealthAndDepthAtTheIntLimitsSaturateInsteadOfWrapping) {
     high.transform().SetPosition({0, 1e30f, 0});
     low.LateUpdate();  // where the depth is sorted
     high.LateUpdate();
-    ASSERT_FALSE(low.spriteRenderers.empty());
-    for (const auto& h : low.spriteRenderers) {
+    ASSERT_FALSE(low.presentation().spriteRenderers().empty());
+    for (const auto& h : low.presentation().spriteRenderers()) {
         if (h) {
             EXPECT_GT(h->sortingOrder, 500);
         }
     }
-    for (const auto& h : high.spriteRenderers) {
+    for (const auto& h : high.presentation().spriteRenderers()) {
         if (h) {
             EXPECT_LT(h->sortingOrder, 500);
         }
@@ -590,21 +601,22 @@ TEST_F(EnemyTest, DeathPaysOutLeavesTheListAndTheObjectGoesTwoSecondsLater) {
     EXPECT_EQ(xp->currentXP, xpBefore + 5);
     EXPECT_EQ(killer.currentXP, 15) << "the killer's own experience";
     EXPECT_EQ(CoinsInFlight(), 1);
-    EXPECT_FALSE(orc.boxCollider->enabled());
+    EXPECT_FALSE(orc.GetComponent<engine::BoxCollider2D>()->enabled());
     EXPECT_GT(sounds.count("EnemyDie"), 0);
-    EXPECT_TRUE(orc.anim->IsInState("Die") || orc.anim->IsInState("Die2"));
+    const engine::Animator* anim = orc.GetComponent<engine::Animator>();
+    EXPECT_TRUE(anim->IsInState("Die") || anim->IsInState("Die2"));
 
     // A hit on the dead still shows, but changes nothing.
-    const int hp = orc.stats.currentHP;
+    const int hp = orc.stats().currentHP;
     orc.TakeDamage(&killer, 50, std::nullopt, DamageTypeEnum::FIRE);
-    EXPECT_EQ(orc.stats.currentHP, hp);
+    EXPECT_EQ(orc.stats().currentHP, hp);
     EXPECT_EQ(killer.currentXP, 15);
     EXPECT_EQ(CoinsInFlight(), 1);
 
     StepSeconds(1.5);
     ASSERT_TRUE(object);
     EXPECT_EQ(waves->EnemiesHoldingWave(), 1) << "a dying enemy still holds the wave";
-    EXPECT_LT(orc.spriteRenderers.front()->color().a, 1) << "fading";
+    EXPECT_LT(orc.presentation().spriteRenderers().front()->color().a, 1) << "fading";
     StepSeconds(0.6);
     EXPECT_FALSE(object) << "removed 2 s after death";
     EXPECT_EQ(waves->EnemiesHoldingWave(), 0);
@@ -633,7 +645,7 @@ TEST_F(EnemyTest, LifestealHealsTheHitterAndALifestealKillRaisesTheTowerHealth) 
 
 TEST_F(EnemyTest, ABatWaitsWhileNoRoomStandsAndNoHeroEverPicksIt) {
     Enemy& bat = Spawn("Bat", {4, 34, 0});
-    EXPECT_TRUE(bat.isFlying);
+    EXPECT_TRUE(bat.isFlying());
     Character& hero = Hero(ArenaClass::Melee, {0, 24, 0});
     Step(2);
     const Vec3 at = bat.transform().position();
@@ -656,9 +668,9 @@ TEST_F(EnemyTest, ABatWaitsWhileNoRoomStandsAndNoHeroEverPicksIt) {
     StepSeconds(5);
     // It stops once the point above the hero at the room's height is within its reach.
     const Vec3 goal{0, 30, 0};
-    EXPECT_LT(Vec3::Distance(bat.transform().position(), goal), bat.stats.attackDistance);
-    EXPECT_GT(Vec3::Distance(bat.transform().position(), goal), bat.stats.attackDistance - 0.2f);
-    EXPECT_TRUE(bat.isAttacking) << "in reach of the point above the hero, it attacks";
+    EXPECT_LT(Vec3::Distance(bat.transform().position(), goal), bat.stats().attackDistance);
+    EXPECT_GT(Vec3::Distance(bat.transform().position(), goal), bat.stats().attackDistance - 0.2f);
+    EXPECT_TRUE(bat.isAttacking()) << "in reach of the point above the hero, it attacks";
     EXPECT_LT(hero.CurrentHP, 100);
 }
 
@@ -667,13 +679,14 @@ TEST_F(EnemyTest, ABatWaitsWhileNoRoomStandsAndNoHeroEverPicksIt) {
 TEST_F(EnemyTest, LowerEnemiesDrawInFront) {
     Enemy& high = Spawn("Orc", {-3, 30, 0});
     Enemy& low = Spawn("Orc", {3, 22, 0});
-    high.stats.moveSpeed = low.stats.moveSpeed = 0;
+    high.GetEnemyStats().moveSpeed = low.GetEnemyStats().moveSpeed = 0;
     Step(2);
     const float y = high.transform().position().y;
     int k = 0;
-    for (const auto& r : high.spriteRenderers)
+    for (const auto& r : high.presentation().spriteRenderers())
         EXPECT_EQ(r->sortingOrder, 500 - engine::RoundToInt(500 * y) + k++);
-    EXPECT_GT(low.spriteRenderers.front()->sortingOrder, high.spriteRenderers.back()->sortingOrder);
+    EXPECT_GT(low.presentation().spriteRenderers().front()->sortingOrder,
+              high.presentation().spriteRenderers().back()->sortingOrder);
 }
 
 // ---- bad input ----
@@ -687,26 +700,33 @@ TEST_F(EnemyTest, TheDefaultEnemyStandsInForAGroupWithoutTemplateAndBadSetUpsWar
     ASSERT_NE(o, nullptr);
     Enemy* e = o->GetComponent<Enemy>();
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->myType, EnemyKind::Orc);
+    EXPECT_EQ(e->myType(), EnemyKind::Orc);
     EXPECT_TRUE(e->initialized());
 
     engine::LogCapture log;
-    const int hp = e->stats.maxHP;
+    const int hp = e->stats().maxHP;
     e->Initialize(5, 5, 5, 0);
     EXPECT_TRUE(log.Contains("set up twice", engine::LogLevel::Warning));
-    EXPECT_EQ(e->stats.maxHP, hp) << "the second set-up changes nothing";
+    EXPECT_EQ(e->stats().maxHP, hp) << "the second set-up changes nothing";
+    EnemySettings late;
+    late.myType = EnemyKind::Boss;
+    e->Configure(late);
+    EXPECT_TRUE(log.Contains("configured after its set-up", engine::LogLevel::Warning));
+    EXPECT_EQ(e->myType(), EnemyKind::Orc) << "settings given after the set-up are ignored";
     e->TakeDamage(nullptr, 10000, std::nullopt, DamageTypeEnum::FIRE);
 
     Character& hero = Hero(ArenaClass::Tank, {0, 24, 0});
-    Enemy& archer = Spawn("Ranged", {3, 24, 0});
-    archer.projectilePrefab = "NoSuchShot";
+    Enemy& archer = SpawnWith("Ranged", {3, 24, 0}, [](EnemySettings& s) {
+        s.projectilePrefab = "NoSuchShot";
+        s.AttackSlots = 0;
+    });
     StepSeconds(0.2);
-    EXPECT_TRUE(archer.isAttacking);
+    EXPECT_TRUE(archer.isAttacking());
     EXPECT_TRUE(log.Contains("NoSuchShot", engine::LogLevel::Warning));
     EXPECT_FLOAT_EQ(hero.CurrentHP, 100) << "nothing was shot";
-    archer.AttackSlots = 0;
     EXPECT_TRUE(archer.ReserveClosestFreeSlot({0, 0}).has_value());
-    EXPECT_EQ(archer.AttackSlots, 1);
+    EXPECT_EQ(archer.slotRing().size(), 1) << "a ring without slots offers one";
+    EXPECT_TRUE(log.Contains("attack slots", engine::LogLevel::Warning));
 }
 
 // ---- a small battle ----
@@ -728,8 +748,8 @@ TEST_F(EnemyTest, EnemiesMarchOnTheTowerDieToDamageAndTheirCoinsLand) {
     for (std::size_t i = 0; i < march.size(); ++i) {
         // Each has walked at least a unit closer, or stands in reach of the tower already.
         const Vec3 p = march[i]->transform().position();
-        const bool inReach = std::fabs(p.x - kTower.x) < march[i]->stats.attackDistance &&
-                             std::fabs(p.y - kTower.y) < march[i]->stats.attackDistance;
+        const bool inReach = std::fabs(p.x - kTower.x) < march[i]->stats().attackDistance &&
+                             std::fabs(p.y - kTower.y) < march[i]->stats().attackDistance;
         EXPECT_TRUE(distance(*march[i]) < start[i] - 1 || inReach) << i;
     }
 

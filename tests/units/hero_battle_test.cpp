@@ -112,7 +112,7 @@ TEST_F(HeroBattleTest, UnitsInOneCrowdMakeNoContactsYetShotsThroughItLand) {
     std::vector<Enemy*> crowd;
     for (int i = 0; i < 8; ++i) {
         crowd.push_back(&SpawnEnemy("Orc", {-1.5f + 0.4f * static_cast<float>(i), 26.3f, 0}));
-        crowd.back()->stats.maxHP = crowd.back()->stats.currentHP = 1000000;
+        crowd.back()->GetEnemyStats().maxHP = crowd.back()->GetEnemyStats().currentHP = 1000000;
     }
     StepSeconds(0.1f);
     EXPECT_EQ(rt().physics().triggerPairCount(), 0);
@@ -132,12 +132,12 @@ TEST_F(HeroBattleTest, UnitsInOneCrowdMakeNoContactsYetShotsThroughItLand) {
     EXPECT_LT(hero.CurrentHP + ally.CurrentHP, heroesBefore) << "the enemy shot reached a hero";
     // A hero shot from the right flies through the heroes into the enemies.
     int enemyHP = 0;
-    for (Enemy* e : crowd) enemyHP += e->stats.currentHP;
+    for (Enemy* e : crowd) enemyHP += e->stats().currentHP;
     const float heroesAfter = hero.CurrentHP + ally.CurrentHP;
     shoot(6, -6, false);
     StepSeconds(1);
     int enemyHPAfter = 0;
-    for (Enemy* e : crowd) enemyHPAfter += e->stats.currentHP;
+    for (Enemy* e : crowd) enemyHPAfter += e->stats().currentHP;
     EXPECT_LT(enemyHPAfter, enemyHP) << "the hero shot reached an enemy";
     EXPECT_EQ(hero.CurrentHP + ally.CurrentHP, heroesAfter) << "and passed the heroes by";
 }

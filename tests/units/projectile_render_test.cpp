@@ -52,7 +52,7 @@ TEST_F(ProjectileSheetTest, ProjectilesAndImpactsDrawWithTheirOwnArt) {
     Enemy& orc = *orcObject->GetComponent<Enemy>();
     orc.Initialize(1, 1, 1, 0);
     orc.transform().SetPosition({-1.2f, 3.2f, 0});
-    orc.stats.moveSpeed = 0;
+    orc.GetEnemyStats().moveSpeed = 0;
     Projectile& stuck = Fly(kArrowTemplate, {-1.9f, 3.3f, 0}, {1, 0, 0});
     Projectile& arrow = Fly(kArrowTemplate, {0.3f, 2.2f, 0}, {1, 0, 0});
     Fly(kEnemyArrowProjectile, {1.0f, 3.6f, 0}, Vec3{1, 1, 0}.Normalized());

@@ -59,8 +59,8 @@ protected:
     // A frozen orc that never dodges, with plenty of health unless told otherwise.
     Enemy& Foe(Vec3 at, int hp = 1000) {
         Enemy& e = SpawnEnemy("Orc", at);
-        e.stats.Evasion = 0;
-        e.stats.maxHP = e.stats.currentHP = hp;
+        e.GetEnemyStats().Evasion = 0;
+        e.GetEnemyStats().maxHP = e.GetEnemyStats().currentHP = hp;
         return e;
     }
     template <class T>
@@ -100,15 +100,15 @@ TEST_P(HeroShotAreaTest, TheTouchedEnemyTakesTheFullHitAndTheAreaFortyFivePercen
     arrow.Init(nullptr, {20, 25, 0}, tc.damage, Behaviour::Normal, 2);
     Step();
 
-    const int lostA = 1000 - a.stats.currentHP, lostD = 1000 - d.stats.currentHP;
+    const int lostA = 1000 - a.stats().currentHP, lostD = 1000 - d.stats().currentHP;
     // Exactly one of the two overlapped enemies took the full hit; the other only the splash,
     // because a hero shot hits once (hasHit).
     const bool aFirst = IsHitOf(lostA, tc.damage) && IsHitOf(lostD, tc.splash);
     const bool dFirst = IsHitOf(lostD, tc.damage) && IsHitOf(lostA, tc.splash);
     EXPECT_TRUE(aFirst != dFirst) << "a lost " << lostA << ", d lost " << lostD;
-    EXPECT_TRUE(IsHitOf(1000 - b.stats.currentHP, tc.splash)) << b.stats.currentHP;
-    EXPECT_TRUE(IsHitOf(1000 - c.stats.currentHP, tc.splash)) << c.stats.currentHP;
-    EXPECT_EQ(far.stats.currentHP, 1000);
+    EXPECT_TRUE(IsHitOf(1000 - b.stats().currentHP, tc.splash)) << b.stats().currentHP;
+    EXPECT_TRUE(IsHitOf(1000 - c.stats().currentHP, tc.splash)) << c.stats().currentHP;
+    EXPECT_EQ(far.stats().currentHP, 1000);
     EXPECT_TRUE(arrow.hasHit);
 }
 
@@ -124,8 +124,8 @@ TEST_F(ProjectileTest, HeroShotWithoutAreaHurtsOnlyTheEnemyItTouches) {
     shot.Init(nullptr, {20, 25, 0}, 10, Behaviour::Normal, 0);
     engine::Handle<engine::GameObject> object(&shot.gameObject());
     Step();
-    EXPECT_TRUE(IsHitOf(1000 - a.stats.currentHP, 10)) << a.stats.currentHP;
-    EXPECT_EQ(b.stats.currentHP, 1000);
+    EXPECT_TRUE(IsHitOf(1000 - a.stats().currentHP, 10)) << a.stats().currentHP;
+    EXPECT_EQ(b.stats().currentHP, 1000);
     EXPECT_FALSE(object) << "a shot that does not stick is gone after its hit";
 }
 
@@ -151,17 +151,17 @@ TEST_F(ProjectileTest, PoisonReachesEveryEnemyTheShotDamages) {
     shot.Init(nullptr, {20, 25, 0}, 10, Behaviour::Normal, 2);
     Step();
     for (Enemy* e : {&a, &b}) {
-        ASSERT_EQ(e->activeEffects.size(), 1u);
-        const auto* poison = dynamic_cast<const PoisonEffect*>(e->activeEffects.front().get());
+        ASSERT_EQ(e->activeEffects().size(), 1u);
+        const auto* poison = e->activeEffects().Find<PoisonEffect>();
         ASSERT_NE(poison, nullptr);
         EXPECT_FLOAT_EQ(poison->duration, 3);
         EXPECT_FLOAT_EQ(poison->damagePerTick, 5);
         EXPECT_FLOAT_EQ(poison->tickInterval, 1);
     }
     // One tick a second of round(5) poison damage, which never misses nor crits.
-    const int afterHit = a.stats.currentHP;
+    const int afterHit = a.stats().currentHP;
     StepSeconds(1.05);
-    EXPECT_EQ(a.stats.currentHP, afterHit - 5);
+    EXPECT_EQ(a.stats().currentHP, afterHit - 5);
 }
 
 struct EffectCase {
@@ -214,12 +214,12 @@ TEST_F(ProjectileTest, AnArrowSticksInTheEnemyItHitsAndGoesTwoSecondsLater) {
     arrow.Init(nullptr, {20, 25.2f, 0}, 10, Behaviour::Normal, 0);
     engine::Handle<engine::GameObject> object(&arrow.gameObject());
     engine::Handle<engine::SpriteRenderer> sprite(arrow._spriteRenderer.Get());
-    const std::size_t renderersBefore = foe.spriteRenderers.size();
+    const std::size_t renderersBefore = foe.presentation().spriteRenderers().size();
     Step();
 
     ASSERT_TRUE(arrow.stuck());
     EXPECT_FALSE(arrow.enabled());
-    engine::GameObject* body = foe.spritesObj->FindChild("Body");
+    engine::GameObject* body = foe.presentation().spritesObj()->FindChild("Body");
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(arrow.gameObject().parent(), body);
     EXPECT_EQ(arrow.gameObject().name.find("Projectile_Arrow"), 0u)
@@ -227,8 +227,8 @@ TEST_F(ProjectileTest, AnArrowSticksInTheEnemyItHitsAndGoesTwoSecondsLater) {
     for (auto* c : arrow.gameObject().GetComponents<engine::Collider2D>()) EXPECT_FALSE(c->enabled());
     ASSERT_TRUE(arrow.rb);
     EXPECT_FALSE(arrow.rb->simulated());
-    ASSERT_EQ(foe.spriteRenderers.size(), renderersBefore + 1);
-    EXPECT_EQ(foe.spriteRenderers.back().Get(), sprite.Get()) << "it flashes with the enemy";
+    ASSERT_EQ(foe.presentation().spriteRenderers().size(), renderersBefore + 1);
+    EXPECT_EQ(foe.presentation().spriteRenderers().back().Get(), sprite.Get()) << "it flashes with the enemy";
     EXPECT_FALSE(arrow.gameObject().FindChild("Trail")->activeSelf());
 
     // It rides along with the enemy.
@@ -237,9 +237,9 @@ TEST_F(ProjectileTest, AnArrowSticksInTheEnemyItHitsAndGoesTwoSecondsLater) {
     EXPECT_NEAR((arrow.transform().position() - foe.transform().position() - offset).Length(), 0, 1e-4f);
 
     // Another overlap does nothing more.
-    const int hp = foe.stats.currentHP;
+    const int hp = foe.stats().currentHP;
     Step(10);
-    EXPECT_EQ(foe.stats.currentHP, hp);
+    EXPECT_EQ(foe.stats().currentHP, hp);
     StepSeconds(2.1);
     EXPECT_FALSE(object);
 }
@@ -316,7 +316,7 @@ TEST_P(EnemyShotTest, AnEnemyShotHurtsWhatItTouchesAndEveryTargetInItsArea) {
     ASSERT_EQ(neighbour.taken.size(), 1u);
     EXPECT_NEAR(neighbour.taken[0], tc.neighbourTakes, 1e-4f);
     EXPECT_TRUE(outside.taken.empty());
-    EXPECT_EQ(foe.stats.currentHP, 1000) << "enemy shots never hurt enemies";
+    EXPECT_EQ(foe.stats().currentHP, 1000) << "enemy shots never hurt enemies";
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, EnemyShotTest,
@@ -332,7 +332,7 @@ TEST_F(ProjectileTest, AnEnemyShotFliesThroughEnemies) {
     orb.firedByEnemy = true;
     engine::Handle<engine::GameObject> object(&orb.gameObject());
     Step(3);
-    EXPECT_EQ(foe.stats.currentHP, 1000);
+    EXPECT_EQ(foe.stats().currentHP, 1000);
     EXPECT_TRUE(Alive(object));
 }
 
@@ -363,7 +363,7 @@ TEST_F(ProjectileTest, AStraightShotTurnsToItsTargetAndBurstsOnArrivalWithoutDam
     EXPECT_FALSE(object);
     EXPECT_EQ(CountObjects(gm().OnHitEffect), hitsBefore + 1) << "the shared hit burst marks the spot";
     EXPECT_EQ(CountObjects(kFxFireballExplosion), 0) << "arriving is not a hit";
-    EXPECT_EQ(bystander.stats.currentHP, 1000);
+    EXPECT_EQ(bystander.stats().currentHP, 1000);
 }
 
 TEST_F(ProjectileTest, AStraightShotThatMissesIsRemovedAfterFourSeconds) {
@@ -472,7 +472,7 @@ TEST_F(ProjectileTest, ACarrierOfASummonObjectPassesThroughEnemiesAndDropsItWher
     engine::Handle<engine::GameObject> object(&shot.gameObject());
     StepSeconds(2);
     EXPECT_FALSE(object);
-    EXPECT_EQ(foe.stats.currentHP, 1000);
+    EXPECT_EQ(foe.stats().currentHP, 1000);
     engine::GameObject* drop = scene().Find("Test_Drop");
     ASSERT_NE(drop, nullptr);
     EXPECT_LT(drop->transform().position().y, 23.75f);

@@ -175,7 +175,7 @@ TEST_F(SummonTest, AUnitWithoutTargetsStandsStillAndDoesNotAge) {
 
 TEST_F(SummonTest, ItWalksStraightAtItsTargetFacingItThenLinesUpAndHits) {
     Enemy& orc = Still("Orc", {-6, 32, 0});
-    const int hp = orc.stats.currentHP;
+    const int hp = orc.stats().currentHP;
     SummonedUnit& unit = Ready({0, 30, 0});
     const Vec3 start = unit.transform().position();
     Step(30);  // half a second at 3 units per second
@@ -186,33 +186,33 @@ TEST_F(SummonTest, ItWalksStraightAtItsTargetFacingItThenLinesUpAndHits) {
     EXPECT_NEAR(Vec3::Dot((now - start).Normalized(), along), 1, 1e-3f);
     EXPECT_EQ(now.z, 0);
     EXPECT_LT(unit.spritesObj->transform().localScale.x, 0);  // the target is to the left
-    EXPECT_EQ(orc.stats.currentHP, hp);
+    EXPECT_EQ(orc.stats().currentHP, hp);
 
     StepSeconds(2.5);
     EXPECT_TRUE(unit.isAttacking);
     EXPECT_LE(engine::Vec2::Distance(unit.transform().position().xy(), orc.transform().position().xy()),
               unit.attackRange + 0.01f);
-    EXPECT_LT(orc.stats.currentHP, hp);
+    EXPECT_LT(orc.stats().currentHP, hp);
 }
 
 TEST_F(SummonTest, HitsComeOnAFixedCooldownOfGameTime) {
     SummonedUnit& unit = Ready({0, 30, 0});
     Enemy& orc = Still("Orc", {1, 30, 0});
     Step(2);  // picked up, then the loop starts and hits at once
-    const int afterFirst = orc.stats.currentHP;
-    EXPECT_EQ(afterFirst, orc.stats.maxHP - 1);
+    const int afterFirst = orc.stats().currentHP;
+    EXPECT_EQ(afterFirst, orc.stats().maxHP - 1);
     StepSeconds(0.95);
-    EXPECT_EQ(orc.stats.currentHP, afterFirst);
+    EXPECT_EQ(orc.stats().currentHP, afterFirst);
     StepSeconds(0.1);
-    EXPECT_EQ(orc.stats.currentHP, afterFirst - 1);
+    EXPECT_EQ(orc.stats().currentHP, afterFirst - 1);
     // Twice the game speed, twice the hits.
     rt().time().SetTimeScale(2);
     StepSeconds(1.0);
-    EXPECT_EQ(orc.stats.currentHP, afterFirst - 3);
+    EXPECT_EQ(orc.stats().currentHP, afterFirst - 3);
     // A frozen clock stops the loop's wait.
     rt().time().SetTimeScale(0);
     StepSeconds(3);
-    EXPECT_EQ(orc.stats.currentHP, afterFirst - 3);
+    EXPECT_EQ(orc.stats().currentHP, afterFirst - 3);
     EXPECT_TRUE(unit.isAttacking);
 }
 
@@ -231,9 +231,9 @@ TEST_P(SummonDamageTest, TheDmgSummonsSpecialMultipliesByItsMagnitudeAndRoundsHa
     unit.damage = c.damage;
     EXPECT_EQ(unit.HitDamage(), c.expected);
     Enemy& orc = Still("Orc", {1, 30, 0});
-    const int hp = orc.stats.currentHP;
+    const int hp = orc.stats().currentHP;
     Step(2);  // the first hit; an orc never dodges, and a critical hit of 3 or less stays the same
-    EXPECT_EQ(hp - orc.stats.currentHP, c.expected);
+    EXPECT_EQ(hp - orc.stats().currentHP, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Summons, SummonDamageTest,
@@ -253,15 +253,15 @@ TEST_F(SummonTest, AnEnemyMageAnywhereDrawsTheHitsAwayFromTheGruntAtHand) {
     Enemy& orc = Still("Orc", {1, 30, 0});
     Step(2);
     ASSERT_TRUE(unit.isAttacking);
-    const int orcHP = orc.stats.currentHP;
-    EXPECT_LT(orcHP, orc.stats.maxHP);
+    const int orcHP = orc.stats().currentHP;
+    EXPECT_LT(orcHP, orc.stats().maxHP);
 
     Enemy& mage = Still("Mage", {-15, 36, 0});
-    const int mageHP = mage.stats.currentHP;
+    const int mageHP = mage.stats().currentHP;
     StepSeconds(2.05);  // two more swings
     EXPECT_EQ(unit.currentTarget.Get(), &mage);
-    EXPECT_EQ(orc.stats.currentHP, orcHP);
-    EXPECT_EQ(mageHP - mage.stats.currentHP, 2);
+    EXPECT_EQ(orc.stats().currentHP, orcHP);
+    EXPECT_EQ(mageHP - mage.stats().currentHP, 2);
     EXPECT_TRUE(unit.isAttacking);
     // The hits land whatever the distance: the unit is walking over, still far from the mage.
     EXPECT_GT(engine::Vec2::Distance(unit.transform().position().xy(), mage.transform().position().xy()),
@@ -272,7 +272,7 @@ TEST_F(SummonTest, ASummonersHitsCountAsItsOwnAndPayItsBonusOnMages) {
     Character& summoner = Spawn(ArenaClass::Summoner, {-3, 30, 0});
     SummonedUnit& unit = Ready({0, 30, 0}, &summoner);
     Enemy& mage = Still("Mage", {1, 30, 0});
-    mage.stats.currentHP = 3;
+    mage.GetEnemyStats().currentHP = 3;
     const int xp = summoner.currentXP;
     Step(2);  // 1 x 3 against a mage: a kill
     EXPECT_TRUE(mage.isDead);
@@ -288,17 +288,17 @@ TEST_F(SummonTest, APauseEndsTheAttackLoopAndFreezesTheUnit) {
     Enemy& near = Still("Orc", {1, 30, 0});
     Step(2);
     ASSERT_TRUE(unit.isAttacking);
-    const int hp = near.stats.currentHP;
+    const int hp = near.stats().currentHP;
     const float life = unit.LifeTime;
     gm().isPaused = true;
     StepSeconds(2);
     EXPECT_FALSE(unit.isAttacking);
-    EXPECT_EQ(near.stats.currentHP, hp);
+    EXPECT_EQ(near.stats().currentHP, hp);
     EXPECT_FLOAT_EQ(unit.LifeTime, life);
     gm().isPaused = false;
     Step();
     EXPECT_TRUE(unit.isAttacking);
-    EXPECT_EQ(near.stats.currentHP, hp - 1);
+    EXPECT_EQ(near.stats().currentHP, hp - 1);
 }
 
 // ---- the life timer and death ----
@@ -396,7 +396,7 @@ protected:
         outside = &Still("Orc", {0, 34, 0});
         Step();  // the physics step puts the new enemies in the world
     }
-    static int Lost(const Enemy& e) { return e.stats.maxHP - e.stats.currentHP; }
+    static int Lost(const Enemy& e) { return e.stats().maxHP - e.stats().currentHP; }
     Character* summoner = nullptr;
     SummonedUnit* unit = nullptr;
     Enemy *inside1 = nullptr, *inside2 = nullptr, *outside = nullptr;
@@ -428,8 +428,8 @@ TEST_F(ExplosionTest, WithTheSpecialEveryEnemyWithinTwoTakesAFixedTwentyFive) {
 TEST_F(ExplosionTest, TheSummonerEarnsFifteenForEveryKillOfTheBlast) {
     Place();
     unlocks().Unlock(ArenaClass::Summoner, SpecialUnlock::Summoner_Special, 1);
-    inside1->stats.currentHP = 10;
-    inside2->stats.currentHP = 10;
+    inside1->GetEnemyStats().currentHP = 10;
+    inside2->GetEnemyStats().currentHP = 10;
     const int xp = summoner->currentXP;
     unit->Die();
     EXPECT_TRUE(inside1->isDead);
@@ -446,7 +446,7 @@ TEST_F(SummonTest, EnemiesHeadForANearerSummonAndHurtIt) {
     unit.HP = unit.maxHP = 200;
     Enemy& orc = SpawnEnemy("Orc", {5, 30, 0}, false);
     Step();
-    EXPECT_EQ(orc.target.Get(), &unit.gameObject());
+    EXPECT_EQ(orc.target(), &unit.gameObject());
     StepSeconds(3);
     EXPECT_LT(unit.HP, 200);
 }
@@ -455,10 +455,10 @@ TEST_F(SummonTest, ADeadSummonIsNoLongerATarget) {
     SummonedUnit& unit = Ready({2, 30, 0});
     Enemy& orc = SpawnEnemy("Orc", {5, 30, 0}, false);
     Step();
-    ASSERT_EQ(orc.target.Get(), &unit.gameObject());
+    ASSERT_EQ(orc.target(), &unit.gameObject());
     unit.Die();
     Step();
-    EXPECT_NE(orc.target.Get(), &unit.gameObject());
+    EXPECT_NE(orc.target(), &unit.gameObject());
 }
 
 // ---- the authored templates ----
@@ -533,8 +533,8 @@ protected:
         auto* e = o->GetComponent<Enemy>();
         e->Initialize(1, 1, 1, 0);
         e->transform().SetPosition(at);
-        e->stats.moveSpeed = 0;
-        e->stats.attackDistance = 0;
+        e->GetEnemyStats().moveSpeed = 0;
+        e->GetEnemyStats().attackDistance = 0;
         return *e;
     }
 };
