@@ -152,8 +152,8 @@ void CameraController::ZoomOutToBattle() {
     for (const engine::Handle<CharacterBase>& handle : gm->CreatedCharacters) {
         auto* hero = dynamic_cast<Character*>(handle.Get());
         if (!hero) continue;
-        PutOnLayer(hero->image.Get(), engine::SortingLayer::Game);
-        for (const engine::Handle<engine::SpriteRenderer>& sprite : hero->spriteRenderers)
+        PutOnLayer(hero->presentation().rig().image.Get(), engine::SortingLayer::Game);
+        for (const engine::Handle<engine::SpriteRenderer>& sprite : hero->presentation().spriteRenderers())
             PutOnLayer(sprite.Get(), engine::SortingLayer::Game);
     }
     for (const engine::Handle<RoomBase>& handle : gm->CreatedRooms)

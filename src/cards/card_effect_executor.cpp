@@ -30,10 +30,10 @@ namespace {
 
 // The authored data a hero was made from (its own copy may carry run changes), else its copy.
 const CharacterData* SourceData(const Character& hero) {
-    if (!hero.stats.myData) return nullptr;
+    if (!hero.stats().myData) return nullptr;
     if (const GameData* data = GameData::Existing())
-        if (const CharacterData* asset = data->GetCharacterData(hero.stats.myData->Name)) return asset;
-    return &*hero.stats.myData;
+        if (const CharacterData* asset = data->GetCharacterData(hero.stats().myData->Name)) return asset;
+    return &*hero.stats().myData;
 }
 
 // A hero a card brings into play comes out of a free room of its home type when the tower has
@@ -218,7 +218,7 @@ void CardEffectExecutor::DoRevive(const EffectStep& s) {
     std::vector<Character*> dead = DeadHeroesOfRun();
     if (s.targetClass != ArenaClass::Any)
         std::erase_if(dead, [&](const Character* h) {
-            return !h->stats.myData || h->stats.myData->myCharacterClass != s.targetClass;
+            return !h->stats().myData || h->stats().myData->myCharacterClass != s.targetClass;
         });
     CardHelpers::Shuffle(dead);
     const std::size_t n = std::min(dead.size(), static_cast<std::size_t>(s.amount));
@@ -260,8 +260,7 @@ void CardEffectExecutor::DoReroll(const EffectStep&) {
         }
     // The old team leaves its rooms now, so the new one can move in before the old one falls.
     for (const auto& h : old)
-        if (auto* room = dynamic_cast<Room*>(h->currentRoom.Get());
-            room && room->myCharacter.Get() == h.Get())
+        if (auto* room = dynamic_cast<Room*>(h->currentRoom()); room && room->myCharacter.Get() == h.Get())
             room->Vacate();
     for (const auto& h : old) {
         // One real-time call per hero, in that order: the kill lands even under a card offer.
@@ -297,8 +296,8 @@ void CardEffectExecutor::DoUnlockSpecial(const EffectStep& s) {
     std::vector<engine::Handle<Character>> heroes;
     for (const auto& h : gm->CreatedCharacters) {
         auto* hero = dynamic_cast<Character*>(h.Get());
-        if (hero && !hero->IsDead && hero->stats.myData &&
-            hero->stats.myData->myCharacterClass == s.targetClass)
+        if (hero && !hero->IsDead && hero->stats().myData &&
+            hero->stats().myData->myCharacterClass == s.targetClass)
             heroes.emplace_back(hero);
     }
     for (const auto& h : heroes)

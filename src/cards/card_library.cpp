@@ -71,7 +71,7 @@ CardDrawState CardDrawState::FromScene() {
             seen.push_back(hero);
             std::array<int, 7>& tally = hero->IsDead ? state.fallen : state.living;
             ++tally[ClassIndex(ArenaClass::Any)];
-            if (hero->stats.myData) ++tally[ClassIndex(hero->stats.myData->myCharacterClass)];
+            if (hero->stats().myData) ++tally[ClassIndex(hero->stats().myData->myCharacterClass)];
         };
         for (const auto& h : gm->CreatedCharacters) count(dynamic_cast<const Character*>(h.Get()));
         // The fallen are kept under the container once they have left the list.
@@ -126,7 +126,7 @@ bool CardLibrary::HasAliveOfClass(ArenaClass c) {
     if (!gm) return false;
     for (const auto& h : gm->CreatedCharacters) {
         const auto* hero = dynamic_cast<const Character*>(h.Get());
-        if (hero && !hero->IsDead && hero->stats.myData && hero->stats.myData->myCharacterClass == c)
+        if (hero && !hero->IsDead && hero->stats().myData && hero->stats().myData->myCharacterClass == c)
             return true;
     }
     return false;
@@ -424,7 +424,7 @@ std::vector<Character*> PickAllies(ArenaClass c, int amount, bool random) {
     std::vector<Character*> list = AlliesAlive();
     if (c != ArenaClass::Any)
         std::erase_if(list, [c](const Character* h) {
-            return !h->stats.myData || h->stats.myData->myCharacterClass != c;
+            return !h->stats().myData || h->stats().myData->myCharacterClass != c;
         });
     if (random) Shuffle(list);
     KeepFirst(list, amount);

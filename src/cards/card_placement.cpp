@@ -167,14 +167,14 @@ engine::Vec3 RoomAnchor(const Room& room) {
 }
 
 bool SeatInHomeRoom(Character& hero) {
-    if (hero.IsDead || !hero.stats.myData) return false;
+    if (hero.IsDead || !hero.stats().myData) return false;
     // Still linked to its room (a revive before the room saw the fall): it keeps it.
-    if (auto* own = dynamic_cast<Room*>(hero.currentRoom.Get()); own && own->myCharacter.Get() == &hero) {
+    if (auto* own = dynamic_cast<Room*>(hero.currentRoom()); own && own->myCharacter.Get() == &hero) {
         LookForChains(hero);
         return true;
     }
-    hero.currentRoom.Reset();
-    Room* room = FreeHomeRoom(hero.stats.myData->myRoom);
+    hero.SetCurrentRoom(nullptr);
+    Room* room = FreeHomeRoom(hero.stats().myData->myRoom);
     if (!room) return false;
     room->TakeHero(hero);
     LookForChains(hero);

@@ -59,9 +59,9 @@ RoomDataPtr RoomForTheTeam(const std::vector<RoomDataPtr>& pool) {
     if (const GameManager* gm = GameManager::Existing())
         for (const auto& handle : gm->CreatedCharacters) {
             const auto* hero = dynamic_cast<const Character*>(handle.Get());
-            if (!hero || hero->IsDead || hero->currentRoom || !hero->stats.myData) continue;
+            if (!hero || hero->IsDead || hero->currentRoom() || !hero->stats().myData) continue;
             for (const RoomDataPtr& room : pool)
-                if (room && room->roomType == hero->stats.myData->myRoom) wanted.push_back(room);
+                if (room && room->roomType == hero->stats().myData->myRoom) wanted.push_back(room);
         }
     return PickUniform(wanted.empty() ? pool : wanted);
 }
@@ -105,8 +105,8 @@ void LiftUnits() {
     const GameManager* gm = GameManager::Existing();
     if (!gm) return;
     for (const engine::Handle<CharacterBase>& handle : gm->CreatedCharacters)
-        if (auto* hero = dynamic_cast<Character*>(handle.Get()); hero && hero->image)
-            hero->image->sortingLayer = engine::SortingLayer::UI;
+        if (auto* hero = dynamic_cast<Character*>(handle.Get()); hero && hero->presentation().rig().image)
+            hero->presentation().rig().image->sortingLayer = engine::SortingLayer::UI;
     for (const engine::Handle<RoomBase>& handle : gm->CreatedRooms)
         if (auto* room = dynamic_cast<Room*>(handle.Get()); room && room->image)
             room->image->sortingLayer = engine::SortingLayer::UI;

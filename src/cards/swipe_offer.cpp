@@ -191,9 +191,9 @@ void SwipeOffer::LiftHeroes(bool aboveDimmer) {
     for (const auto& handle : gm->CreatedCharacters) {
         auto* hero = dynamic_cast<Character*>(handle.Get());
         if (!hero) continue;
-        if (HealthBar* bar = hero->healthBar.Get())
+        if (HealthBar* bar = hero->presentation().rig().healthBar.Get())
             if (engine::ui::Canvas* canvas = bar->canvas.Get()) canvas->SetSortingLayerName(sorting);
-        for (const auto& r : hero->spriteRenderers)
+        for (const auto& r : hero->presentation().spriteRenderers())
             if (engine::SpriteRenderer* renderer = r.Get()) {
                 renderer->SetSortingLayerName(sorting);
                 renderer->gameObject().layer = layer;

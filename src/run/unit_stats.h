@@ -39,8 +39,8 @@ struct HeroStats {
     int Damage = 1;               // damage per hit before buffs
     float attackCooldown = 0.9f;  // seconds between two swings at a buff multiplier of 1
     float attackDistance = 1.5f;  // reach, world units
-    float acquireRange = 18;      // world units
-    float attackSpeed = 0;        // factor raised by the attack-speed specials
+    float acquireRange = 18;      // world units; despite its name, target choice is not limited by it
+    float attackSpeed = 0;        // raised by the attack-speed specials; the swing rhythm does not read it
     float moveSpeed = 2.25f;      // world units per second
     float MaxHP = 100;
     float CurrentHP = 100;

@@ -46,8 +46,8 @@ Character* HeroAt(const GridManager& grid, GridPos pos) {
 }
 
 std::optional<RoomType> HomeOf(const Character& hero) {
-    if (!hero.stats.myData) return std::nullopt;
-    return hero.stats.myData->myRoom;
+    if (!hero.stats().myData) return std::nullopt;
+    return hero.stats().myData->myRoom;
 }
 
 engine::GameObject* SpawnUnderContainer(const std::string& templateName, engine::Vec3 at) {
@@ -78,7 +78,7 @@ int ChainManager::RoomTypeIndex(RoomType type) {
 }
 
 void ChainManager::CheckChain(const Character& aChar) {
-    const auto* room = dynamic_cast<const Room*>(aChar.currentRoom.Get());
+    const auto* room = dynamic_cast<const Room*>(aChar.currentRoom());
     const std::optional<RoomType> home = HomeOf(aChar);
     if (!room || !home) return;
     CheckChain(GridPos{static_cast<int>(std::lround(room->gridPosition.x)),
@@ -146,11 +146,11 @@ void ChainManager::OnChainDetected(const std::vector<GridPos>& chain) {
                                 kChainTextSize);
     // A chain that only grew (three of its heroes were chained before) is not announced again.
     const auto chainedBefore =
-        std::count_if(heroes.begin(), heroes.end(), [](const Character* h) { return h->PartOfChain; });
-    for (Character* hero : heroes) hero->PartOfChain = true;
+        std::count_if(heroes.begin(), heroes.end(), [](const Character* h) { return h->PartOfChain(); });
+    for (Character* hero : heroes) hero->SetPartOfChain(true);
     if (chainedBefore < 3) FeedbackManager::Punch(FeedbackManager::Impact::Light);
-    if (chainedBefore < 3 && onChainCreated && middle->stats.myData)
-        onChainCreated(*middle->stats.myData, static_cast<int>(heroes.size()));
+    if (chainedBefore < 3 && onChainCreated && middle->stats().myData)
+        onChainCreated(*middle->stats().myData, static_cast<int>(heroes.size()));
 }
 
 void ChainManager::Link(Character& h1, Character& h2, int typeIndex) {

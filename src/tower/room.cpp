@@ -123,7 +123,7 @@ bool Room::TakeHero(Character& hero) {
     if (isOccupied) return false;
     isOccupied = true;
     myCharacter = engine::Handle<Character>(&hero);
-    hero.currentRoom = engine::Handle<RoomBase>(this);
+    hero.SetCurrentRoom(this);
     return true;
 }
 
@@ -131,7 +131,7 @@ void Room::Vacate() {
     Character* hero = myCharacter.Get();
     isOccupied = false;
     myCharacter.Reset();
-    if (hero && hero->currentRoom.Get() == this) hero->currentRoom.Reset();
+    if (hero && hero->currentRoom() == this) hero->SetCurrentRoom(nullptr);
 }
 
 Character* Room::WaitingHeroOf(RoomType home) {
@@ -139,8 +139,8 @@ Character* Room::WaitingHeroOf(RoomType home) {
     if (!gm) return nullptr;
     for (const engine::Handle<CharacterBase>& handle : gm->CreatedCharacters) {
         auto* hero = dynamic_cast<Character*>(handle.Get());
-        if (hero && !hero->IsDead && !hero->currentRoom && hero->stats.myData &&
-            hero->stats.myData->myRoom == home)
+        if (hero && !hero->IsDead && !hero->currentRoom() && hero->stats().myData &&
+            hero->stats().myData->myRoom == home)
             return hero;
     }
     return nullptr;

@@ -76,8 +76,10 @@ void BaseAttackAbility::TickCooldown(float deltaTime) {
 }
 
 Vec3 AbilityLaunchPoint(const Character& character) {
-    if (const engine::GameObject* p = character.shooterPos.Get()) return p->transform().position();
-    if (const engine::GameObject* p = character.shootPoint.Get()) return p->transform().position();
+    if (const engine::GameObject* p = character.presentation().rig().shooterPos.Get())
+        return p->transform().position();
+    if (const engine::GameObject* p = character.presentation().rig().shootPoint.Get())
+        return p->transform().position();
     return character.transform().position();
 }
 

@@ -49,11 +49,9 @@ constexpr Color kYellow{1, 0.92156863f, 0.015686275f, 1};
 
 constexpr float kHealthBarShowTime = 2.5f;  // seconds the bar stays after a change
 constexpr float kLevelUpBarShowTime = 2;    // ... after a level-up
-constexpr float kLevelUpEffectGap = 0.1f;   // seconds in which a further level-up plays no effect
 constexpr float kDamageStep = 1.2f;         // special look and legendary damage step (truncated)
 constexpr float kLevelUpMaxHP = 1.25f;
 constexpr float kLevelUpCurrentHP = 1.5f;
-constexpr float kXpGrowth = 1.5f;
 constexpr float kHitFlashTime = 0.1f;  // seconds of game time
 constexpr float kDeathFade = 0.6f;     // seconds
 constexpr float kTrailLinger = 5;      // seconds a detached trail stays
@@ -166,17 +164,18 @@ Character::Character() = default;
 Character::~Character() = default;
 
 void Character::Awake() {
-    if (!spriteObj) spriteObj = &gameObject();
-    flash_ = GetComponent<SimpleFlash>();
-    ResolveAnimatorIds();
+    if (!presentation_.rig_.spriteObj) presentation_.rig_.spriteObj = &gameObject();
+    presentation_.flash_ = GetComponent<SimpleFlash>();
+    presentation_.ResolveAnimatorIds();
 }
 
 void Character::OnEnable() {
-    _lastY = std::numeric_limits<float>::lowest();
+    presentation_.ForgetDepth();
 }
 
 void Character::OnDestroy() {
-    if (reservedSlotIndex && currentTarget) currentTarget->FreeSlot(*reservedSlotIndex);
+    if (movement_.reservedSlotIndex_ && movement_.currentTarget_)
+        movement_.currentTarget_->FreeSlot(*movement_.reservedSlotIndex_);
     Unregister();
 }
 
@@ -191,30 +190,31 @@ bool Character::IsFrontLine() const {
 }
 
 BaseAttackAbility* Character::ActiveAbility() const {
-    if (hasSpecialAbilityUnlocked && upgradedAbility_) return upgradedAbility_.get();
+    if (settings_.hasSpecialAbilityUnlocked && upgradedAbility_) return upgradedAbility_.get();
     return attackAbility_.get();
 }
 
 void Character::SetCharacterAnimatorEnabled(bool enabled) {
-    if (CharacterAnimator* squash = characterAnimator.Get()) squash->SetEnabled(enabled);
+    if (CharacterAnimator* squash = presentation_.rig_.characterAnimator.Get()) squash->SetEnabled(enabled);
 }
 
 // ---- set-up ----
 
 void Character::Init(const CharacterData& aData) {
     DressHero(*this, aData);
-    if (!aData.level2Sprites.empty()) level2Sprites = aData.level2Sprites;
-    if (!aData.level3Sprites.empty()) level3Sprites = aData.level3Sprites;
+    if (!aData.level2Sprites.empty()) progression_.SetLevel2Sprites(aData.level2Sprites);
+    if (!aData.level3Sprites.empty()) progression_.SetLevel3Sprites(aData.level3Sprites);
 
     // 1.
-    if (spriteObj) _baseScaleX = std::fabs(spriteObj->transform().localScale.x);
+    if (presentation_.rig_.spriteObj)
+        presentation_.baseScaleX_ = std::fabs(presentation_.rig_.spriteObj->transform().localScale.x);
     // 2. The hero's own copies: data and abilities (each hero has its own cooldowns).
-    stats.myData = aData;
+    stats_.myData = aData;
     attackAbility_ = aData.attackAbility.empty() ? nullptr : LoadAttackAbility(aData.attackAbility);
     upgradedAbility_ = aData.upgradedAbbility.empty() ? nullptr : LoadAttackAbility(aData.upgradedAbbility);
     // 3.
-    TakeStatsFromData(stats);
-    MaxHP = stats.MaxHP;
+    TakeStatsFromData(stats_);
+    MaxHP = stats_.MaxHP;
     PushHP();
     initialised_ = true;
     // 4.
@@ -223,11 +223,12 @@ void Character::Init(const CharacterData& aData) {
     ApplyPassiveBuffs();
     // 6.
     const ArenaClass cls = aData.myCharacterClass;
-    attackType =
+    attackType_ =
         cls == ArenaClass::Ranged || cls == ArenaClass::Mage ? AttackType::Ranged : AttackType::Melee;
     // 7.
-    if (image) image->SetSortingLayerName("Game");
-    if (healthBar && healthBar->canvas) healthBar->canvas->SetSortingLayerName("Game");
+    if (presentation_.rig_.image) presentation_.rig_.image->SetSortingLayerName("Game");
+    if (presentation_.rig_.healthBar && presentation_.rig_.healthBar->canvas)
+        presentation_.rig_.healthBar->canvas->SetSortingLayerName("Game");
     // 8.
     if (const auto db = BalanceDatabase::Instance()) {
         PushHP();
@@ -240,47 +241,50 @@ void Character::Init(const CharacterData& aData) {
     CurrentHP = MaxHP > 0 ? MaxHP : 0;
     PushHP();
     // 10.
-    if (stats.myData->summonConfig && !stats.myData->summonConfig->summonPrefab.empty())
-        summonTimer = stats.myData->summonConfig->interval - 1;
+    if (stats_.myData->summonConfig && !stats_.myData->summonConfig->summonPrefab.empty())
+        summonTimer_ = stats_.myData->summonConfig->interval - 1;
     // 11.
     if (cls == ArenaClass::Healer)
-        ApplyBuff(std::make_unique<HealerBuff>(stats.healerHealAmount, stats.healerHealCooldown, -1.0f));
+        ApplyBuff(std::make_unique<HealerBuff>(stats_.healerHealAmount, stats_.healerHealCooldown, -1.0f));
     // 12.
     RestoreSpecialLook();
     // 13.
-    spritesObj = gameObject().FindChild("Sprites");
-    spriteRenderers.clear();
-    if (spritesObj)
-        for (engine::SpriteRenderer* sr : spritesObj->GetComponentsInChildren<engine::SpriteRenderer>(true)) {
+    presentation_.rig_.spritesObj = gameObject().FindChild("Sprites");
+    presentation_.spriteRenderers_.clear();
+    if (presentation_.rig_.spritesObj)
+        for (engine::SpriteRenderer* sr :
+             presentation_.rig_.spritesObj->GetComponentsInChildren<engine::SpriteRenderer>(true)) {
             sr->SetSortingLayerName("Game");
-            spriteRenderers.emplace_back(sr);
+            presentation_.spriteRenderers_.emplace_back(sr);
         }
     // 14. A trail behind the hero in forest levels.
     if (Enemy::levelUsesForest && Enemy::levelUsesForest()) {
         const GameManager* gm = GameManager::Existing();
         if (gm && !gm->TrailPrefab.empty() && gameObject().scene().catalog().FindTemplate(gm->TrailPrefab)) {
-            trailEffect =
+            presentation_.trailEffect_ =
                 gameObject().scene().Instantiate(gm->TrailPrefab, transform().position(), &gameObject());
-            if (trailEffect) trailEffect->transform().localRotation = 0;
+            if (presentation_.trailEffect_) presentation_.trailEffect_->transform().localRotation = 0;
         }
     }
-    if (levelText) levelCanvas_ = levelText->gameObject().GetComponentInParent<engine::ui::Canvas>();
-    _lastY = std::numeric_limits<float>::lowest();
+    if (presentation_.rig_.levelText)
+        presentation_.levelCanvas_ =
+            presentation_.rig_.levelText->gameObject().GetComponentInParent<engine::ui::Canvas>();
+    presentation_.ForgetDepth();
     SyncGrid();
 }
 
 void Character::RestoreSpecialLook() {
     const RunUnlocks* unlocks = RunUnlocks::Existing();
-    if (!unlocks || !stats.myData) return;
-    const ArenaClass cls = stats.myData->myCharacterClass;
+    if (!unlocks || !stats_.myData) return;
+    const ArenaClass cls = stats_.myData->myCharacterClass;
     const ClassSpecials s = SpecialsOf(cls);
     if (unlocks->Has(cls, s.stage1a) || unlocks->Has(cls, s.stage1b)) UpgradeToSpecial(1, false);
     if (unlocks->Has(cls, s.stage2)) UpgradeToSpecial(2, false);
 }
 
 void Character::ApplyPassiveBuffs() {
-    if (!stats.myData) return;
-    for (const PassiveBuffData& entry : stats.myData->passiveBuffs) {
+    if (!stats_.myData) return;
+    for (const PassiveBuffData& entry : stats_.myData->passiveBuffs) {
         if (entry.type == BuffType::AttackDamage || entry.type == BuffType::AttackSpeed) {
             std::unique_ptr<CharacterBuff> buff = MakePassiveBuff(entry);
             if (buff) {
@@ -290,7 +294,7 @@ void Character::ApplyPassiveBuffs() {
                     ApplyBuff(std::move(buff));  // no manager (a hero on its own): the buff is its alone
             }
         }
-        if (entry.cooldown > 0 && !entry.buffPS.empty()) cooldownBuffs.push_back(entry);
+        if (entry.cooldown > 0 && !entry.buffPS.empty()) cooldownBuffs_.push_back(entry);
     }
 }
 
@@ -299,19 +303,19 @@ void Character::ApplyPassiveBuffs() {
 HeroStats& Character::GetHeroStats() {
     PullHP();
     PushHP();
-    return stats;
+    return stats_;
 }
 
 void Character::PullHP() {
-    if (stats.MaxHP != pushedMaxHP_) MaxHP = stats.MaxHP;
-    if (stats.CurrentHP != pushedCurrentHP_) CurrentHP = stats.CurrentHP;
-    pushedMaxHP_ = stats.MaxHP = MaxHP;
-    pushedCurrentHP_ = stats.CurrentHP = CurrentHP;
+    if (stats_.MaxHP != pushedMaxHP_) MaxHP = stats_.MaxHP;
+    if (stats_.CurrentHP != pushedCurrentHP_) CurrentHP = stats_.CurrentHP;
+    pushedMaxHP_ = stats_.MaxHP = MaxHP;
+    pushedCurrentHP_ = stats_.CurrentHP = CurrentHP;
 }
 
 void Character::PushHP() {
-    pushedMaxHP_ = stats.MaxHP = MaxHP;
-    pushedCurrentHP_ = stats.CurrentHP = CurrentHP;
+    pushedMaxHP_ = stats_.MaxHP = MaxHP;
+    pushedCurrentHP_ = stats_.CurrentHP = CurrentHP;
 }
 
 // ---- frame step ----
@@ -337,9 +341,9 @@ void Character::Update() {
         CombatUpdate();
 
     // Melee pull-in: the blow drags the hero into its slot.
-    if (isAttacking && IsFrontLine() && currentTarget && reservedSlotIndex) {
+    if (movement_.isAttacking_ && IsFrontLine() && movement_.currentTarget_ && movement_.reservedSlotIndex_) {
         SetRunning(true);
-        const engine::Vec2 s = currentTarget->GetSlotPosition(*reservedSlotIndex);
+        const engine::Vec2 s = movement_.currentTarget_->GetSlotPosition(*movement_.reservedSlotIndex_);
         const Vec3 p = transform().position();
         transform().SetPosition(p + (Vec3{s.x, s.y, 0} - p) * engine::Clamp01(1.5f * dt));
     }
@@ -348,52 +352,34 @@ void Character::Update() {
         const float y = std::clamp(p.y, kSupportMinY, kSupportMaxY);
         if (y != p.y) transform().SetPosition({p.x, y, p.z});
     }
-    if (delayLevelUpEffect != -1) {
-        delayLevelUpEffect -= dt;
-        if (delayLevelUpEffect < 0) delayLevelUpEffect = -1;
-    }
+    progression_.TickEffectGap(dt);
     SyncGrid();
     PushHP();
 }
 
 void Character::LateUpdate() {
     if (!initialised_) return;
-    DepthSort();
-}
-
-void Character::DepthSort() {
-    const float y = transform().position().y;
-    const int order = draw_order::DepthOrder(y);
-    if (std::fabs(y - _lastY) > 0.01f) {
-        _lastY = y;
-        for (std::size_t i = 0; i < spriteRenderers.size(); ++i)
-            if (engine::SpriteRenderer* sr = spriteRenderers[i].Get())
-                sr->sortingOrder = order + static_cast<int>(i);
-        if (GlowSpot* s = shadow.Get()) s->sortingOrder = order - 1;
-        if (engine::ui::Canvas* label = levelCanvas_.Get())
-            label->sortingOrder = order + static_cast<int>(spriteRenderers.size());
-    }
-    if (healthBar && healthBar->canvas) healthBar->canvas->sortingOrder = order;
+    presentation_.DepthSort(transform().position().y);
 }
 
 void Character::UpdateBuffs(float deltaTime) {
-    attackDamageMultiplier = 1;
-    attackSpeedMultiplier = 1;
-    for (std::size_t i = activeBuffs.size(); i-- > 0;) {
-        if (i >= activeBuffs.size()) continue;  // a buff's tick removed others
-        CharacterBuff* buff = activeBuffs[i].get();
+    attackDamageMultiplier_ = 1;
+    attackSpeedMultiplier_ = 1;
+    for (std::size_t i = activeBuffs_.size(); i-- > 0;) {
+        if (i >= activeBuffs_.size()) continue;  // a buff's tick removed others
+        CharacterBuff* buff = activeBuffs_[i].get();
         if (!buff) continue;
         buff->Tick(deltaTime, *this);
-        if (i < activeBuffs.size() && activeBuffs[i].get() == buff && buff->IsExpired)
-            activeBuffs.erase(activeBuffs.begin() + static_cast<std::ptrdiff_t>(i));
+        if (i < activeBuffs_.size() && activeBuffs_[i].get() == buff && buff->IsExpired)
+            activeBuffs_.erase(activeBuffs_.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
 
 void Character::UpdateAbility(float deltaTime) {
     BaseAttackAbility* ability = attackAbility_.get();
     if (!ability || ability->ManualTrigger) return;
-    if (hasSpecialAbilityUnlocked && upgradedAbility_) ability = upgradedAbility_.get();
-    ability->TickCooldown(deltaTime * attackSpeedMultiplier);
+    if (settings_.hasSpecialAbilityUnlocked && upgradedAbility_) ability = upgradedAbility_.get();
+    ability->TickCooldown(deltaTime * attackSpeedMultiplier_);
 
     const EnemyManager* enemies = EnemyManager::Existing();
     const bool anyEnemies = enemies && !enemies->allEnemies.empty();
@@ -408,20 +394,21 @@ void Character::UpdateAbility(float deltaTime) {
     }
     if (target && ability->CanExecute()) {
         FaceTarget(target->transform().position());
-        if (CharacterAnimator* squash = characterAnimator.Get()) squash->PlayAttackAnimation();
+        if (CharacterAnimator* squash = presentation_.rig_.characterAnimator.Get())
+            squash->PlayAttackAnimation();
         ability->Execute(*this, target, std::nullopt);
         ability->ResetCooldown();
     }
 }
 
 void Character::HandleSummoning(float deltaTime) {
-    if (!stats.myData || !stats.myData->summonConfig || stats.myData->summonConfig->summonPrefab.empty())
+    if (!stats_.myData || !stats_.myData->summonConfig || stats_.myData->summonConfig->summonPrefab.empty())
         return;
-    const SummonConfig& config = *stats.myData->summonConfig;
-    summonTimer += deltaTime;
-    if (summonTimer >= config.interval) {
-        summonTimer = 0;
-        if (config.maxSummons < 0 || static_cast<int>(activeSummons.size()) < config.maxSummons) {
+    const SummonConfig& config = *stats_.myData->summonConfig;
+    summonTimer_ += deltaTime;
+    if (summonTimer_ >= config.interval) {
+        summonTimer_ = 0;
+        if (config.maxSummons < 0 || static_cast<int>(activeSummons_.size()) < config.maxSummons) {
             engine::Scene& scene = gameObject().scene();
             if (scene.catalog().FindTemplate(config.summonPrefab)) {
                 PlayAttackAnimation();
@@ -435,28 +422,28 @@ void Character::HandleSummoning(float deltaTime) {
                     SummonedUnit* summon = unit->GetComponent<SummonedUnit>();
                     if (!summon) summon = unit->GetComponentInChildren<SummonedUnit>(true);
                     if (summon) summon->owner = this;
-                    activeSummons.emplace_back(unit);
+                    activeSummons_.emplace_back(unit);
                 }
             } else {
-                engine::Log::Warning("Hero \"{}\" summons \"{}\", which is no template", stats.myData->Name,
+                engine::Log::Warning("Hero \"{}\" summons \"{}\", which is no template", stats_.myData->Name,
                                      config.summonPrefab);
             }
         }
     }
-    activeSummons.erase(
-        std::remove_if(activeSummons.begin(), activeSummons.end(), [](const auto& h) { return !h; }),
-        activeSummons.end());
+    activeSummons_.erase(
+        std::remove_if(activeSummons_.begin(), activeSummons_.end(), [](const auto& h) { return !h; }),
+        activeSummons_.end());
 }
 
 void Character::ReapplyPassiveBuff(float deltaTime) {
-    if (cooldownBuffs.empty()) return;
-    const float before = buffTimer;
-    buffTimer += deltaTime;
+    if (cooldownBuffs_.empty()) return;
+    const float before = buffTimer_;
+    buffTimer_ += deltaTime;
     float longest = 0;
-    for (const PassiveBuffData& entry : cooldownBuffs) {
+    for (const PassiveBuffData& entry : cooldownBuffs_) {
         longest = std::max(longest, entry.cooldown);
         // Each entry fires once per round, in the frame its cooldown is reached.
-        if (!(entry.cooldown <= buffTimer && entry.cooldown > before)) continue;
+        if (!(entry.cooldown <= buffTimer_ && entry.cooldown > before)) continue;
         SpawnEffectAt(entry.buffPS, transform().position() + kEffectLift, true);
         ShowText(entry.buffname + " <sprite=13>", kYellow, 1.1f, 6, false, false);
         if (const GameManager* gm = GameManager::Existing())
@@ -464,7 +451,7 @@ void Character::ReapplyPassiveBuff(float deltaTime) {
                 if (auto* hero = dynamic_cast<Character*>(handle.Get()))
                     hero->SpawnEffectAt(entry.buffotherPS, hero->transform().position() + kEffectLift, true);
     }
-    if (buffTimer >= longest) buffTimer = 0;
+    if (buffTimer_ >= longest) buffTimer_ = 0;
 }
 
 // ---- buffs ----
@@ -472,7 +459,7 @@ void Character::ReapplyPassiveBuff(float deltaTime) {
 void Character::ApplyBuff(std::unique_ptr<CharacterBuff> buff) {
     if (!buff) return;
     CharacterBuff& added = *buff;
-    activeBuffs.push_back(std::move(buff));
+    activeBuffs_.push_back(std::move(buff));
     added.OnApply(*this);
 }
 
@@ -481,7 +468,7 @@ void Character::ApplyBuffCopy(const CharacterBuff& buff) {
 }
 
 float Character::GetDamage() const {
-    return attackDamageMultiplier * static_cast<float>(stats.Damage);
+    return attackDamageMultiplier_ * static_cast<float>(stats_.Damage);
 }
 
 // ---- health ----
@@ -494,7 +481,7 @@ float Character::HPRatio() const {
 void Character::TakeDamage(float aDamage) {
     if (IsDead) return;
     PullHP();
-    if (engine::Random::Value() < stats.Evasion / 100) {
+    if (engine::Random::Value() < stats_.Evasion / 100) {
         ShowText("MISS", kRed, 1, 7, true, false);
         return;
     }
@@ -503,8 +490,8 @@ void Character::TakeDamage(float aDamage) {
     const GameManager* gm = GameManager::Existing();
     SpawnEffectAt(SharedEffect(gm ? gm->BloodEffect : std::string(), "FX_HeroBlood"),
                   transform().position() + kEffectLift, false);
-    if (SimpleFlash* flash = flash_.Get())
-        for (const auto& sr : spriteRenderers)
+    if (SimpleFlash* flash = presentation_.flash_.Get())
+        for (const auto& sr : presentation_.spriteRenderers_)
             if (sr) flash->Flash(kHitFlashTime, sr.Get());
     UpdateHealthUI(false, kHealthBarShowTime);
     PushHP();
@@ -558,40 +545,43 @@ void Character::ReviveAtPercent(float percent) {
 void Character::RestoreLookAfterRevive() {
     engine::TweenManager& tweens = engine::Runtime::Current().tweens();
     std::size_t i = 0;
-    if (spritesObj)
-        for (engine::SpriteRenderer* sr : spritesObj->GetComponentsInChildren<engine::SpriteRenderer>(true)) {
+    if (presentation_.rig_.spritesObj)
+        for (engine::SpriteRenderer* sr :
+             presentation_.rig_.spritesObj->GetComponentsInChildren<engine::SpriteRenderer>(true)) {
             tweens.KillTweensOf(sr);
-            sr->SetColor(i < restColors_.size() ? restColors_[i] : Color::White());
+            sr->SetColor(i < presentation_.restColors_.size() ? presentation_.restColors_[i]
+                                                              : Color::White());
             ++i;
         }
-    _lastY = std::numeric_limits<float>::lowest();
-    lastHPRatio = -1;
+    presentation_.ForgetDrawn();
 }
 
 void Character::Kill() {
     if (IsDead) return;
     PullHP();
-    if (reservedSlotIndex && currentTarget) currentTarget->FreeSlot(*reservedSlotIndex);
-    reservedSlotIndex.reset();
-    if (engine::GameObject* trail = trailEffect.Get()) {
+    if (movement_.reservedSlotIndex_ && movement_.currentTarget_)
+        movement_.currentTarget_->FreeSlot(*movement_.reservedSlotIndex_);
+    movement_.reservedSlotIndex_.reset();
+    if (engine::GameObject* trail = presentation_.trailEffect_.Get()) {
         trail->SetParent(ContainerObject());
         gameObject().scene().Destroy(*trail, kTrailLinger);
-        trailEffect.Reset();
+        presentation_.trailEffect_.Reset();
     }
-    isInPosition = false;
+    movement_.isInPosition_ = false;
     IsDead = true;
     CurrentHP = 0;
     PushHP();
     StopAttackRoutine();
-    isAttacking = false;
+    movement_.isAttacking_ = false;
 
     // The sprites fade out; what the player sees is the falling body left in the hero's place.
     SpawnFallingBody();
-    restColors_.clear();
-    if (spritesObj) {
+    presentation_.restColors_.clear();
+    if (presentation_.rig_.spritesObj) {
         engine::TweenManager& tweens = engine::Runtime::Current().tweens();
-        for (engine::SpriteRenderer* sr : spritesObj->GetComponentsInChildren<engine::SpriteRenderer>(true)) {
-            restColors_.push_back(sr->color());
+        for (engine::SpriteRenderer* sr :
+             presentation_.rig_.spritesObj->GetComponentsInChildren<engine::SpriteRenderer>(true)) {
+            presentation_.restColors_.push_back(sr->color());
             tweens.Tint(*sr, {1, 1, 1, 0}, kDeathFade);
         }
     }
@@ -610,7 +600,8 @@ void Character::SpawnFallingBody() {
     engine::GameObject& body = scene.CreateObject(gameObject().name + " (fallen)", ContainerObject());
     body.transform().SetPosition(transform().position());
     engine::TweenManager& tweens = engine::Runtime::Current().tweens();
-    const engine::GameObject* visual = spriteObj ? spriteObj.Get() : &gameObject();
+    const engine::GameObject* visual =
+        presentation_.rig_.spriteObj ? presentation_.rig_.spriteObj.Get() : &gameObject();
     const bool facingLeft = visual->transform().localScale.x < 0;
     for (const engine::SpriteRenderer* sr : visual->GetComponentsInChildren<engine::SpriteRenderer>()) {
         if (sr->sprite().empty() || sr->color().a <= 0) continue;
@@ -636,42 +627,38 @@ void Character::SpawnFallingBody() {
 
 void Character::AddXP(int amount) {
     ShowText("+XP <sprite=13>", kYellow, 1.35f, 4, false, false);
-    if (IsLegendary) return;
-    currentXP += amount;
-    while (currentXP >= xpToNextLevel && currentLevel < maxLevel) {
-        currentXP -= xpToNextLevel;
-        LevelUp();
-    }
+    if (progression_.IsLegendary()) return;
+    progression_.GainXP(amount);
+    while (progression_.SpendXPOnLevel()) LevelUp();
 }
 
 void Character::ApplyTalents(const HeroTalentBonus& bonus) {
     MaxHP *= bonus.healthMultiplier;
-    stats.Damage = engine::RoundToInt(static_cast<float>(stats.Damage) * bonus.damageMultiplier);
-    if (bonus.attackSpeedMultiplier > 0) stats.attackCooldown /= bonus.attackSpeedMultiplier;
-    stats.moveSpeed *= bonus.moveSpeedMultiplier;
-    talentCritChance = bonus.critChance;
-    talentRegenPerSecond = bonus.regenPerSecond;
+    stats_.Damage = engine::RoundToInt(static_cast<float>(stats_.Damage) * bonus.damageMultiplier);
+    if (bonus.attackSpeedMultiplier > 0) stats_.attackCooldown /= bonus.attackSpeedMultiplier;
+    stats_.moveSpeed *= bonus.moveSpeedMultiplier;
+    talentCritChance_ = bonus.critChance;
+    talentRegenPerSecond_ = bonus.regenPerSecond;
     PushHP();
 }
 
 void Character::RegenerateHealth(float deltaTime) {
-    if (talentRegenPerSecond <= 0 || CurrentHP >= MaxHP) return;
-    CurrentHP = std::min(MaxHP, CurrentHP + talentRegenPerSecond * deltaTime);
+    if (talentRegenPerSecond_ <= 0 || CurrentHP >= MaxHP) return;
+    CurrentHP = std::min(MaxHP, CurrentHP + talentRegenPerSecond_ * deltaTime);
     PushHP();
 }
 
 void Character::LevelUp() {
     PullHP();
-    currentLevel += 1;
-    xpToNextLevel = engine::RoundToInt(static_cast<float>(xpToNextLevel) * kXpGrowth);
-    if (levelText) levelText->SetText("Lvl " + std::to_string(currentLevel));
-    if (currentLevel >= maxLevel) {
+    progression_.AdvanceLevel();
+    if (engine::ui::Text* label = presentation_.rig_.levelText.Get())
+        label->SetText("Lvl " + std::to_string(progression_.currentLevel()));
+    if (progression_.AtMaxLevel()) {
         BecomeLegendary();
-    } else if (delayLevelUpEffect == -1) {
+    } else if (progression_.TakeEffectTurn()) {
         SoundManager::PlaySound(SoundNames::ExpLevelUp);
-        SpawnEffectAt(LevelEffect, transform().position() + kEffectLift, true);
+        SpawnEffectAt(settings_.LevelEffect, transform().position() + kEffectLift, true);
         ShowText2("LVL UP <sprite=13>", kGreen, 1.35f, 6);
-        delayLevelUpEffect = kLevelUpEffectGap;
     }
     MaxHP *= kLevelUpMaxHP;
     CurrentHP = std::min(CurrentHP * kLevelUpCurrentHP, MaxHP);
@@ -681,20 +668,20 @@ void Character::LevelUp() {
 }
 
 void Character::BecomeLegendary() {
-    if (levelText) {
-        levelText->SetText("Legendary");
-        levelText->SetColor({1, 0.82f, 0.2f, 1});
+    if (engine::ui::Text* label = presentation_.rig_.levelText.Get()) {
+        label->SetText("Legendary");
+        label->SetColor({1, 0.82f, 0.2f, 1});
     }
-    if (delayLevelUpEffect == -1) {
+    if (progression_.TakeEffectTurn()) {
         SoundManager::PlaySound(SoundNames::ExpLevelUp);
-        SpawnEffectAt(LevelEffect, transform().position() + kEffectLift, true);
+        SpawnEffectAt(settings_.LevelEffect, transform().position() + kEffectLift, true);
         ShowText2("LEGENDARY <sprite=13>", kYellow, 1.35f, 6);
-        delayLevelUpEffect = kLevelUpEffectGap;
     }
-    IsLegendary = true;
-    stats.Damage = StepDamage(stats.Damage);
+    progression_.MarkLegendary();
+    stats_.Damage = StepDamage(stats_.Damage);
     // A legendary hero's weapon glows in its colour.
-    if (weaponSprite) weaponSprite->SetFloat(engine::kGlowProperty, 0.8f);
+    if (engine::SpriteRenderer* weapon = presentation_.rig_.weaponSprite.Get())
+        weapon->SetFloat(engine::kGlowProperty, 0.8f);
 }
 
 // ---- specials ----
@@ -704,39 +691,36 @@ void Character::UpgradeToSpecial(int visualLevel, bool playEffect) {
     if (visualLevel < 1 || visualLevel > 2) return;
     // The look only rises; each stage's damage step comes once, whatever order the stages come in
     // and however often the specials are restored.
-    const int stageBit = 1 << (visualLevel - 1);
-    const bool lookRises = visualLevel > currentVisualLevel;
-    if (!lookRises && (damageSteps_ & stageBit) != 0) return;
-    if (lookRises) {
-        currentVisualLevel = visualLevel;
-        specialUpgradeStage = visualLevel - 1;
-    }
-    if (currentSprites.empty()) {
-        const engine::GameObject* root = spriteObj ? spriteObj.Get() : &gameObject();
+    const bool lookRises = progression_.RaiseVisualLevel(visualLevel);
+    if (!lookRises && progression_.HasDamageStep(visualLevel)) return;
+    if (presentation_.currentSprites_.empty()) {
+        const engine::GameObject* root =
+            presentation_.rig_.spriteObj ? presentation_.rig_.spriteObj.Get() : &gameObject();
         for (engine::SpriteRenderer* sr : root->GetComponentsInChildren<engine::SpriteRenderer>(true))
-            currentSprites.emplace_back(sr);
-        if (currentSprites.empty()) return;
+            presentation_.currentSprites_.emplace_back(sr);
+        if (presentation_.currentSprites_.empty()) return;
     }
-    const std::vector<std::string>& art = visualLevel == 1 ? level2Sprites : level3Sprites;
+    const std::vector<std::string>& art = progression_.SpritesFor(visualLevel);
     if (art.empty()) return;
     if (lookRises) {
-        const std::size_t n = std::min(currentSprites.size(), art.size());
+        const std::size_t n = std::min(presentation_.currentSprites_.size(), art.size());
         for (std::size_t i = 0; i < n; ++i)
-            if (engine::SpriteRenderer* sr = currentSprites[i].Get()) sr->SetSprite(art[i]);
+            if (engine::SpriteRenderer* sr = presentation_.currentSprites_[i].Get()) sr->SetSprite(art[i]);
         // The stage-2 look also glows in the hero's colour.
-        if (visualLevel == 2 && image) image->SetFloat(engine::kGlowProperty, 0.6f);
+        if (visualLevel == 2 && presentation_.rig_.image)
+            presentation_.rig_.image->SetFloat(engine::kGlowProperty, 0.6f);
     }
     if (playEffect) {
         SoundManager::PlaySound(SoundNames::LevelUp);
         ShowText2("LVL UP <sprite=13>", kYellow, 1.35f, 6);
         CreateVFX(0);
     }
-    damageSteps_ |= stageBit;
-    stats.Damage = StepDamage(stats.Damage);
+    progression_.MarkDamageStep(visualLevel);
+    stats_.Damage = StepDamage(stats_.Damage);
 }
 
 void Character::ActivateTankSpecial() {
-    engine::GameObject* shield = TankShield.Get();
+    engine::GameObject* shield = presentation_.rig_.TankShield.Get();
     if (!shield || shield->activeSelf()) return;
     shield->SetActive(true);
     const Vec3 rest = shield->transform().localScale;
@@ -746,61 +730,31 @@ void Character::ActivateTankSpecial() {
 
 // ---- presentation ----
 
-void Character::ResolveAnimatorIds() {
-    engine::Animator* animator = anim.Get();
-    if (animator == animIdsFor_) return;
-    animIdsFor_ = animator;
-    if (!animator) return;
-    idAttack_ = animator->ParameterId("Attack");
-    idAttackUp_ = animator->ParameterId("AttackUp");
-    idAttackDown_ = animator->ParameterId("AttackDown");
-    idAttackSpeed_ = animator->ParameterId("AttackSpeed");
-    idRunning_ = animator->ParameterId("isRunning");
-}
-
 void Character::SetRunning(bool isRunning) {
-    running_ = isRunning;
-    ResolveAnimatorIds();
-    if (engine::Animator* animator = anim.Get(); animator && idRunning_ >= 0)
-        animator->SetBool(idRunning_, isRunning);
+    presentation_.SetRunning(isRunning);
 }
 
 void Character::SetRunningUnlessAttacking(bool isRunning) {
-    if (!isAttacking) SetRunning(isRunning);
+    if (!movement_.isAttacking_) SetRunning(isRunning);
 }
 
 void Character::PlayAttackAnimation() {
-    ResolveAnimatorIds();
-    engine::Animator* animator = anim.Get();
-    if (!animator) return;
-    if (idAttack_ >= 0) {
-        animator->ResetTrigger(idAttack_);
-        animator->SetTrigger(idAttack_);
-    }
-    if (idAttackSpeed_ >= 0) animator->SetFloat(idAttackSpeed_, std::max(attackSpeedMultiplier, 0.05f));
+    presentation_.TriggerAttack(std::max(attackSpeedMultiplier_, 0.05f));
 }
 
 void Character::CreateVFX(int num) {
     const std::string* effect =
-        num == 0 ? &levelUpEffect : (num == 1 ? &healMiniVFX : (num == 2 ? &healBigVFX : nullptr));
+        num == 0 ? &settings_.levelUpEffect
+                 : (num == 1 ? &settings_.healMiniVFX : (num == 2 ? &settings_.healBigVFX : nullptr));
     if (effect) SpawnEffectAt(*effect, transform().position(), true);
 }
 
 void Character::UpdateHealthUI(bool forceShow, float aFadeOutTime) {
-    const float r = HPRatio();
-    if (std::fabs(r - lastHPRatio) < 0.001f && !forceShow) return;
-    lastHPRatio = r;
-    HealthBar* bar = healthBar.Get();
-    if (!bar) return;
-    bar->SetFill(MaxHP != 0 ? CurrentHP / MaxHP : 0.0f);
-    bar->Show(aFadeOutTime);
+    presentation_.ShowHealth(HPRatio(), MaxHP != 0 ? CurrentHP / MaxHP : 0.0f, forceShow, aFadeOutTime);
 }
 
 void Character::FaceTarget(Vec3 targetPos) {
-    engine::GameObject* visual = spriteObj.Get();
-    if (!visual) return;
-    Vec3& scale = visual->transform().localScale;
-    scale.x = targetPos.x - transform().position().x >= 0 ? _baseScaleX : -_baseScaleX;
+    presentation_.FaceTowards(transform().position().x, targetPos.x);
 }
 
 void Character::SpawnEffectAt(std::string_view templateName, Vec3 position, bool asChild) {

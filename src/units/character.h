@@ -18,38 +18,35 @@
 // game thread. A hero is set up once, by Init, right after its template is instantiated
 // (CharacterManager::SpawnCharacter); the other operations may be called any time after that.
 //
-// The fighting values live in `stats` (the block the balance table works on): stats.Damage,
-// stats.attackCooldown, stats.Evasion, ... MaxHP, CurrentHP and IsDead are the ones of CharacterBase, which
-// the run reads; the hero keeps stats.MaxHP and stats.CurrentHP equal to them.
+// The fighting values live in `stats` (the block the balance table works on): stats().Damage,
+// stats().attackCooldown, stats().Evasion, ... MaxHP, CurrentHP and IsDead are the ones of
+// CharacterBase, which the run reads; the hero keeps stats().MaxHP and CurrentHP equal to them.
+//
+// The rest of its state sits in parts held by value: HeroMovement (target, slot, attack cycle,
+// flocking), HeroProgression (level, experience, special look), HeroPresentation (the objects it
+// shows itself through) and HeroSettings (what its template authors).
 #include <cstdint>
-#include <limits>
 #include <memory>
-#include <optional>
-#include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "engine/animation/animation_event_receiver.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
-#include "engine/tween/tween.h"
 #include "run/hero_talents.h"
 #include "run/unit_stats.h"
+#include "units/hero_movement.h"
+#include "units/hero_presentation.h"
+#include "units/hero_progression.h"
+#include "units/hero_settings.h"
 #include "units/spatial_grid.h"
 #include "vocab/character_data.h"
 #include "vocab/shared_types.h"
 #include "vocab/unit.h"
 
 namespace engine {
-class Animator;
 class GameObject;
-class SpriteRenderer;
-namespace ui {
-class Canvas;
-class Text;
-}  // namespace ui
 }  // namespace engine
 
 namespace game {
@@ -57,10 +54,6 @@ namespace game {
 class Enemy;
 class CharacterBuff;
 class BaseAttackAbility;
-class CharacterAnimator;
-class HealthBar;
-class GlowSpot;
-class SimpleFlash;
 
 class Character : public CharacterBase, public IBalanceHero, public engine::AnimationEventReceiver {
 public:
@@ -77,105 +70,33 @@ public:
     Character();
     ~Character() override;
 
+    // ---- built by the template ----
+    // The objects the hero shows itself through, and what the template authors about it.
+    void Wire(const HeroRig& rig) { presentation_.rig_ = rig; }
+    void Configure(const HeroSettings& settings) { settings_ = settings; }
+    const HeroSettings& settings() const { return settings_; }
+
+    // ---- parts ----
+    const HeroMovement& movement() const { return movement_; }
+    const HeroProgression& progression() const { return progression_; }
+    const HeroPresentation& presentation() const { return presentation_; }
+
     // ---- identity and links ----
-    // The fighting values the balance table works on, and the hero's own copy of its data (made
-    // by Init; none before).
-    HeroStats stats;
-    engine::Handle<RoomBase> currentRoom;  // set by the chain code
-    bool PartOfChain = false;              // set by the chain code
-    // Authored: with an upgradedAbbility in the data, the ability loop uses that one.
-    bool hasSpecialAbilityUnlocked = false;
-
-    // ---- fighting values (the rest are in stats) ----
-    AttackType attackType = AttackType::Melee;  // Ranged for Ranged and Mage, set by Init
-    bool IsLegendary = false;
-    bool canMove = true;  // authored: false never walks
-    // Rebuilt every frame as the product of the active buffs.
-    float attackDamageMultiplier = 1;
-    float attackSpeedMultiplier = 1;
-    std::vector<std::unique_ptr<CharacterBuff>> activeBuffs;
-    // From the talent cards, set when the hero enters play: the chance that a hit deals double
-    // damage, and the health healed per second of game time.
-    float talentCritChance = 0;
-    float talentRegenPerSecond = 0;
-    std::vector<PassiveBuffData> cooldownBuffs;  // repeating buffs (positive cooldown and a buffPS)
-    float buffTimer = 0;
-
-    // ---- targeting and attack state ----
-    engine::Handle<Enemy> currentTarget;  // the enemy the hero fights
-    engine::Handle<Enemy> lastTarget;     // whose slot bookkeeping was last reset
-    // (CharacterBase::Target is the target of the hero's ability.)
-    float targetUpdateTimer = 0;
-    std::optional<int> reservedSlotIndex;  // the slot held on currentTarget's ring
-    bool isInPosition = false;             // arrived in its slot
-    bool isAttacking = false;
-    engine::RoutineHandle attackRoutine;
-    float resetTime = 0;         // seconds spent regrouping since the last enemy vanished
-    float passiveFleeUntil = 0;  // game time (seconds) until which a support hero flees
-
-    // ---- flocking ----
-    float separationWeight = 1.5f;
-    float dirSmoothTime = 0.08f;  // seconds
-    float arriveSlowRadius = 1.25f;
-    float threatMargin = 0.75f;
-    float holdRadius = 0.35f;
-    float classSepBonus = 0.3f;
-    engine::Vec3 _smoothedDir;
-
-    // ---- support ----
-    float summonTimer = 0;
-    std::vector<engine::Handle<engine::GameObject>> activeSummons;
-
-    // ---- progression ----
-    int currentLevel = 1;
-    int currentXP = 0;
-    int xpToNextLevel = 100;
-    int maxLevel = 3;
-    float delayLevelUpEffect = -1;  // -1 idle; else seconds in which a further level-up plays no effect
-    int currentVisualLevel = 0;
-    int specialUpgradeStage = 0;
-    // Art of visual levels 1 and 2, one sprite name per renderer of currentSprites, index by index.
-    // Init takes the data's lists when it has them.
-    std::vector<std::string> level2Sprites;
-    std::vector<std::string> level3Sprites;
-    std::vector<engine::Handle<engine::SpriteRenderer>> currentSprites;  // found on first use
-
-    // ---- presentation (authored by the template) ----
-    engine::Handle<engine::GameObject> spriteObj;  // its x scale sign shows the facing
-    float _baseScaleX = 1;
-    engine::Handle<engine::GameObject> spritesObj;  // the child "Sprites"
-    std::vector<engine::Handle<engine::SpriteRenderer>> spriteRenderers;
-    engine::Handle<engine::SpriteRenderer> image;  // the main sprite
-    engine::Handle<engine::Animator> anim;
-    engine::Handle<CharacterAnimator> characterAnimator;
-    engine::Handle<HealthBar> healthBar;  // the shared world-space bar (fill, fade group, canvas)
-    float lastHPRatio = -1;
-    engine::Handle<engine::ui::Text> levelText;
-    float _lastY = std::numeric_limits<float>::lowest();
-    // Effect templates (Catalog names; empty: none).
-    std::string LevelEffect;                        // level-up burst
-    std::string levelUpEffect;                      // special upgrade burst
-    std::string healMiniVFX;                        // small heal
-    std::string healBigVFX;                         // area heal
-    std::string meleeParticleEffect;                // the tank's swipe (a particle template)
-    engine::Handle<engine::GameObject> TankShield;  // shown by the tank special
-    engine::Handle<engine::GameObject> trailEffect;
-    // Shooting.
-    std::string projectilePrefab;  // Catalog name of the arrow; empty: shooters fire nothing
-    engine::Handle<engine::GameObject> shootPoint;
-    engine::Handle<engine::GameObject> shooterPos;
-    // Where the swipe particles of SpawnBlood appear (a child that turns with the facing).
-    engine::Handle<engine::GameObject> swipePoint;
-    // The tank swipe's look, set by HandleTankAttackEffect: renderer flip (1, 0, 0) facing left,
-    // (-1, 0, 0) facing right; its sheet runs forwards (frame 0 to 1) facing left, backwards facing
-    // right. SpawnBlood mirrors the swipe particles of a tank by it.
-    engine::Vec3 swipeFlip{-1, 0, 0};
-    bool swipeSheetForward = false;
-    // Look parts beyond the rules: the weapon sprite, the shadow under the feet, and the halo
-    // colour of the stage-2 look and of a legendary hero.
-    engine::Handle<engine::SpriteRenderer> weaponSprite;
-    engine::Handle<GlowSpot> shadow;
-    engine::Color specialGlow{1, 0.9f, 0.4f, 1};
+    // The fighting values the balance table works on, and the hero's own copy of its data (made by
+    // Init; none before). The balance table changes them through GetHeroStats.
+    const HeroStats& stats() const { return stats_; }
+    // The hero's class (Tank before Init).
+    ArenaClass characterClass() const {
+        return stats_.myData ? stats_.myData->myCharacterClass : ArenaClass::Tank;
+    }
+    bool IsSupport() const;                                // Healer or Summoner
+    bool IsFrontLine() const;                              // Tank or Melee
+    AttackType attackType() const { return attackType_; }  // Ranged for Ranged and Mage, set by Init
+    // The room the hero belongs to and whether it is in a chain; kept by the chain code.
+    RoomBase* currentRoom() const { return currentRoom_.Get(); }
+    void SetCurrentRoom(RoomBase* room) { currentRoom_ = room; }
+    bool PartOfChain() const { return partOfChain_; }
+    void SetPartOfChain(bool inChain) { partOfChain_ = inChain; }
 
     // ---- set-up ----
     void Init(const CharacterData& aData) override;
@@ -200,23 +121,43 @@ public:
     void AddXP(int amount);
     void LevelUp();
     void BecomeLegendary();
+    int currentLevel() const { return progression_.currentLevel(); }
+    int currentXP() const { return progression_.currentXP(); }
+    int xpToNextLevel() const { return progression_.xpToNextLevel(); }
+    bool IsLegendary() const { return progression_.IsLegendary(); }
 
     // ---- specials (IBalanceHero) ----
     HeroStats& GetHeroStats() override;
     void UpgradeToSpecial(int visualLevel, bool playEffect) override;
     void ActivateTankSpecial() override;
 
-    // ---- buffs ----
+    // ---- buffs and talents ----
     // Appends the buff to activeBuffs, then calls its OnApply(*this).
     void ApplyBuff(std::unique_ptr<CharacterBuff> buff);
     void ApplyBuffCopy(const CharacterBuff& buff) override;
+    const std::vector<std::unique_ptr<CharacterBuff>>& activeBuffs() const { return activeBuffs_; }
+    // Rebuilt every frame as the product of the active buffs, which multiply them as they tick.
+    float attackDamageMultiplier() const { return attackDamageMultiplier_; }
+    float attackSpeedMultiplier() const { return attackSpeedMultiplier_; }
+    void MultiplyAttackDamage(float factor) { attackDamageMultiplier_ *= factor; }
+    void MultiplyAttackSpeed(float factor) { attackSpeedMultiplier_ *= factor; }
     // attackDamageMultiplier x Damage.
     float GetDamage() const;
-    // The repeating buffs (cooldownBuffs), run by the frame step: buffTimer += deltaTime; each entry
-    // shows itself (its buffPS on this hero, its name over it, its buffotherPS on every hero in
-    // play) in the frame buffTimer reaches its cooldown, and the timer starts over once it has
-    // reached the longest cooldown. So a buff with cooldown 6 shows every 6 s of game time.
+    // The talent cards' bonus, taken once when the hero enters play (Init) on top of the table: health,
+    // damage, attack speed and walking speed multiply; the chance that a hit deals double damage and
+    // the health healed per second of game time are set.
+    void ApplyTalents(const HeroTalentBonus& bonus);
+    float talentCritChance() const { return talentCritChance_; }
+    float talentRegenPerSecond() const { return talentRegenPerSecond_; }
+    // The repeating buffs (positive cooldown and a buffPS), run by the frame step: buffTimer +=
+    // deltaTime; each entry shows itself (its buffPS on this hero, its name over it, its buffotherPS
+    // on every hero in play) in the frame buffTimer reaches its cooldown, and the timer starts over
+    // once it has reached the longest cooldown. So a buff with cooldown 6 shows every 6 s of game time.
+    const std::vector<PassiveBuffData>& cooldownBuffs() const { return cooldownBuffs_; }
     void ReapplyPassiveBuff(float deltaTime);
+
+    // ---- summons ----
+    const std::vector<engine::Handle<engine::GameObject>>& activeSummons() const { return activeSummons_; }
 
     // ---- presentation ----
     // Resets and sets the trigger "Attack"; "AttackSpeed" = max(attackSpeedMultiplier, 0.05).
@@ -224,7 +165,7 @@ public:
     // 0 special upgrade burst, 1 small heal, 2 big heal, as the hero's child; others do nothing.
     void CreateVFX(int num);
     void UpdateHealthUI(bool forceShow, float aFadeOutTime);
-    // Faces spriteObj towards targetPos (x scale +_baseScaleX when targetPos.x >= own x).
+    // Faces spriteObj towards targetPos (x scale +baseScaleX when targetPos.x >= own x).
     void FaceTarget(engine::Vec3 targetPos);
     void SetCharacterAnimatorEnabled(bool enabled) override;
 
@@ -247,34 +188,22 @@ public:
     engine::Vec3 ComputeSeparation() const;
     void MoveToPointWithFlocking(engine::Vec3 point, float slowRadius);
     void ApproachTargetWithFlocking(engine::Vec3 target, float desiredRange);
+    // Fights `target` from slot `index` of its ring, held from now on.
+    void TakeSlot(Enemy& target, int index);
+    // Forgets the reserved slot without freeing it (its enemy died and cleared its ring).
+    void ForgetReservedSlot() { movement_.ForgetReservedSlot(); }
     // Starts the attack cycle unless it runs; StopAttackRoutine ends it.
     void StartAttackRoutine();
     void StopAttackRoutine();
     engine::Routine AttackRoutine();
+    // Sets the tank's swipe look by the facing (nothing for other classes or without a swipe).
     void HandleTankAttackEffect();
-    // Animation events: the hit moment of a swing or shot, and the tank's swipe particles.
+    // Animation events: the hit moment of a swing or shot, and the swing's swipe or slash particles
+    // (despite the name, no blood: SpawnBlood is the name the animations call).
     void AnimEvent_AttackHit();
     void ShootProjectileAt(Enemy* enemy);
     void SpawnBlood();
     void OnAnimationEvent(std::string_view eventName) override;
-
-    // Swings the attack cycle has started so far, and the trigger of the latest one ("Attack",
-    // "AttackUp", "AttackDown"); for tools and tests, the game does not read them.
-    int swingCount = 0;
-    std::string_view lastSwingTrigger;
-
-    // Forgets the reserved slot without freeing it (its enemy died and cleared its ring).
-    void ForgetReservedSlot() {
-        reservedSlotIndex.reset();
-        isInPosition = false;
-    }
-
-    // The hero's class (Tank before Init).
-    ArenaClass characterClass() const {
-        return stats.myData ? stats.myData->myCharacterClass : ArenaClass::Tank;
-    }
-    bool IsSupport() const;    // Healer or Summoner
-    bool IsFrontLine() const;  // Tank or Melee
 
     // The ability the loop fires (the upgraded one when unlocked and present), or null.
     BaseAttackAbility* ActiveAbility() const;
@@ -303,7 +232,6 @@ public:
     static void RefreshRegistry();
 
 private:
-    void ResolveAnimatorIds();
     void SetRunning(bool running);  // "isRunning", always
     void SetRunningUnlessAttacking(bool running);
     void UpdateBuffs(float deltaTime);
@@ -311,12 +239,10 @@ private:
     void HandleSummoning(float deltaTime);
     void ApplyPassiveBuffs();
     void RestoreSpecialLook();
-    void DepthSort();
     void SpawnEffectAt(std::string_view templateName, engine::Vec3 position, bool asChild);
     void ShowText(std::string_view text, engine::Color color, float duration, float size, bool rotating,
                   bool critical);
     void ShowText2(std::string_view text, engine::Color color, float duration, float size);
-    void ApplyTalents(const HeroTalentBonus& bonus);
     void RegenerateHealth(float deltaTime);
     void PullHP();  // takes changes the balance code made to stats.MaxHP / CurrentHP
     void PushHP();  // stats.MaxHP / CurrentHP = the hero's
@@ -326,21 +252,35 @@ private:
     void SpawnFallingBody();
     void RestoreLookAfterRevive();
 
+    // Identity, links and fighting values.
+    HeroStats stats_;
+    engine::Handle<RoomBase> currentRoom_;
+    bool partOfChain_ = false;
+    AttackType attackType_ = AttackType::Melee;
     std::unique_ptr<BaseAttackAbility> attackAbility_;
     std::unique_ptr<BaseAttackAbility> upgradedAbility_;
+    engine::Handle<Enemy> abilityTarget_;  // Target as an Enemy (cached cast)
+    // Buffs and talents.
+    float attackDamageMultiplier_ = 1;
+    float attackSpeedMultiplier_ = 1;
+    std::vector<std::unique_ptr<CharacterBuff>> activeBuffs_;
+    std::vector<PassiveBuffData> cooldownBuffs_;
+    float buffTimer_ = 0;
+    float talentCritChance_ = 0;
+    float talentRegenPerSecond_ = 0;
+    // Summons.
+    float summonTimer_ = 0;
+    std::vector<engine::Handle<engine::GameObject>> activeSummons_;
+    // The parts.
+    HeroSettings settings_;
+    HeroMovement movement_;
+    HeroProgression progression_;
+    HeroPresentation presentation_;
+    // Bookkeeping.
     float pushedMaxHP_ = 100, pushedCurrentHP_ = 100;
     bool initialised_ = false;
-    int gridSlot_ = -1;  // slot in the heroes' spatial grid while listed in CreatedCharacters
-    std::vector<engine::Color> restColors_;            // sprite colours before a death fade, for a revive
-    engine::Handle<Enemy> abilityTarget_;              // Target as an Enemy (cached cast)
-    engine::Handle<engine::ui::Canvas> levelCanvas_;   // the level label's canvas
-    engine::Handle<SimpleFlash> flash_;                // the hit flash on the hero's object
+    int gridSlot_ = -1;                                // slot in the heroes' spatial grid while listed
     std::vector<SpatialGrid::Nearby> nearestScratch_;  // GetEnemiesCentroid's nearest samples
-    // Animator parameter ids, resolved once.
-    int idAttack_ = -1, idAttackUp_ = -1, idAttackDown_ = -1, idAttackSpeed_ = -1, idRunning_ = -1;
-    engine::Animator* animIdsFor_ = nullptr;
-    bool running_ = false;
-    int damageSteps_ = 0;  // bit per special stage whose damage step the hero has taken
 };
 
 }  // namespace game

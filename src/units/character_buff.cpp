@@ -76,7 +76,7 @@ AttackDamageBuff::AttackDamageBuff(float aMultiplier, float aDuration)
 }
 
 void AttackDamageBuff::ApplyEffect(Character& character, float /*deltaTime*/) {
-    character.attackDamageMultiplier *= multiplier;
+    character.MultiplyAttackDamage(multiplier);
 }
 
 void AttackDamageBuff::OnApply(Character& character) {
@@ -98,7 +98,7 @@ AttackSpeedBuff::AttackSpeedBuff(float aMultiplier, float aDuration)
 }
 
 void AttackSpeedBuff::ApplyEffect(Character& character, float /*deltaTime*/) {
-    character.attackSpeedMultiplier *= multiplier;
+    character.MultiplyAttackSpeed(multiplier);
 }
 
 void AttackSpeedBuff::OnApply(Character& character) {

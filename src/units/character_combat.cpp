@@ -78,8 +78,9 @@ bool Paused() {
 // ---- target choice ----
 
 Enemy* Character::AcquireClosestEnemy() {
-    if (isAttacking && currentTarget && !currentTarget->isDead && reservedSlotIndex)
-        return currentTarget.Get();
+    if (movement_.isAttacking_ && movement_.currentTarget_ && !movement_.currentTarget_->isDead &&
+        movement_.reservedSlotIndex_)
+        return movement_.currentTarget_.Get();
     const Vec3 p = transform().position();
     if (const EnemyGrid* grid = EnemyGrid::Existing())
         return grid->FindNearest(p, [](const Enemy& e) { return !e.isDead && !e.isFlying(); });
@@ -106,7 +107,7 @@ Character* Character::GetClosestMeleeAlly() const {
     const auto found = reg.grid.FindNearest(p, [&](SpatialGrid::Slot slot) -> float {
         const Character* other = reg.bySlot[static_cast<std::size_t>(slot)].Get();
         if (!other || other == this || other->IsDead) return -1;
-        if (!other->IsFrontLine() && other->attackType != AttackType::Melee) return -1;
+        if (!other->IsFrontLine() && other->attackType_ != AttackType::Melee) return -1;
         return Vec2::Distance(p, other->transform().position().xy());
     });
     return found ? reg.bySlot[static_cast<std::size_t>(*found)].Get() : nullptr;
@@ -153,7 +154,7 @@ Vec3 Character::ComputeSeparation() const {
     if (gm && gm->CreatedCharacters.empty()) return {};
     HeroRegistry& reg = Registry();
     if (reg.grid.size() == 0) return {};
-    const float R = separationRadius + (IsSupport() ? classSepBonus : 0.0f);
+    const float R = separationRadius + (IsSupport() ? movement_.tunables_.classSepBonus : 0.0f);
     const Vec3 p = transform().position();
     reg.grid.QueryRadius(p.xy(), R, reg.scratch);
     Vec3 sum;
@@ -171,7 +172,7 @@ Vec3 Character::ComputeSeparation() const {
     if (count == 0) return {};
     Vec3 average = sum / static_cast<float>(count);
     if (average.Length() > 1) average = average.Normalized();
-    return average * (separationWeight * (IsSupport() ? 1.25f : 1.0f));
+    return average * (movement_.tunables_.separationWeight * (IsSupport() ? 1.25f : 1.0f));
 }
 
 void Character::MoveWithFlocking(Vec3 desiredDir, float speedMul) {
@@ -179,14 +180,14 @@ void Character::MoveWithFlocking(Vec3 desiredDir, float speedMul) {
     const Vec3 D = Flat(desiredDir).Normalized();
     const Vec3 M = S + D;
     if (M.SqrLength() < 0.000001f) {
-        _smoothedDir = {};
+        movement_.smoothedDir_ = {};
         return;
     }
     const float dt = DeltaTime();
-    const float k = engine::Clamp01(1 - std::exp(-dt / std::max(dirSmoothTime, 0.0001f)));
-    _smoothedDir += (M.Normalized() - _smoothedDir) * k;
-    if (_smoothedDir.SqrLength() < 0.000001f) return;
-    transform().Translate(_smoothedDir.Normalized() * (stats.moveSpeed * speedMul * dt));
+    const float k = engine::Clamp01(1 - std::exp(-dt / std::max(movement_.tunables_.dirSmoothTime, 0.0001f)));
+    movement_.smoothedDir_ += (M.Normalized() - movement_.smoothedDir_) * k;
+    if (movement_.smoothedDir_.SqrLength() < 0.000001f) return;
+    transform().Translate(movement_.smoothedDir_.Normalized() * (stats_.moveSpeed * speedMul * dt));
     SyncGrid();
 }
 
@@ -209,31 +210,33 @@ void Character::ApproachTargetWithFlocking(Vec3 target, float desiredRange) {
 
 void Character::CombatUpdate() {
     const float dt = DeltaTime();
-    Enemy* target = currentTarget.Get();
+    Enemy* target = movement_.currentTarget_.Get();
 
     // 1. Lost target.
     if (!target || target->isDead) {
-        if (reservedSlotIndex && target) target->FreeSlot(*reservedSlotIndex);
-        currentTarget = AcquireClosestEnemy();
-        if (currentTarget.Get() != lastTarget.Get()) {
-            if (reservedSlotIndex && lastTarget) lastTarget->FreeSlot(*reservedSlotIndex);
-            reservedSlotIndex.reset();
-            isInPosition = false;
-            lastTarget = currentTarget;
+        if (movement_.reservedSlotIndex_ && target) target->FreeSlot(*movement_.reservedSlotIndex_);
+        movement_.currentTarget_ = AcquireClosestEnemy();
+        if (movement_.currentTarget_.Get() != movement_.lastTarget_.Get()) {
+            if (movement_.reservedSlotIndex_ && movement_.lastTarget_)
+                movement_.lastTarget_->FreeSlot(*movement_.reservedSlotIndex_);
+            movement_.reservedSlotIndex_.reset();
+            movement_.isInPosition_ = false;
+            movement_.lastTarget_ = movement_.currentTarget_;
         }
-        if (reservedSlotIndex && currentTarget) currentTarget->FreeSlot(*reservedSlotIndex);
-        reservedSlotIndex.reset();
-        isInPosition = false;
+        if (movement_.reservedSlotIndex_ && movement_.currentTarget_)
+            movement_.currentTarget_->FreeSlot(*movement_.reservedSlotIndex_);
+        movement_.reservedSlotIndex_.reset();
+        movement_.isInPosition_ = false;
 
-        if (!currentTarget) {
+        if (!movement_.currentTarget_) {
             // Regroup: drift away from the nearest front-line ally, then back, then stand.
             SetRunningUnlessAttacking(true);
-            if (resetTime < kRegroupTime) {
-                resetTime += dt;
+            if (movement_.resetTime_ < kRegroupTime) {
+                movement_.resetTime_ += dt;
                 SetRunning(true);
                 if (const Character* ally = GetClosestMeleeAlly())
                     MoveWithFlocking(transform().position() - ally->transform().position(),
-                                     kRegroupTurn - resetTime);
+                                     kRegroupTurn - movement_.resetTime_);
             } else {
                 SetRunning(false);
             }
@@ -242,20 +245,21 @@ void Character::CombatUpdate() {
     }
 
     // 2. Re-targeting on the interval.
-    targetUpdateTimer -= dt;
-    if (targetUpdateTimer <= 0) {
-        resetTime = 0;
-        targetUpdateTimer = TargetUpdateInterval;
-        currentTarget = AcquireClosestEnemy();
-        if (isInPosition && !isAttacking && reservedSlotIndex) {
-            if (lastTarget) lastTarget->FreeSlot(*reservedSlotIndex);  // the hero keeps the index
-            if (currentTarget) FaceTarget(currentTarget->transform().position());
+    movement_.targetUpdateTimer_ -= dt;
+    if (movement_.targetUpdateTimer_ <= 0) {
+        movement_.resetTime_ = 0;
+        movement_.targetUpdateTimer_ = TargetUpdateInterval;
+        movement_.currentTarget_ = AcquireClosestEnemy();
+        if (movement_.isInPosition_ && !movement_.isAttacking_ && movement_.reservedSlotIndex_) {
+            if (movement_.lastTarget_)
+                movement_.lastTarget_->FreeSlot(*movement_.reservedSlotIndex_);  // the hero keeps the index
+            if (movement_.currentTarget_) FaceTarget(movement_.currentTarget_->transform().position());
             StartAttackRoutine();
         }
     }
 
     // 3.
-    target = currentTarget.Get();
+    target = movement_.currentTarget_.Get();
     if (!target || target->isDead) {
         SetRunningUnlessAttacking(false);
         return;
@@ -264,59 +268,59 @@ void Character::CombatUpdate() {
     // 4. Start swinging or shooting when in reach.
     const Vec3 targetPos = target->transform().position();
     const float d = Distance2D(transform().position(), targetPos);
-    const float reach = stats.attackDistance + target->AttackOffset();
-    if (!isAttacking && (isInPosition || attackType == AttackType::Ranged) && d <= reach) {
+    const float reach = stats_.attackDistance + target->AttackOffset();
+    if (!movement_.isAttacking_ && (movement_.isInPosition_ || attackType_ == AttackType::Ranged) &&
+        d <= reach) {
         FaceTarget(targetPos);
         StartAttackRoutine();
     }
 
     // 5. Walk to a slot.
-    if (!canMove) {
+    if (!settings_.canMove) {
         SetRunningUnlessAttacking(false);
-    } else if (!isAttacking) {
-        const bool needSlot = !reservedSlotIndex ||
-                              Vec2::Distance(target->GetSlotPosition(*reservedSlotIndex), targetPos.xy()) >
-                                  target->AttackOffset() + kSlotLeeway;
+    } else if (!movement_.isAttacking_) {
+        const bool needSlot = !movement_.reservedSlotIndex_ ||
+                              Vec2::Distance(target->GetSlotPosition(*movement_.reservedSlotIndex_),
+                                             targetPos.xy()) > target->AttackOffset() + kSlotLeeway;
         if (needSlot) {
             // The slot held counts as free for the question: otherwise a hero asking every frame
             // (any ring wider than AttackOffset + 1, which is every ring with AttackOffset above
             // 1 / 1.8) would be handed its neighbour slot each time and shuttle between the two
             // without ever arriving. So a hero switches only to a slot nearer than its own.
-            const std::optional<int> held = reservedSlotIndex;
+            const std::optional<int> held = movement_.reservedSlotIndex_;
             if (held) target->FreeSlot(*held);
             if (const std::optional<int> index =
                     target->ReserveClosestFreeSlot(transform().position().xy())) {
-                reservedSlotIndex = index;
-                target->AssignSlot(*index, this);
+                TakeSlot(*target, *index);
             } else if (held) {
                 target->AssignSlot(*held, this);
             }
         }
-        if (!reservedSlotIndex) {
+        if (!movement_.reservedSlotIndex_) {
             SetRunning(false);
             return;
         }
-        const Vec2 s = target->GetSlotPosition(*reservedSlotIndex);
+        const Vec2 s = target->GetSlotPosition(*movement_.reservedSlotIndex_);
         const Vec3 slot{s.x, s.y, 0};
         auto snap = [&] {
-            _smoothedDir = {};
+            movement_.smoothedDir_ = {};
             const Vec3 p = transform().position();
             transform().SetPosition(p + (slot - p) * engine::Clamp01(kSnapRate * dt));
             SyncGrid();
         };
-        if (isInPosition) {
+        if (movement_.isInPosition_) {
             SetRunning(false);
             snap();
-        } else if (Distance2D(transform().position(), slot) > holdRadius) {
-            MoveToPointWithFlocking(slot, holdRadius);
+        } else if (Distance2D(transform().position(), slot) > movement_.tunables_.holdRadius) {
+            MoveToPointWithFlocking(slot, movement_.tunables_.holdRadius);
             SetRunning(true);
         } else {
-            isInPosition = true;
+            movement_.isInPosition_ = true;
             SetRunning(false);
             snap();
             FaceTarget(targetPos);
         }
-        if (isInPosition && d <= reach) {
+        if (movement_.isInPosition_ && d <= reach) {
             const float dy = targetPos.y - transform().position().y;
             if (std::fabs(dy) > kHeightMatch)
                 MoveWithFlocking({0, dy, 0}, 0.85f);
@@ -327,25 +331,25 @@ void Character::CombatUpdate() {
     }
 
     // 6.
-    if (currentTarget) FaceTarget(currentTarget->transform().position());
+    if (movement_.currentTarget_) FaceTarget(movement_.currentTarget_->transform().position());
 }
 
 // ---- support movement ----
 
 void Character::PassiveMovmentUpdate() {
     const float dt = DeltaTime();
-    targetUpdateTimer -= dt;
-    if (targetUpdateTimer <= 0) {
-        targetUpdateTimer = TargetUpdateInterval;
-        currentTarget = AcquireClosestEnemy();
+    movement_.targetUpdateTimer_ -= dt;
+    if (movement_.targetUpdateTimer_ <= 0) {
+        movement_.targetUpdateTimer_ = TargetUpdateInterval;
+        movement_.currentTarget_ = AcquireClosestEnemy();
     }
 
     Character* ally = GetClosestMeleeAlly();
     const EnemyManager* enemies = EnemyManager::Existing();
     if (!enemies || enemies->allEnemies.empty()) {
-        if (ally && canMove) {
+        if (ally && settings_.canMove) {
             SetRunning(true);
-            MoveToPointWithFlocking(ally->transform().position(), arriveSlowRadius);
+            MoveToPointWithFlocking(ally->transform().position(), movement_.tunables_.arriveSlowRadius);
         } else {
             SetRunningUnlessAttacking(false);
         }
@@ -354,13 +358,13 @@ void Character::PassiveMovmentUpdate() {
 
     float nearest = 0;
     const Vec3 C = GetEnemiesCentroid(kCentroidRadius, nearest, kCentroidSamples);
-    const float safe = std::max(stats.attackDistance + kSafeExtra, kSafeMinimum);
-    const float flee = safe + threatMargin;
+    const float safe = std::max(stats_.attackDistance + kSafeExtra, kSafeMinimum);
+    const float flee = safe + movement_.tunables_.threatMargin;
     const float now = static_cast<float>(engine::Runtime::Current().time().time());
-    if (nearest < safe) passiveFleeUntil = now + kFleeHold;
+    if (nearest < safe) movement_.passiveFleeUntil_ = now + kFleeHold;
 
     // Flee.
-    if (nearest < flee && now < passiveFleeUntil) {
+    if (nearest < flee && now < movement_.passiveFleeUntil_) {
         SetRunning(true);
         const Vec3 p = transform().position();
         Vec3 away = p - C;
@@ -370,19 +374,19 @@ void Character::PassiveMovmentUpdate() {
         if (ally)
             direction = (away * 0.6f + (ally->transform().position() - p).Normalized() * 0.4f).Normalized();
         MoveWithFlocking(direction, 1);
-        if (isAttacking) StopAttackRoutine();
+        if (movement_.isAttacking_) StopAttackRoutine();
         FaceTarget(transform().position() + away);
         return;
     }
 
-    Enemy* target = currentTarget.Get();
+    Enemy* target = movement_.currentTarget_.Get();
     if (ally && target) {
         // Guard: stand behind the ally as seen from the enemies.
-        const float reach = stats.attackDistance + target->AttackOffset();
+        const float reach = stats_.attackDistance + target->AttackOffset();
         const Vec3 a = ally->transform().position();
         const Vec3 P = a + (a - C).Normalized() * std::max(reach * kGuardShare, kGuardMinimum);
-        if (canMove) {
-            if (Distance2D(transform().position(), P) > holdRadius) {
+        if (settings_.canMove) {
+            if (Distance2D(transform().position(), P) > movement_.tunables_.holdRadius) {
                 SetRunning(true);
                 MoveToPointWithFlocking(P, reach * kGuardSlowShare);
             } else {
@@ -394,18 +398,18 @@ void Character::PassiveMovmentUpdate() {
         }
     } else {
         if (!target) {
-            currentTarget = AcquireClosestEnemy();
-            target = currentTarget.Get();
+            movement_.currentTarget_ = AcquireClosestEnemy();
+            target = movement_.currentTarget_.Get();
             if (!target) return;
         }
         const Vec3 p = transform().position();
         const Vec3 t = target->transform().position();
         const float g = Distance2D(p, t);
-        if (canMove) {
-            if (g < stats.attackDistance * kBackOffShare) {
+        if (settings_.canMove) {
+            if (g < stats_.attackDistance * kBackOffShare) {
                 SetRunning(true);
-                if (g > holdRadius) MoveWithFlocking(PlanarDirection(t, p), 1);
-            } else if (g > stats.attackDistance * kCloseInShare) {
+                if (g > movement_.tunables_.holdRadius) MoveWithFlocking(PlanarDirection(t, p), 1);
+            } else if (g > stats_.attackDistance * kCloseInShare) {
                 SetRunning(false);
                 MoveWithFlocking(PlanarDirection(p, t), 1);
             }
@@ -414,52 +418,59 @@ void Character::PassiveMovmentUpdate() {
         }
     }
 
-    target = currentTarget.Get();
+    target = movement_.currentTarget_.Get();
     if (!target) return;
     const Vec3 t = target->transform().position();
-    if (!isAttacking &&
-        Distance2D(transform().position(), t) <= stats.attackDistance + target->AttackOffset())
+    if (!movement_.isAttacking_ &&
+        Distance2D(transform().position(), t) <= stats_.attackDistance + target->AttackOffset())
         StartAttackRoutine();
     FaceTarget(t);
+}
+
+void Character::TakeSlot(Enemy& target, int index) {
+    movement_.currentTarget_ = &target;
+    movement_.reservedSlotIndex_ = index;
+    target.AssignSlot(index, this);
 }
 
 // ---- the attack cycle ----
 
 void Character::StartAttackRoutine() {
-    if (isAttacking) return;
-    attackRoutine = StartRoutine(AttackRoutine());
+    if (movement_.isAttacking_) return;
+    movement_.attackRoutine_ = StartRoutine(AttackRoutine());
 }
 
 void Character::StopAttackRoutine() {
-    if (attackRoutine) StopRoutine(attackRoutine);
-    attackRoutine = {};
-    isAttacking = false;
+    if (movement_.attackRoutine_) StopRoutine(movement_.attackRoutine_);
+    movement_.attackRoutine_ = {};
+    movement_.isAttacking_ = false;
 }
 
 engine::Routine Character::AttackRoutine() {
-    isAttacking = true;
+    movement_.isAttacking_ = true;
     while (true) {
-        Enemy* target = currentTarget.Get();
-        if (IsDead || Paused() || !target || target->isDead || !reservedSlotIndex) {
-            isAttacking = false;
-            attackRoutine = {};
+        Enemy* target = movement_.currentTarget_.Get();
+        if (IsDead || Paused() || !target || target->isDead || !movement_.reservedSlotIndex_) {
+            movement_.isAttacking_ = false;
+            movement_.attackRoutine_ = {};
             co_return;
         }
         const Vec3 targetPos = target->transform().position();
         FaceTarget(targetPos);
-        const Vec2 s = target->GetSlotPosition(*reservedSlotIndex);
+        const Vec2 s = target->GetSlotPosition(*movement_.reservedSlotIndex_);
         if (Vec3::Distance(transform().position(), Vec3{s.x, s.y, 0}) < kInSlotDistance ||
-            attackType == AttackType::Ranged) {
+            attackType_ == AttackType::Ranged) {
             HandleTankAttackEffect();
-            if (CharacterAnimator* squash = characterAnimator.Get()) squash->PlayAttackAnimation();
-            ResolveAnimatorIds();
-            engine::Animator* animator = anim.Get();
+            if (CharacterAnimator* squash = presentation_.rig_.characterAnimator.Get())
+                squash->PlayAttackAnimation();
+            presentation_.ResolveAnimatorIds();
+            engine::Animator* animator = presentation_.rig_.anim.Get();
             if (characterClass() == ArenaClass::Melee) {
                 SoundManager::PlaySound(SoundNames::Throw2);
                 if (animator) {
-                    animator->ResetTrigger(idAttackUp_);
-                    animator->ResetTrigger(idAttackDown_);
-                    animator->ResetTrigger(idAttack_);
+                    animator->ResetTrigger(presentation_.idAttackUp_);
+                    animator->ResetTrigger(presentation_.idAttackDown_);
+                    animator->ResetTrigger(presentation_.idAttack_);
                 }
                 // The angle from +x to the target's chest, positive when it points up.
                 const Vec3 v = targetPos + Vec3{0, 1, 0} - transform().position();
@@ -467,23 +478,25 @@ engine::Routine Character::AttackRoutine() {
                 float theta = 0;
                 if (length > 0) theta = std::acos(std::clamp(v.x / length, -1.0f, 1.0f)) * engine::kRad2Deg;
                 if (v.y < 0) theta = -theta;
-                const int trigger =
-                    theta > kSwingAngle ? idAttackUp_ : (theta < -kSwingAngle ? idAttackDown_ : idAttack_);
+                const int trigger = theta > kSwingAngle ? presentation_.idAttackUp_
+                                                        : (theta < -kSwingAngle ? presentation_.idAttackDown_
+                                                                                : presentation_.idAttack_);
                 if (animator) animator->SetTrigger(trigger);
-                lastSwingTrigger = trigger == idAttackUp_
-                                       ? "AttackUp"
-                                       : (trigger == idAttackDown_ ? "AttackDown" : "Attack");
+                movement_.lastSwingTrigger_ =
+                    trigger == presentation_.idAttackUp_
+                        ? "AttackUp"
+                        : (trigger == presentation_.idAttackDown_ ? "AttackDown" : "Attack");
             } else {
                 if (animator) {
-                    animator->ResetTrigger(idAttack_);
-                    animator->SetTrigger(idAttack_);
+                    animator->ResetTrigger(presentation_.idAttack_);
+                    animator->SetTrigger(presentation_.idAttack_);
                 }
-                lastSwingTrigger = "Attack";
+                movement_.lastSwingTrigger_ = "Attack";
             }
-            const float multiplier = std::max(attackSpeedMultiplier, kMinSpeedMultiplier);
-            if (animator) animator->SetFloat(idAttackSpeed_, multiplier);
-            ++swingCount;
-            float wait = std::max(stats.attackCooldown / multiplier, kMinSwingWait);
+            const float multiplier = std::max(attackSpeedMultiplier_, kMinSpeedMultiplier);
+            if (animator) animator->SetFloat(presentation_.idAttackSpeed_, multiplier);
+            ++movement_.swingCount_;
+            float wait = std::max(stats_.attackCooldown / multiplier, kMinSwingWait);
             const float timeScale = engine::Runtime::Current().time().timeScale();
             if (timeScale > 0) wait /= timeScale;
             co_await engine::WaitRealSeconds(wait);
@@ -494,47 +507,47 @@ engine::Routine Character::AttackRoutine() {
 }
 
 void Character::HandleTankAttackEffect() {
-    if (characterClass() != ArenaClass::Tank || meleeParticleEffect.empty()) return;
-    const bool facingLeft = spriteObj && spriteObj->transform().localScale.x < 0;
-    swipeFlip = facingLeft ? Vec3{1, 0, 0} : Vec3{-1, 0, 0};
-    swipeSheetForward = facingLeft;
+    if (characterClass() != ArenaClass::Tank || settings_.meleeParticleEffect.empty()) return;
+    presentation_.SetSwipeLook(presentation_.FacingLeft());
 }
 
 // ---- the hit ----
 
 void Character::AnimEvent_AttackHit() {
-    Enemy* target = currentTarget.Get();
+    Enemy* target = movement_.currentTarget_.Get();
     if (IsDead || !target || target->isDead) return;
     FaceTarget(target->transform().position());
     if (characterClass() == ArenaClass::Mage) {
         if (attackAbility_) attackAbility_->Execute(*this, target, std::nullopt);
         SoundManager::PlaySound(SoundNames::MageShoot);
-    } else if (attackType == AttackType::Ranged) {
+    } else if (attackType_ == AttackType::Ranged) {
         ShootProjectileAt(target);
     } else {
         target->TakeDamage(this,
-                           engine::RoundToInt(attackDamageMultiplier * static_cast<float>(stats.Damage)),
+                           engine::RoundToInt(attackDamageMultiplier_ * static_cast<float>(stats_.Damage)),
                            std::nullopt, DamageTypeEnum::NORMAL, nullptr);
         SoundManager::PlaySound(SoundNames::ArcherShoot);
     }
 }
 
 void Character::ShootProjectileAt(Enemy* enemy) {
-    if (!enemy || projectilePrefab.empty()) return;
+    if (!enemy || settings_.projectilePrefab.empty()) return;
     engine::Scene& scene = gameObject().scene();
-    if (!scene.catalog().FindTemplate(projectilePrefab)) return;
+    if (!scene.catalog().FindTemplate(settings_.projectilePrefab)) return;
     const engine::GameObject* from =
-        shootPoint ? shootPoint.Get() : (shooterPos ? shooterPos.Get() : &gameObject());
+        presentation_.rig_.shootPoint
+            ? presentation_.rig_.shootPoint.Get()
+            : (presentation_.rig_.shooterPos ? presentation_.rig_.shooterPos.Get() : &gameObject());
     const Vec3 start = from->transform().position();
     const GameManager* gm = GameManager::Existing();
     engine::GameObject* parent = gm ? gm->Container.Get() : nullptr;
 
     const Vec3 aim = enemy->transform().position() + enemy->GetVelocity() * kArrowLead;
-    const int damage = engine::RoundToInt(attackDamageMultiplier * static_cast<float>(stats.Damage));
+    const int damage = engine::RoundToInt(attackDamageMultiplier_ * static_cast<float>(stats_.Damage));
     const RunUnlocks* unlocks = RunUnlocks::Existing();
     const int shots = unlocks && unlocks->Has(ArenaClass::Ranged, SpecialUnlock::Ranger_Special) ? 2 : 1;
     for (int i = 0; i < shots; ++i) {
-        engine::GameObject* object = scene.Instantiate(projectilePrefab, start, parent);
+        engine::GameObject* object = scene.Instantiate(settings_.projectilePrefab, start, parent);
         if (!object) continue;
         object->transform().localRotation = 0;
         auto* projectile = object->GetComponent<Projectile>();
@@ -543,26 +556,26 @@ void Character::ShootProjectileAt(Enemy* enemy) {
                                 Projectile::ProjectileBehaviourEnum::FaceDirection, 0);
         projectile->firedByEnemy = false;
     }
-    if (stats.myData && !stats.myData->attackThrowSFX.empty())
-        SoundManager::PlaySound(stats.myData->attackThrowSFX);
+    if (stats_.myData && !stats_.myData->attackThrowSFX.empty())
+        SoundManager::PlaySound(stats_.myData->attackThrowSFX);
 }
 
 void Character::SpawnBlood() {
-    if (!currentTarget || meleeParticleEffect.empty()) return;
+    if (!movement_.currentTarget_ || settings_.meleeParticleEffect.empty()) return;
     engine::Scene& scene = gameObject().scene();
-    if (!scene.catalog().FindTemplate(meleeParticleEffect)) return;
-    const engine::GameObject* at = swipePoint ? swipePoint.Get() : &gameObject();
+    if (!scene.catalog().FindTemplate(settings_.meleeParticleEffect)) return;
+    const engine::GameObject* at =
+        presentation_.rig_.swipePoint ? presentation_.rig_.swipePoint.Get() : &gameObject();
     const GameManager* gm = GameManager::Existing();
-    engine::GameObject* effect = scene.Instantiate(meleeParticleEffect, at->transform().position(),
+    engine::GameObject* effect = scene.Instantiate(settings_.meleeParticleEffect, at->transform().position(),
                                                    gm ? gm->Container.Get() : nullptr);
     if (!effect) return;
     effect->transform().SetRotation(at->transform().rotation());
     effect->SetActive(true);
     // The particles fly the way the swing goes: mirrored when the hero faces left (a tank by its
     // swipe's flip, others by their facing).
-    const bool mirrored = characterClass() == ArenaClass::Tank
-                              ? swipeFlip.x > 0
-                              : (spriteObj && spriteObj->transform().localScale.x < 0);
+    const bool mirrored =
+        characterClass() == ArenaClass::Tank ? presentation_.swipeFlip_.x > 0 : presentation_.FacingLeft();
     if (mirrored)
         for (engine::ParticleSystem* ps : effect->GetComponentsInChildren<engine::ParticleSystem>(true))
             ps->direction = 180 - ps->direction;

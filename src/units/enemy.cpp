@@ -512,7 +512,8 @@ void Enemy::TakeDamage(Character* owner, int dmg, std::optional<GameData::Projec
             ShowText(std::to_string(dmg), kTextGreen, 1, 6, false);
             break;
         case DamageTypeEnum::NORMAL:
-            if (owner && owner->talentCritChance > 0 && engine::Random::Value() < owner->talentCritChance) {
+            if (owner && owner->talentCritChance() > 0 &&
+                engine::Random::Value() < owner->talentCritChance()) {
                 dmg = engine::SaturateToInt(static_cast<float>(dmg) * kTalentCritFactor);
                 ShowText(std::to_string(dmg) + "!!", kTextTalentCrit, 1.35f, 9, true);
             } else if (engine::Random::Value() < kCritChance) {
@@ -527,8 +528,8 @@ void Enemy::TakeDamage(Character* owner, int dmg, std::optional<GameData::Projec
     stats_.currentHP = engine::SaturatingSub(stats_.currentHP, dmg);
     UpdateHealthUI(false, 2.5f);
     // 10. Lifesteal heals the hitter.
-    if (owner && owner->stats.Lifesteal > 0)
-        owner->HealFlat(owner->stats.Lifesteal / 100 * static_cast<float>(dmg));
+    if (owner && owner->stats().Lifesteal > 0)
+        owner->HealFlat(owner->stats().Lifesteal / 100 * static_cast<float>(dmg));
     // 11. Death.
     if (stats_.currentHP > 0) return;
     if (owner) owner->AddXP(kKillXP);

@@ -43,46 +43,39 @@ constexpr Color kSteel{0.84f, 0.88f, 0.95f, 1};
 constexpr Color kWood{0.74f, 0.52f, 0.32f, 1};
 
 constexpr HeroLook Look(std::string_view name, std::string_view file, ArenaClass cls, std::string_view body,
-                        std::string_view weapon, Color weaponTint, Color glow, float size) {
-    return {name, file, cls, body, weapon, Color::White(), weaponTint, glow, size};
+                        std::string_view weapon, Color weaponTint, float size) {
+    return {name, file, cls, body, weapon, Color::White(), weaponTint, size};
 }
 
 const std::array<HeroLook, 12> kLooks{{
     Look("Sir Bramble", "SirBramble", ArenaClass::Tank, "hero_bramble", "heroweapon_broadsword", kSteel,
-         {1, 0.85f, 0.3f, 1}, 1.6f),
-    Look("Rivet", "Rivet", ArenaClass::Tank, "hero_rivet", "heroweapon_wrench", Color::White(),
-         {0.4f, 0.8f, 1, 1}, 1.6f),
-    Look("Kuro", "Kuro", ArenaClass::Melee, "hero_kuro", "heroweapon_katana", kSteel, {1, 0.3f, 0.3f, 1},
-         1.5f),
+         1.6f),
+    Look("Rivet", "Rivet", ArenaClass::Tank, "hero_rivet", "heroweapon_wrench", Color::White(), 1.6f),
+    Look("Kuro", "Kuro", ArenaClass::Melee, "hero_kuro", "heroweapon_katana", kSteel, 1.5f),
     Look("Fleur", "Fleur", ArenaClass::Melee, "hero_fleur", "heroweapon_broad_dagger", {1, 0.84f, 0.4f, 1},
-         {1, 0.55f, 0.8f, 1}, 1.5f),
-    Look("Wren", "Wren", ArenaClass::Ranged, "hero_wren", "heroweapon_bow", Color::White(),
-         {0.5f, 1, 0.5f, 1}, 1.45f),
+         1.5f),
+    Look("Wren", "Wren", ArenaClass::Ranged, "hero_wren", "heroweapon_bow", Color::White(), 1.45f),
     Look("Starling", "Starling", ArenaClass::Ranged, "hero_starling", "heroweapon_crossbow",
-         {0.75f, 0.85f, 1, 1}, {0.8f, 0.9f, 1, 1}, 1.45f),
-    Look("Wizard", "Wizard", ArenaClass::Mage, "hero_wizard", "heroweapon_wizard_staff", kWood,
-         {0.5f, 0.6f, 1, 1}, 1.5f),
-    Look("Ember", "Ember", ArenaClass::Mage, "hero_ember", "heroweapon_orb_wand", {1, 0.52f, 0.2f, 1},
-         {1, 0.6f, 0.2f, 1}, 1.5f),
-    Look("Pip", "Pip", ArenaClass::Healer, "hero_pip", "heroweapon_fairy_wand", {1, 0.62f, 0.86f, 1},
-         {1, 0.6f, 0.85f, 1}, 1.4f),
+         {0.75f, 0.85f, 1, 1}, 1.45f),
+    Look("Wizard", "Wizard", ArenaClass::Mage, "hero_wizard", "heroweapon_wizard_staff", kWood, 1.5f),
+    Look("Ember", "Ember", ArenaClass::Mage, "hero_ember", "heroweapon_orb_wand", {1, 0.52f, 0.2f, 1}, 1.5f),
+    Look("Pip", "Pip", ArenaClass::Healer, "hero_pip", "heroweapon_fairy_wand", {1, 0.62f, 0.86f, 1}, 1.4f),
     Look("Doc Mallow", "DocMallow", ArenaClass::Healer, "hero_mallow", "heroweapon_test_tube", Color::White(),
-         {0.5f, 1, 0.6f, 1}, 1.45f),
+         1.45f),
     Look("Countess Nox", "CountessNox", ArenaClass::Summoner, "hero_nox", "heroweapon_scythe",
-         {0.62f, 0.45f, 0.85f, 1}, {0.7f, 0.4f, 1, 1}, 1.5f),
+         {0.62f, 0.45f, 0.85f, 1}, 1.5f),
     Look("Zephyr", "Zephyr", ArenaClass::Summoner, "hero_zephyr", "heroweapon_crystal_wand",
-         {0.55f, 0.92f, 1, 1}, {0.5f, 0.95f, 1, 1}, 1.5f),
+         {0.55f, 0.92f, 1, 1}, 1.5f),
 }};
+
 // Looks of a class for heroes without an authored look (the body comes from their data).
 const std::array<HeroLook, 6> kClassLooks{{
-    Look("", "", ArenaClass::Tank, "mage", "heroweapon_broadsword", kSteel, {1, 0.85f, 0.3f, 1}, 1.6f),
-    Look("", "", ArenaClass::Melee, "mage", "heroweapon_katana", kSteel, {1, 0.3f, 0.3f, 1}, 1.5f),
-    Look("", "", ArenaClass::Ranged, "mage", "heroweapon_bow", Color::White(), {0.5f, 1, 0.5f, 1}, 1.45f),
-    Look("", "", ArenaClass::Mage, "mage", "heroweapon_wizard_staff", kWood, {0.5f, 0.6f, 1, 1}, 1.5f),
-    Look("", "", ArenaClass::Healer, "mage", "heroweapon_fairy_wand", {1, 0.62f, 0.86f, 1},
-         {1, 0.6f, 0.85f, 1}, 1.45f),
-    Look("", "", ArenaClass::Summoner, "mage", "heroweapon_crystal_wand", {0.55f, 0.92f, 1, 1},
-         {0.5f, 0.95f, 1, 1}, 1.5f),
+    Look("", "", ArenaClass::Tank, "mage", "heroweapon_broadsword", kSteel, 1.6f),
+    Look("", "", ArenaClass::Melee, "mage", "heroweapon_katana", kSteel, 1.5f),
+    Look("", "", ArenaClass::Ranged, "mage", "heroweapon_bow", Color::White(), 1.45f),
+    Look("", "", ArenaClass::Mage, "mage", "heroweapon_wizard_staff", kWood, 1.5f),
+    Look("", "", ArenaClass::Healer, "mage", "heroweapon_fairy_wand", {1, 0.62f, 0.86f, 1}, 1.45f),
+    Look("", "", ArenaClass::Summoner, "mage", "heroweapon_crystal_wand", {0.55f, 0.92f, 1, 1}, 1.5f),
 }};
 
 constexpr const char* kClassNames[] = {"Tank", "Melee", "Ranged", "Mage", "Healer", "Summoner"};
@@ -131,7 +124,7 @@ engine::SpriteRenderer& AddSprite(engine::GameObject& parent, const char* name, 
     return sr;
 }
 
-void BuildLevelLabel(engine::GameObject& root, Character& hero) {
+engine::ui::Text& BuildLevelLabel(engine::GameObject& root) {
     using namespace engine::ui;
     engine::GameObject& label = CreateUiObject(root.scene(), "LevelLabel", &root);
     label.transform().localScale = {1 / kLabelUnitsPerWorld, 1 / kLabelUnitsPerWorld, 1};
@@ -147,7 +140,7 @@ void BuildLevelLabel(engine::GameObject& root, Character& hero) {
     text.outlineColor = {0.15f, 0.08f, 0.02f, 1};
     text.wrap = false;
     text.raycastTarget = false;
-    hero.levelText = &text;
+    return text;
 }
 
 // ---- effect templates ----
@@ -183,23 +176,24 @@ std::string HeroTemplateName(ArenaClass cls) {
 void DressHero(Character& hero, const CharacterData& data) {
     const HeroLook* own = FindHeroLook(data.Name);
     const HeroLook& look = own ? *own : ClassLook(data.myCharacterClass);
-    if (engine::SpriteRenderer* body = hero.image.Get()) {
+    const HeroRig& rig = hero.presentation().rig();
+    if (engine::SpriteRenderer* body = rig.image.Get()) {
         std::string sprite = own ? std::string(look.body) : data.characterSprite;
         if (sprite.empty()) sprite = std::string(look.body);
         body->SetSprite(sprite);
         body->size = {look.size, look.size};
         body->SetColor(look.tint);
     }
-    if (engine::SpriteRenderer* weapon = hero.weaponSprite.Get()) {
+    if (engine::SpriteRenderer* weapon = rig.weaponSprite.Get()) {
         weapon->SetSprite(look.weapon);
         weapon->SetColor(look.weaponTint);
     }
-    hero.specialGlow = look.glow;
 }
 
 void BuildHeroTemplate(engine::GameObject& root, ArenaClass cls, const HeroLook& look) {
     engine::Scene& scene = root.scene();
     Character& hero = root.AddComponent<Character>();
+    HeroRig wiring;
     auto& animator = root.AddComponent<engine::Animator>(HeroController(cls));
     auto& squash = root.AddComponent<CharacterAnimator>();
     auto& flash = root.AddComponent<SimpleFlash>();
@@ -244,35 +238,37 @@ void BuildHeroTemplate(engine::GameObject& root, ArenaClass cls, const HeroLook&
         auto& shield = AddSprite(rig, "TankShield", "herovfx_shield", look.size * 0.55f, {0.38f, 0.7f, 0});
         shield.SetColor({1, 1, 1, 0.92f});
         shield.gameObject().SetActive(false);
-        hero.TankShield = &shield.gameObject();
+        wiring.TankShield = &shield.gameObject();
     }
 
     HealthBar::Options bar;
     bar.localPosition = kBarPos;
     bar.size = {1.15f, 0.15f};
-    hero.healthBar = &HealthBar::Build(root, bar);
-    BuildLevelLabel(root, hero);
+    wiring.healthBar = &HealthBar::Build(root, bar);
+    wiring.levelText = &BuildLevelLabel(root);
 
-    hero.spriteObj = &visual;
-    hero.spritesObj = &sprites;
-    hero.image = &body;
-    hero.weaponSprite = &weapon;
-    hero.shadow = &shadow;
-    hero.anim = &animator;
-    hero.characterAnimator = &squash;
-    hero.shootPoint = &shoot;
-    hero.shooterPos = &shoot;
-    hero.swipePoint = &swipe;
-    hero.specialGlow = look.glow;
+    wiring.spriteObj = &visual;
+    wiring.spritesObj = &sprites;
+    wiring.image = &body;
+    wiring.weaponSprite = &weapon;
+    wiring.shadow = &shadow;
+    wiring.anim = &animator;
+    wiring.characterAnimator = &squash;
+    wiring.shootPoint = &shoot;
+    wiring.shooterPos = &shoot;
+    wiring.swipePoint = &swipe;
+    hero.Wire(wiring);
     squash.spriteTransform = &rig;
 
-    hero.LevelEffect = "FX_HeroLevelUp";
-    hero.levelUpEffect = "FX_HeroSpecialUp";
-    hero.healMiniVFX = "FX_HealMini";
-    hero.healBigVFX = "FX_HealBig";
-    if (cls == ArenaClass::Tank) hero.meleeParticleEffect = "FX_TankSwipe";
-    if (cls == ArenaClass::Melee) hero.meleeParticleEffect = "FX_HeroSlash";
-    if (cls == ArenaClass::Ranged) hero.projectilePrefab = kArrowTemplate;
+    HeroSettings settings;
+    settings.LevelEffect = "FX_HeroLevelUp";
+    settings.levelUpEffect = "FX_HeroSpecialUp";
+    settings.healMiniVFX = "FX_HealMini";
+    settings.healBigVFX = "FX_HealBig";
+    if (cls == ArenaClass::Tank) settings.meleeParticleEffect = "FX_TankSwipe";
+    if (cls == ArenaClass::Melee) settings.meleeParticleEffect = "FX_HeroSlash";
+    if (cls == ArenaClass::Ranged) settings.projectilePrefab = kArrowTemplate;
+    hero.Configure(settings);
 }
 
 void RegisterHeroTemplates(engine::Catalog& catalog) {

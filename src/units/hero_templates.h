@@ -56,7 +56,6 @@ struct HeroLook {
     std::string_view weapon;                            // icon of the weapon child
     engine::Color tint = engine::Color::White();        // multiplies the body
     engine::Color weaponTint = engine::Color::White();  // one-colour weapon glyphs take their colour here
-    engine::Color glow{1, 0.9f, 0.4f, 1};               // halo colour of the stage-2 look
     float size = 1.5f;                                  // body size, world units
 };
 
@@ -68,7 +67,7 @@ const HeroLook& ClassLook(ArenaClass cls);
 std::string HeroTemplateName(ArenaClass cls);
 
 // Dresses a built hero in the look of its data: body icon (the data's characterSprite when the
-// hero has no authored look), weapon, tint and glow colour. Called by Character::Init.
+// hero has no authored look), weapon and tint. Called by Character::Init.
 void DressHero(Character& hero, const CharacterData& data);
 
 // Builds a hero template into `root` for a class and a look.

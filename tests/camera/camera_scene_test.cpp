@@ -87,16 +87,17 @@ TEST_F(CameraSceneTest, ZoomingBackToBattlePutsHeroesAndRoomsBackOnTheirLayers) 
     controller.ZoomInToPlacement();
     EXPECT_TRUE(GameManager::Existing()->isPaused);
     // What the three-card offer does to lift the units above its cards.
-    ASSERT_TRUE(hero->image);
-    hero->image->sortingLayer = engine::SortingLayer::UI;
-    for (auto& r : hero->spriteRenderers) r->sortingLayer = engine::SortingLayer::UI;
+    ASSERT_TRUE(hero->presentation().rig().image);
+    hero->presentation().rig().image->sortingLayer = engine::SortingLayer::UI;
+    for (auto& r : hero->presentation().spriteRenderers()) r->sortingLayer = engine::SortingLayer::UI;
     picture.sortingLayer = engine::SortingLayer::UI;
     StepSeconds(0.5);
 
     controller.ZoomOutToBattle();
     EXPECT_FALSE(GameManager::Existing()->isPaused);
-    EXPECT_EQ(hero->image->sortingLayer, engine::SortingLayer::Game);
-    for (auto& r : hero->spriteRenderers) EXPECT_EQ(r->sortingLayer, engine::SortingLayer::Game);
+    EXPECT_EQ(hero->presentation().rig().image->sortingLayer, engine::SortingLayer::Game);
+    for (auto& r : hero->presentation().spriteRenderers())
+        EXPECT_EQ(r->sortingLayer, engine::SortingLayer::Game);
     EXPECT_EQ(picture.sortingLayer, engine::SortingLayer::Default);
 }
 

@@ -180,14 +180,14 @@ TEST_F(CardEffectExecutorTest, AddXPGoesToTheChosenClassAndNeverToEnemies) {
     EffectStep s = MakeStep(EffectType::AddXP, ArenaClass::Mage, 0);
     s.value = 40;
     CardEffectExecutor::ApplyStep(s);
-    EXPECT_EQ(mage.currentXP, 40);
-    EXPECT_EQ(tank.currentXP, 0);
+    EXPECT_EQ(mage.currentXP(), 40);
+    EXPECT_EQ(tank.currentXP(), 0);
 
     s.affectEnemies = true;
     s.targetClass = ArenaClass::Any;
     CardEffectExecutor::ApplyStep(s);
-    EXPECT_EQ(mage.currentXP, 40);
-    EXPECT_EQ(tank.currentXP, 0);
+    EXPECT_EQ(mage.currentXP(), 40);
+    EXPECT_EQ(tank.currentXP(), 0);
 }
 
 // ---- DealAOE ----
@@ -327,8 +327,8 @@ TEST_F(CardEffectExecutorTest, UpgradeToLegendaryCrownsOneHeroOfTheClass) {
     Character& t1 = Hero(ArenaClass::Tank, -1);
     Character& t2 = Hero(ArenaClass::Tank, 1);
     CardEffectExecutor::ApplyStep(MakeStep(EffectType::UpgradeToLegendary, ArenaClass::Tank));
-    EXPECT_EQ(int(t1.IsLegendary) + int(t2.IsLegendary), 1);
-    EXPECT_FALSE(mage.IsLegendary);
+    EXPECT_EQ(int(t1.IsLegendary()) + int(t2.IsLegendary()), 1);
+    EXPECT_FALSE(mage.IsLegendary());
 }
 
 TEST_F(CardEffectExecutorTest, DuplicateCopiesEveryHeroOfTheClassOnce) {
@@ -355,8 +355,8 @@ TEST_F(CardEffectExecutorTest, MergeKillsTheTwoWeakestOfTheClassAndSpawnsOneLege
     const std::vector<Character*> listed = Listed();
     ASSERT_EQ(listed.size(), 3u);
     Character* merged = listed.back();
-    EXPECT_TRUE(merged->IsLegendary);
-    EXPECT_EQ(merged->stats.myData->Name, "Tanky");
+    EXPECT_TRUE(merged->IsLegendary());
+    EXPECT_EQ(merged->stats().myData->Name, "Tanky");
     EXPECT_FLOAT_EQ(merged->CurrentHP, merged->MaxHP);
 }
 
@@ -404,7 +404,7 @@ TEST_F(CardEffectExecutorTest, DefeatIsJudgedOnTheWholeBundleNotOnEachKill) {
         if (!c.lost) {
             const std::vector<Character*> listed = Listed();
             EXPECT_TRUE(std::any_of(listed.begin(), listed.end(),
-                                    [](const Character* h) { return !h->IsDead && h->IsLegendary; }));
+                                    [](const Character* h) { return !h->IsDead && h->IsLegendary(); }));
         }
         gm().isPaused = false;
     }
@@ -447,7 +447,7 @@ TEST_F(CardEffectExecutorTest, ApplyBuffGivesEveryHeroNowAndLaterAPermanentDamag
     Character& later = Hero(ArenaClass::Healer);
     for (Character* h : {&now, &later}) {
         int found = 0;
-        for (const auto& b : h->activeBuffs)
+        for (const auto& b : h->activeBuffs())
             if (const auto* dmg = dynamic_cast<const AttackDamageBuff*>(b.get())) {
                 ++found;
                 EXPECT_FLOAT_EQ(dmg->multiplier, 1.2f);
@@ -501,7 +501,7 @@ TEST_F(CardEffectExecutorTest, EachUnlockedSpecialChangesAHeroInPlayAndALaterHer
     }
     Character& later = Hero(ArenaClass::Tank, 2);
     for (Character* hero : {&tank, &later}) {
-        EXPECT_FLOAT_EQ(hero->stats.Evasion, 15);
+        EXPECT_FLOAT_EQ(hero->stats().Evasion, 15);
         EXPECT_FLOAT_EQ(hero->MaxHP, 120);
     }
 }

@@ -193,8 +193,8 @@ TEST_F(CardPlacementTest, AHeroCardMovesItsHeroIntoTheFreeRoomItIsDroppedOn) {
     ASSERT_TRUE(bunker->isOccupied);
     Character* hero = bunker->myCharacter.Get();
     ASSERT_NE(hero, nullptr);
-    EXPECT_EQ(hero->currentRoom.Get(), bunker);
-    EXPECT_EQ(hero->stats.myData->Name, "Wizard");
+    EXPECT_EQ(hero->currentRoom(), bunker);
+    EXPECT_EQ(hero->stats().myData->Name, "Wizard");
     EXPECT_FALSE(magic->isOccupied);
     EXPECT_EQ(completions, 0);  // two cards of the hand are left
     EXPECT_FALSE(bunker->characterHighlightVisible());
@@ -301,7 +301,7 @@ TEST_F(CardPlacementTest, TheAutoPlayerPutsHeroesOnlyIntoTheirHomeRoomsAndNeverW
     // Three Wizards: the first into the Magic room; the Bunker room is kept for a Bunker hero, so
     // the other two have nowhere to go and the hand ends by itself.
     ASSERT_TRUE(magic->isOccupied);
-    EXPECT_EQ(magic->myCharacter->stats.myData->Name, "Wizard");
+    EXPECT_EQ(magic->myCharacter->stats().myData->Name, "Wizard");
     EXPECT_FALSE(bunker->isOccupied);
     EXPECT_EQ(completions, 1);
 

@@ -86,7 +86,7 @@ TEST_F(CardSelectRunTest, ARunStartedByHandSwipesItsCardsPlacesARoomAndAHeroAndF
     EXPECT_EQ(room->roomType, type);
     // A hero of the swipes whose home it is moved in, if one was waiting.
     if (room->isOccupied) {
-        EXPECT_EQ(room->myCharacter->stats.myData->myRoom, type);
+        EXPECT_EQ(room->myCharacter->stats().myData->myRoom, type);
     }
     StepSeconds(1);
     // A room no hero calls home, for the hero card.

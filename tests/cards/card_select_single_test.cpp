@@ -193,7 +193,7 @@ protected:
         for (const auto& handle : GameManager::Existing()->CreatedCharacters) {
             const auto* hero = dynamic_cast<const Character*>(handle.Get());
             if (!hero) continue;
-            for (const auto& r : hero->spriteRenderers)
+            for (const auto& r : hero->presentation().spriteRenderers())
                 if (r && (r->sortingLayer != sorting || r->gameObject().layer != layer)) return false;
         }
         return true;

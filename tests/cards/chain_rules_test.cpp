@@ -68,7 +68,7 @@ TEST_F(ChainRulesTest, ACopiedHeroMovesIntoAFreeRoomOfItsHomeTypeElseStaysOnTheG
     ASSERT_TRUE(second.isOccupied);
     Character& copy = *second.myCharacter;
     EXPECT_NE(&copy, &first);
-    EXPECT_EQ(copy.currentRoom.Get(), &second);
+    EXPECT_EQ(copy.currentRoom(), &second);
     EXPECT_NEAR(copy.transform().position().x, card_placement::RoomAnchor(second).x, 0.01f);
     EXPECT_FALSE(arena.isOccupied);  // not its home
 
@@ -77,7 +77,7 @@ TEST_F(ChainRulesTest, ACopiedHeroMovesIntoAFreeRoomOfItsHomeTypeElseStaysOnTheG
     EXPECT_EQ(Heroes().size(), 4u);
     EXPECT_FALSE(arena.isOccupied);
     int roomless = 0;
-    for (Character* hero : Heroes()) roomless += hero->currentRoom ? 0 : 1;
+    for (Character* hero : Heroes()) roomless += hero->currentRoom() ? 0 : 1;
     EXPECT_EQ(roomless, 2);
 }
 
@@ -113,11 +113,11 @@ TEST_F(ChainRulesTest, AFallenHeroLeavesItsRoomAndARevivedOneTakesAFreeHomeRoomA
     hero.Kill();
     Step();
     EXPECT_FALSE(room.isOccupied);
-    EXPECT_FALSE(hero.currentRoom);
+    EXPECT_FALSE(hero.currentRoom());
     Apply(EffectType::Revive);
     EXPECT_FALSE(hero.IsDead);
     EXPECT_EQ(room.myCharacter.Get(), &hero);
-    EXPECT_EQ(hero.currentRoom.Get(), &room);
+    EXPECT_EQ(hero.currentRoom(), &room);
 }
 
 TEST_F(ChainRulesTest, ARerolledTeamMovesIntoTheRoomsTheOldOneLeaves) {
@@ -129,7 +129,7 @@ TEST_F(ChainRulesTest, ARerolledTeamMovesIntoTheRoomsTheOldOneLeaves) {
     // The old team left its rooms at once; each new hero of the Magic home took one of them.
     int magicHomes = 0;
     for (Character* hero : Heroes())
-        if (hero != &oldA && hero != &oldB && hero->stats.myData->myRoom == RoomType::Magic) ++magicHomes;
+        if (hero != &oldA && hero != &oldB && hero->stats().myData->myRoom == RoomType::Magic) ++magicHomes;
     const int seated = (a.isOccupied ? 1 : 0) + (b.isOccupied ? 1 : 0);
     EXPECT_EQ(seated, std::min(magicHomes, 2));
     for (Room* room : {&a, &b}) {
@@ -148,7 +148,7 @@ TEST_F(ChainRulesTest, AMergedHeroTakesTheHomeRoomItsSourcesLeft) {
     Wizard(b);
     Apply(EffectType::MergeSameClass);
     ASSERT_TRUE(a.isOccupied);
-    EXPECT_TRUE(a.myCharacter->IsLegendary);
+    EXPECT_TRUE(a.myCharacter->IsLegendary());
     EXPECT_FALSE(b.isOccupied);
 }
 
@@ -160,21 +160,21 @@ TEST_F(ChainRulesTest, AHeroWaitingOnTheGroundMovesIntoTheNextRoomOfItsTypeOrOne
     for (Character* hero : Heroes())
         if (hero != &a) waiting = hero;
     ASSERT_NE(waiting, nullptr);
-    EXPECT_FALSE(waiting->currentRoom);
+    EXPECT_FALSE(waiting->currentRoom());
 
     // A room of another type leaves it waiting; one of its type takes it.
     Room& arena = *card_placement::PlaceRoom(*RoomOf(RoomType::Arena), {2, 3});
     EXPECT_FALSE(arena.isOccupied);
-    EXPECT_FALSE(waiting->currentRoom);
+    EXPECT_FALSE(waiting->currentRoom());
     Room& second = *card_placement::PlaceRoom(*RoomOf(RoomType::Magic), {1, 3});
     EXPECT_EQ(second.myCharacter.Get(), waiting);
-    EXPECT_EQ(waiting->currentRoom.Get(), &second);
+    EXPECT_EQ(waiting->currentRoom(), &second);
 
     // More Wizards wait; when the first falls, the first of them moves into the room left free.
     Apply(EffectType::Duplicate);
     Character* third = nullptr;
     for (Character* hero : Heroes())
-        if (!hero->currentRoom) {
+        if (!hero->currentRoom()) {
             third = hero;
             break;
         }

@@ -136,7 +136,7 @@ TEST_F(SwipeOfferRenderTest, TheTeamShowsBelowTheCardAndNeverDrawsOverIt) {
     const Rgba before =
         render_testing::PixelAt(Frame().get(), engine::RoundToInt(middle.x), engine::RoundToInt(middle.y));
     const Vec3 under = camera.ScreenToWorld(middle) - Vec3{0, 0.6f, 0};  // the body's middle, above the feet
-    ASSERT_NE(CharacterManager::Existing()->SpawnCharacter(*heroes.front()->stats.myData, under), nullptr);
+    ASSERT_NE(CharacterManager::Existing()->SpawnCharacter(*heroes.front()->stats().myData, under), nullptr);
     SwipeOffer::LiftHeroes(true);
     engine::SurfacePtr frame = Frame();
     ASSERT_NE(frame, nullptr);

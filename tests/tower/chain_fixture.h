@@ -79,7 +79,7 @@ protected:
         game::CharacterData data;
         data.Name = std::move(name);
         data.myRoom = home;
-        hero.stats.myData = data;
+        hero.GetHeroStats().myData = data;
         hero.MaxHP = hero.CurrentHP = 100;
         return hero;
     }

@@ -64,7 +64,7 @@ TEST_F(ChainManagerTest, ThreeRoomsInAnLShapeMakeOneChainWithTwoBoltsFourShields
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_NEAR(texts[0], middle.transform().position().x, 0.01f);
     for (Character* hero : {&bottom, &middle, &side})
-        EXPECT_TRUE(hero->PartOfChain) << hero->gameObject().name;
+        EXPECT_TRUE(hero->PartOfChain()) << hero->gameObject().name;
 
     // Looking again through any of them adds nothing.
     chains().CheckChain(bottom);
@@ -86,7 +86,7 @@ TEST_F(ChainManagerTest, APairOnlyWritesItsLogLine) {
     EXPECT_EQ(Shields(), 0);
     EXPECT_TRUE(chains().activeChains.empty());
     EXPECT_TRUE(announced.empty());
-    EXPECT_FALSE(top.PartOfChain);
+    EXPECT_FALSE(top.PartOfChain());
     EXPECT_FALSE(FeedbackManager::Existing() && FeedbackManager::Existing()->isShaking());
 }
 

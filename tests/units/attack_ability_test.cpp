@@ -187,7 +187,7 @@ TEST_F(AbilityTest, AbilityAssetsReadEveryField) {
 
 TEST_F(AbilityTest, ASingleFireballFliesStraightAtAStandingTargetWithTheHerosTruncatedDamage) {
     Character& mage = Spawn(ArenaClass::Mage, {-4, 25, 0});
-    mage.attackDamageMultiplier = 1.25f;  // 12.5 -> 12
+    mage.MultiplyAttackDamage(1.25f);  // 12.5 -> 12
     Enemy& foe = Foe({2, 26, 0});
     SingleFireball ability = Fireball();
     const GameData::ProjectileEffects lifesteal{ProjectileEffectEnum::Lifesteal, 0.25f};
@@ -198,7 +198,7 @@ TEST_F(AbilityTest, ASingleFireballFliesStraightAtAStandingTargetWithTheHerosTru
     EXPECT_EQ(shot->gameObject().name, kFireballTemplate);
     EXPECT_EQ(shot->gameObject().parent(), gm().Container.Get());
     EXPECT_EQ(shot->transform().position(), AbilityLaunchPoint(mage));
-    EXPECT_EQ(AbilityLaunchPoint(mage), mage.shooterPos->transform().position());
+    EXPECT_EQ(AbilityLaunchPoint(mage), mage.presentation().rig().shooterPos->transform().position());
     EXPECT_EQ(shot->target, Aim(foe)) << "a standing target is aimed at where it stands";
     EXPECT_EQ(shot->damage, 12);
     EXPECT_EQ(shot->owner.Get(), &mage);
@@ -364,7 +364,7 @@ class TripleFireballTest : public AbilityTest, public ::testing::WithParamInterf
 
 TEST_P(TripleFireballTest, ThreeParallelFireballsTheMiddleOneAhead) {
     Character& mage = Spawn(ArenaClass::Mage, {-4, 25, 0});
-    mage.attackDamageMultiplier = 1.5f;  // 15
+    mage.MultiplyAttackDamage(1.5f);  // 15
     const Vec3 s = AbilityLaunchPoint(mage);
     Enemy& foe = Foe({0, 25, 0});
     PlaceAim(foe, s + GetParam().direction * 6);

@@ -33,7 +33,7 @@ protected:
     // A hero that stays where it is put (the heal radius is about distances).
     Character& Hero(ArenaClass cls, Vec3 at) {
         Character& hero = Spawn(cls, at);
-        hero.canMove = false;
+        HoldStill(hero);
         return hero;
     }
     void Wound(Character& hero, float hp) { hero.SetHP(hp); }
@@ -62,9 +62,9 @@ TEST_P(BuffStackTest, MultipliersAreTheProductOfTheBuffsStillActive) {
     for (auto [m, d] : c.damageBuffs) hero.ApplyBuff(std::make_unique<AttackDamageBuff>(m, d));
     for (auto [m, d] : c.speedBuffs) hero.ApplyBuff(std::make_unique<AttackSpeedBuff>(m, d));
     Step(c.quarterFrames, kQuarter);
-    EXPECT_FLOAT_EQ(hero.attackDamageMultiplier, c.damageMultiplier);
-    EXPECT_FLOAT_EQ(hero.attackSpeedMultiplier, c.speedMultiplier);
-    EXPECT_EQ(hero.activeBuffs.size(), c.buffsLeft);
+    EXPECT_FLOAT_EQ(hero.attackDamageMultiplier(), c.damageMultiplier);
+    EXPECT_FLOAT_EQ(hero.attackSpeedMultiplier(), c.speedMultiplier);
+    EXPECT_EQ(hero.activeBuffs().size(), c.buffsLeft);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,14 +83,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BuffTest, TickOnAnExpiredBuffDoesNothingAndRefreshRevivesIt) {
     Character& hero = Hero(ArenaClass::Tank, {0, 28, 0});
     AttackDamageBuff buff(2, 0.5f);
-    hero.attackDamageMultiplier = 1;
+    ASSERT_FLOAT_EQ(hero.attackDamageMultiplier(), 1);
     buff.Tick(0.5f, hero);
     EXPECT_TRUE(buff.IsExpired);
-    EXPECT_FLOAT_EQ(hero.attackDamageMultiplier, 2);
+    EXPECT_FLOAT_EQ(hero.attackDamageMultiplier(), 2);
 
     buff.Tick(0.1f, hero);
     EXPECT_FLOAT_EQ(buff.timer, 0.5f);
-    EXPECT_FLOAT_EQ(hero.attackDamageMultiplier, 2);  // not applied again
+    EXPECT_FLOAT_EQ(hero.attackDamageMultiplier(), 2);  // not applied again
 
     AttackDamageBuff other(9, 9);
     buff.Refresh(other);
@@ -274,13 +274,13 @@ TEST_F(BuffTest, OnlyAHealerHeroPlaysTheHealSound) {
 TEST_F(BuffTest, AHealerHeroCarriesOnePermanentHealBuff) {
     Character& healer = Hero(ArenaClass::Healer, {0, 30, 0});
     int heals = 0;
-    for (const auto& buff : healer.activeBuffs) {
+    for (const auto& buff : healer.activeBuffs()) {
         auto* h = dynamic_cast<HealerBuff*>(buff.get());
         if (!h) continue;
         ++heals;
         EXPECT_TRUE(h->IsPermanent());
-        EXPECT_EQ(h->healAmount, healer.stats.healerHealAmount);
-        EXPECT_EQ(h->cooldown, healer.stats.healerHealCooldown);
+        EXPECT_EQ(h->healAmount, healer.stats().healerHealAmount);
+        EXPECT_EQ(h->cooldown, healer.stats().healerHealCooldown);
     }
     EXPECT_EQ(heals, 1);
 }
@@ -301,7 +301,7 @@ protected:
     int BigHealBursts() {
         int n = 0;
         for (engine::GameObject* child : a->gameObject().children())
-            n += child->name == a->healBigVFX ? 1 : 0;
+            n += child->name == a->settings().healBigVFX ? 1 : 0;
         return n;
     }
     Character *giver = nullptr, *a = nullptr, *b = nullptr, *c = nullptr;
@@ -368,12 +368,12 @@ protected:
 TEST_F(GlobalBuffTest, APassiveBuffReachesHeroesInPlayLaterHeroesAndItsGiverOnceEach) {
     Character& before = Hero(ArenaClass::Tank, {-2, 30, 0});
     Character& giver = Spawn(Giver(BuffType::AttackDamage, 1.25f), {0, 30, 0});
-    giver.canMove = false;
+    HoldStill(giver);
     Character& after = Hero(ArenaClass::Ranged, {2, 30, 0});
     Step();
-    EXPECT_FLOAT_EQ(before.attackDamageMultiplier, 1.25f);
-    EXPECT_FLOAT_EQ(giver.attackDamageMultiplier, 1.25f);
-    EXPECT_FLOAT_EQ(after.attackDamageMultiplier, 1.25f);
+    EXPECT_FLOAT_EQ(before.attackDamageMultiplier(), 1.25f);
+    EXPECT_FLOAT_EQ(giver.attackDamageMultiplier(), 1.25f);
+    EXPECT_FLOAT_EQ(after.attackDamageMultiplier(), 1.25f);
     EXPECT_EQ(cm().globalBuffs.size(), 1u);
     EXPECT_EQ(CountTexts("ATK DMG <sprite=13>"), 3);  // one each
 
@@ -381,26 +381,26 @@ TEST_F(GlobalBuffTest, APassiveBuffReachesHeroesInPlayLaterHeroesAndItsGiverOnce
     Step(40, kQuarter);
     Character& late = Hero(ArenaClass::Mage, {3, 30, 0});
     Step();
-    EXPECT_FLOAT_EQ(late.attackDamageMultiplier, 1.25f);
-    EXPECT_FLOAT_EQ(before.attackDamageMultiplier, 1.25f);
+    EXPECT_FLOAT_EQ(late.attackDamageMultiplier(), 1.25f);
+    EXPECT_FLOAT_EQ(before.attackDamageMultiplier(), 1.25f);
 }
 
 TEST_F(GlobalBuffTest, EachHeroGetsItsOwnCopyOfAGlobalBuff) {
     Character& one = Hero(ArenaClass::Tank, {-2, 30, 0});
     Character& two = Hero(ArenaClass::Melee, {2, 30, 0});
     cm().ApplyGlobalBuffToAll(std::make_shared<AttackSpeedBuff>(2, 1));
-    ASSERT_EQ(one.activeBuffs.size(), 1u);
-    ASSERT_EQ(two.activeBuffs.size(), 1u);
-    EXPECT_NE(one.activeBuffs[0].get(), two.activeBuffs[0].get());
-    EXPECT_NE(one.activeBuffs[0].get(), cm().globalBuffs[0].get());
+    ASSERT_EQ(one.activeBuffs().size(), 1u);
+    ASSERT_EQ(two.activeBuffs().size(), 1u);
+    EXPECT_NE(one.activeBuffs()[0].get(), two.activeBuffs()[0].get());
+    EXPECT_NE(one.activeBuffs()[0].get(), cm().globalBuffs[0].get());
 
     Step(4, kQuarter);  // the 1 s copies run out on both heroes ...
-    EXPECT_TRUE(one.activeBuffs.empty());
+    EXPECT_TRUE(one.activeBuffs().empty());
     EXPECT_EQ(cm().globalBuffs[0]->timer, 0);  // ... the kept one never runs
     Character& late = Hero(ArenaClass::Mage, {0, 30, 0});
     Step();
-    EXPECT_FLOAT_EQ(late.attackSpeedMultiplier, 2);
-    EXPECT_FLOAT_EQ(one.attackSpeedMultiplier, 1);
+    EXPECT_FLOAT_EQ(late.attackSpeedMultiplier(), 2);
+    EXPECT_FLOAT_EQ(one.attackSpeedMultiplier(), 1);
 }
 
 TEST_F(GlobalBuffTest, HealAlliesEntriesMakeNoGlobalBuff) {

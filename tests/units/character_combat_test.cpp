@@ -38,7 +38,8 @@ protected:
     }
     // Steps until the hero stands in its slot and swings.
     bool UntilAttacking(Character& hero, double seconds = 8) {
-        return StepUntil([&] { return hero.isAttacking && hero.swingCount > 0; }, seconds);
+        return StepUntil([&] { return hero.movement().isAttacking() && hero.movement().swingCount() > 0; },
+                         seconds);
     }
 };
 
@@ -46,15 +47,15 @@ protected:
 
 TEST_F(CombatTest, TheNearestEnemyOnTheGroundIsChosenAndFlyingOnesNever) {
     Character& hero = Spawn(ArenaClass::Tank, {0, 26, 0});
-    hero.canMove = false;
+    HoldStill(hero);
     Enemy& bat = Dummy({1, 26.5f, 0}, "Bat");
     ASSERT_TRUE(bat.isFlying());
     Step();
     EXPECT_EQ(hero.AcquireClosestEnemy(), nullptr);
-    EXPECT_FALSE(hero.currentTarget);
+    EXPECT_FALSE(hero.movement().currentTarget());
     Enemy& orc = Dummy({6, 26, 0});
     Step();
-    EXPECT_EQ(hero.currentTarget.Get(), &orc);
+    EXPECT_EQ(hero.movement().currentTarget(), &orc);
 }
 
 class TieTest : public CombatTest, public ::testing::WithParamInterface<bool> {};
@@ -62,32 +63,32 @@ class TieTest : public CombatTest, public ::testing::WithParamInterface<bool> {}
 TEST_P(TieTest, OfTwoEnemiesAtOneDistanceTheEarlierListedWins) {
     const bool leftFirst = GetParam();
     Character& hero = Spawn(ArenaClass::Tank, {0, 26, 0});
-    hero.canMove = false;
+    HoldStill(hero);
     Enemy& first = Dummy({leftFirst ? -3.0f : 3.0f, 26, 0});
     Dummy({leftFirst ? 3.0f : -3.0f, 26, 0});
     Step();
     EXPECT_EQ(hero.AcquireClosestEnemy(), &first);
-    EXPECT_EQ(hero.currentTarget.Get(), &first);
+    EXPECT_EQ(hero.movement().currentTarget(), &first);
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, TieTest, ::testing::Bool());
 
 TEST_F(CombatTest, ALivingTargetIsReconsideredOnlyEveryQuarterSecond) {
     Character& hero = Spawn(ArenaClass::Tank, {0, 26, 0});
-    hero.canMove = false;
+    HoldStill(hero);
     Enemy& far = Dummy({6, 26, 0});
     Enemy& later = Dummy({9, 26, 0});
     Step(3);
-    ASSERT_EQ(hero.currentTarget.Get(), &far);
+    ASSERT_EQ(hero.movement().currentTarget(), &far);
     later.transform().SetPosition({1, 26, 0});  // now the nearest
-    const float left = hero.targetUpdateTimer;
+    const float left = hero.movement().targetUpdateTimer();
     ASSERT_GT(left, 0);
     int frames = 0;
-    while (hero.currentTarget.Get() == &far && frames < 60) {
+    while (hero.movement().currentTarget() == &far && frames < 60) {
         Step();
         ++frames;
     }
-    EXPECT_EQ(hero.currentTarget.Get(), &later);
+    EXPECT_EQ(hero.movement().currentTarget(), &later);
     EXPECT_GE(frames * kFrame, left - 1e-4);
     EXPECT_LE(frames * kFrame, left + kFrame + 1e-4);
     EXPECT_LE(frames * kFrame, Character::TargetUpdateInterval + kFrame + 1e-4);
@@ -99,13 +100,13 @@ TEST_F(CombatTest, AFrontLinerReservesASlotWalksIntoItAndSwings) {
     Character& hero = Spawn(ArenaClass::Tank, {-6, 26, 0});
     Enemy& orc = Dummy({0, 26, 0});
     Step();
-    ASSERT_TRUE(hero.reservedSlotIndex);
-    EXPECT_EQ(orc.slotRing().HolderOf(*hero.reservedSlotIndex), &hero);
+    ASSERT_TRUE(hero.movement().reservedSlotIndex());
+    EXPECT_EQ(orc.slotRing().HolderOf(*hero.movement().reservedSlotIndex()), &hero);
     ASSERT_TRUE(UntilAttacking(hero));
-    EXPECT_TRUE(hero.isInPosition);
-    const Vec2 slot = orc.GetSlotPosition(*hero.reservedSlotIndex);
+    EXPECT_TRUE(hero.movement().isInPosition());
+    const Vec2 slot = orc.GetSlotPosition(*hero.movement().reservedSlotIndex());
     EXPECT_LT(Vec2::Distance(hero.transform().position().xy(), slot), 0.75f);
-    EXPECT_EQ(hero.lastSwingTrigger, "Attack");
+    EXPECT_EQ(hero.movement().lastSwingTrigger(), "Attack");
 }
 
 TEST_F(CombatTest, TwoFrontLinersTakeDifferentSlotsAndAFallenOneFreesIts) {
@@ -114,14 +115,14 @@ TEST_F(CombatTest, TwoFrontLinersTakeDifferentSlotsAndAFallenOneFreesIts) {
     Enemy& orc = Dummy({0, 26, 0});
     orc.slotRing().SetAttackOffset(0.5f);  // small ring: a slot once taken is kept
     Step(2);
-    ASSERT_TRUE(a.reservedSlotIndex && b.reservedSlotIndex);
-    EXPECT_NE(*a.reservedSlotIndex, *b.reservedSlotIndex);
-    const int slotA = *a.reservedSlotIndex;
+    ASSERT_TRUE(a.movement().reservedSlotIndex() && b.movement().reservedSlotIndex());
+    EXPECT_NE(*a.movement().reservedSlotIndex(), *b.movement().reservedSlotIndex());
+    const int slotA = *a.movement().reservedSlotIndex();
     Step(20);
-    EXPECT_EQ(*a.reservedSlotIndex, slotA);
+    EXPECT_EQ(*a.movement().reservedSlotIndex(), slotA);
     a.Kill();
     EXPECT_FALSE(orc.slotRing().HolderOf(slotA));
-    EXPECT_FALSE(a.reservedSlotIndex);
+    EXPECT_FALSE(a.movement().reservedSlotIndex());
 }
 
 TEST_F(CombatTest, AnEnemyThatDiesClearsTheSlotsHeldOnItAndTheHeroMovesOn) {
@@ -130,11 +131,11 @@ TEST_F(CombatTest, AnEnemyThatDiesClearsTheSlotsHeldOnItAndTheHeroMovesOn) {
     Enemy& second = Dummy({-8, 26, 0});
     ASSERT_TRUE(UntilAttacking(hero));
     first.TakeDamage(nullptr, 10000000);
-    EXPECT_FALSE(hero.reservedSlotIndex);
-    EXPECT_FALSE(hero.isInPosition);
+    EXPECT_FALSE(hero.movement().reservedSlotIndex());
+    EXPECT_FALSE(hero.movement().isInPosition());
     StepSeconds(1.2);  // the running cycle ends at its next step, then the hero re-targets
-    EXPECT_EQ(hero.currentTarget.Get(), &second);
-    EXPECT_TRUE(hero.reservedSlotIndex);
+    EXPECT_EQ(hero.movement().currentTarget(), &second);
+    EXPECT_TRUE(hero.movement().reservedSlotIndex());
 }
 
 // ---- the attack cycle ----
@@ -156,13 +157,13 @@ TEST_P(RhythmTest, SwingsComeEveryCooldownOverTheMultiplierInGameTime) {
     ASSERT_TRUE(UntilAttacking(hero));
     rt().time().SetTimeScale(c.timeScale);
     // Measure from the next swing on, so every interval starts at the new speed.
-    int seen = hero.swingCount;
-    ASSERT_TRUE(StepUntil([&] { return hero.swingCount > seen; }, 3));
+    int seen = hero.movement().swingCount();
+    ASSERT_TRUE(StepUntil([&] { return hero.movement().swingCount() > seen; }, 3));
     std::vector<double> starts{rt().time().unscaledTime()};
-    seen = hero.swingCount;
+    seen = hero.movement().swingCount();
     while (starts.size() < 5) {
-        ASSERT_TRUE(StepUntil([&] { return hero.swingCount > seen; }, 3));
-        seen = hero.swingCount;
+        ASSERT_TRUE(StepUntil([&] { return hero.movement().swingCount() > seen; }, 3));
+        seen = hero.movement().swingCount();
         starts.push_back(rt().time().unscaledTime());
     }
     for (std::size_t i = 1; i < starts.size(); ++i)
@@ -182,14 +183,14 @@ TEST_F(CombatTest, APauseEndsTheCycleAndFreezesTheHeroesUntilItLifts) {
     ASSERT_TRUE(UntilAttacking(hero));
     gm().isPaused = true;
     StepSeconds(1.2);
-    EXPECT_FALSE(hero.isAttacking);
-    const int swings = hero.swingCount;
+    EXPECT_FALSE(hero.movement().isAttacking());
+    const int swings = hero.movement().swingCount();
     const Vec3 at = hero.transform().position();
     StepSeconds(1);
-    EXPECT_EQ(hero.swingCount, swings);
+    EXPECT_EQ(hero.movement().swingCount(), swings);
     EXPECT_EQ(hero.transform().position(), at);
     gm().isPaused = false;
-    EXPECT_TRUE(StepUntil([&] { return hero.swingCount > swings; }, 2));
+    EXPECT_TRUE(StepUntil([&] { return hero.movement().swingCount() > swings; }, 2));
 }
 
 // The melee swing's trigger by where the target stands: the hero is put in slot 0, whose angle on
@@ -205,19 +206,17 @@ class SwingTest : public CombatTest, public ::testing::WithParamInterface<SwingC
 TEST_P(SwingTest, AMeleeHeroSwingsUpOrDownByTheAngleToTheTargetsChest) {
     const SwingCase& c = GetParam();
     Character& hero = Spawn(ArenaClass::Melee, {-8, 26, 0});
-    hero.canMove = false;
+    HoldStill(hero);
     Enemy& orc = Dummy({0, 26, 0});
     orc.slotRing().SetAttackOffset(0.6f);  // slot ring of radius 1.68
     orc.slotRing().SetAngleOffset(c.slotAngle * engine::kDeg2Rad);
     const Vec2 slot = orc.GetSlotPosition(0);
     hero.transform().SetPosition({slot.x, slot.y, 0});
-    hero.currentTarget = &orc;
-    hero.reservedSlotIndex = 0;
-    orc.AssignSlot(0, &hero);
+    hero.TakeSlot(orc, 0);
     hero.StartAttackRoutine();
-    EXPECT_EQ(hero.swingCount, 1);
-    EXPECT_EQ(hero.lastSwingTrigger, c.trigger);
-    EXPECT_TRUE(hero.anim->GetBool(c.trigger));
+    EXPECT_EQ(hero.movement().swingCount(), 1);
+    EXPECT_EQ(hero.movement().lastSwingTrigger(), c.trigger);
+    EXPECT_TRUE(hero.presentation().rig().anim->GetBool(c.trigger));
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, SwingTest,
@@ -244,13 +243,13 @@ TEST_P(HitRoundingTest, MeleeBlowsAndArrowsRoundTheirDamageHalfToEven) {
     Character& melee = Spawn(ArenaClass::Melee, {-6, 26, 0});
     Character& archer = Spawn(ArenaClass::Ranged, {6, 30, 0});
     for (Character* h : {&melee, &archer}) {
-        h->canMove = false;
-        h->stats.Damage = c.damage;
+        HoldStill(*h);
+        h->GetHeroStats().Damage = c.damage;
         if (c.multiplier != 1) h->ApplyBuff(std::make_unique<AttackDamageBuff>(c.multiplier, -1.0f));
     }
     Enemy& orc = Dummy({0, 26, 0});
     Step();
-    ASSERT_EQ(melee.currentTarget.Get(), &orc);
+    ASSERT_EQ(melee.movement().currentTarget(), &orc);
     const int before = orc.stats().currentHP;
     melee.AnimEvent_AttackHit();
     const int taken = before - orc.stats().currentHP;
@@ -279,31 +278,33 @@ TEST_F(CombatTest, TheRangerSpecialLoosesASecondHigherArrow) {
     Enemy& orc = Dummy({0, 26, 0});
     archer.ShootProjectileAt(&orc);
     EXPECT_EQ(scene().FindObjectsOfType<Projectile>().size(), 2u);
-    archer.projectilePrefab.clear();  // without a template nothing flies
+    HeroSettings unarmed = archer.settings();
+    unarmed.projectilePrefab.clear();  // without a template nothing flies
+    archer.Configure(unarmed);
     archer.ShootProjectileAt(&orc);
     EXPECT_EQ(scene().FindObjectsOfType<Projectile>().size(), 2u);
 }
 
 TEST_F(CombatTest, AnArcherOpensFireFromAfarWhileItsSlotIsStillAhead) {
     Character& archer = Spawn(ArenaClass::Ranged, {-6, 26, 0});
-    archer.stats.attackDistance = 8;
+    archer.GetHeroStats().attackDistance = 8;
     Dummy({0, 26, 0});
     Step(2);  // the first frame reserves the slot the cycle needs
-    EXPECT_TRUE(archer.isAttacking);
-    EXPECT_FALSE(archer.isInPosition);
-    EXPECT_EQ(archer.swingCount, 1);
+    EXPECT_TRUE(archer.movement().isAttacking());
+    EXPECT_FALSE(archer.movement().isInPosition());
+    EXPECT_EQ(archer.movement().swingCount(), 1);
 }
 
 TEST_F(CombatTest, TheTankSwipeIsMirroredByTheFacing) {
     Character& tank = Spawn(ArenaClass::Tank, {0, 26, 0});
     tank.FaceTarget({-5, 26, 0});
     tank.HandleTankAttackEffect();
-    EXPECT_EQ(tank.swipeFlip, (Vec3{1, 0, 0}));
-    EXPECT_TRUE(tank.swipeSheetForward);
+    EXPECT_EQ(tank.presentation().swipeFlip(), (Vec3{1, 0, 0}));
+    EXPECT_TRUE(tank.presentation().swipeSheetForward());
     tank.FaceTarget({5, 26, 0});
     tank.HandleTankAttackEffect();
-    EXPECT_EQ(tank.swipeFlip, (Vec3{-1, 0, 0}));
-    EXPECT_FALSE(tank.swipeSheetForward);
+    EXPECT_EQ(tank.presentation().swipeFlip(), (Vec3{-1, 0, 0}));
+    EXPECT_FALSE(tank.presentation().swipeSheetForward());
 }
 
 TEST_F(CombatTest, AFrontLinersBlowLandsAtItsAnimationsHitMomentWithTheSwipe) {
@@ -321,9 +322,9 @@ TEST_F(CombatTest, ASupportHeroNeverSwings) {
     Character& healer = Spawn(ArenaClass::Healer, {0, 30, 0});
     Dummy({1, 30, 0});
     StepSeconds(1);
-    EXPECT_EQ(healer.swingCount, 0);
-    EXPECT_FALSE(healer.isAttacking);
-    EXPECT_FALSE(healer.reservedSlotIndex);
+    EXPECT_EQ(healer.movement().swingCount(), 0);
+    EXPECT_FALSE(healer.movement().isAttacking());
+    EXPECT_FALSE(healer.movement().reservedSlotIndex());
 }
 
 TEST_F(CombatTest, ASupportHeroFleesHalfASecondAfterTheLastAlarmThenTurnsBack) {
@@ -331,13 +332,13 @@ TEST_F(CombatTest, ASupportHeroFleesHalfASecondAfterTheLastAlarmThenTurnsBack) {
     Enemy& orc = Dummy({2, 30, 0});  // inside the safe distance max(1.5 + 1.25, 3.5)
     Step();
     const float alarm = static_cast<float>(rt().time().time());
-    EXPECT_NEAR(healer.passiveFleeUntil, alarm + 0.5f, 1e-4f);
+    EXPECT_NEAR(healer.movement().passiveFleeUntil(), alarm + 0.5f, 1e-4f);
     // The threat then follows at 3.9: past the safe distance (no new alarm) but inside the flee
     // distance 3.5 + 0.75.
     auto follow = [&](float distance) {
         orc.transform().SetPosition({healer.transform().position().x + distance, 30, 0});
     };
-    while (rt().time().time() + kFrame < healer.passiveFleeUntil) {
+    while (rt().time().time() + kFrame < healer.movement().passiveFleeUntil()) {
         follow(3.9f);
         const float x = healer.transform().position().x;
         Step();
@@ -364,14 +365,14 @@ TEST_F(CombatTest, ASupportHeroKeepsFleeingWhileTheThreatStaysInsideTheSafeDista
 
 TEST_F(CombatTest, ASupportHeroGuardsBehindItsFrontLinerAsSeenFromTheEnemies) {
     Character& tank = Spawn(ArenaClass::Tank, {0, 29, 0});
-    tank.canMove = false;
+    HoldStill(tank);
     Character& healer = Spawn(ArenaClass::Healer, {-1, 32, 0});
     Dummy({3.5f, 29, 0});
     StepSeconds(4);
     // Behind the tank, on the far side from the enemy, about max((1.5 + 0.6) x 0.8, 2) from it.
     EXPECT_LT(healer.transform().position().x, tank.transform().position().x - 1);
     EXPECT_NEAR(D2(healer, tank), 2, 0.5f);
-    EXPECT_EQ(healer.swingCount, 0);
+    EXPECT_EQ(healer.movement().swingCount(), 0);
 }
 
 // ---- regrouping ----
@@ -390,7 +391,7 @@ TEST_F(CombatTest, WithoutEnemiesAHeroDriftsFromItsAllyThreeQuartersOfASecondThe
     const float settled = D2(tank, knight);
     StepSeconds(1);
     EXPECT_FLOAT_EQ(D2(tank, knight), settled);
-    EXPECT_FALSE(tank.anim->GetBool("isRunning"));
+    EXPECT_FALSE(tank.presentation().rig().anim->GetBool("isRunning"));
 }
 
 // ---- the grid against the plain rules ----
@@ -403,7 +404,7 @@ TEST_F(CombatTest, GridQueriesAnswerExactlyAsThePlainRules) {
     for (int i = 0; i < 18; ++i) {
         Character& h = Spawn(classes[i % 6],
                              {engine::Random::Range(-4.0f, 4.0f), engine::Random::Range(27.5f, 31.0f), 0});
-        h.canMove = false;
+        HoldStill(h);
         heroes.push_back(&h);
     }
     for (int i = 0; i < 60; ++i) {
@@ -420,7 +421,8 @@ TEST_F(CombatTest, GridQueriesAnswerExactlyAsThePlainRules) {
     for (Character* hero : heroes) {
         const Vec3 p = hero->transform().position();
         // Separation over every other hero of the list.
-        const float R = Character::separationRadius + (hero->IsSupport() ? hero->classSepBonus : 0.0f);
+        const float R = Character::separationRadius +
+                        (hero->IsSupport() ? hero->movement().tunables().classSepBonus : 0.0f);
         Vec3 sum;
         int count = 0;
         Character* nearestAlly = nullptr;
@@ -434,7 +436,7 @@ TEST_F(CombatTest, GridQueriesAnswerExactlyAsThePlainRules) {
                 sum += (p - q).Normalized() * engine::Clamp01((d - R) / (0 - R));
                 ++count;
             }
-            if ((other->IsFrontLine() || other->attackType == Character::AttackType::Melee) &&
+            if ((other->IsFrontLine() || other->attackType() == Character::AttackType::Melee) &&
                 (!nearestAlly || d < allyDistance)) {
                 nearestAlly = other;
                 allyDistance = d;
@@ -444,7 +446,8 @@ TEST_F(CombatTest, GridQueriesAnswerExactlyAsThePlainRules) {
         if (count > 0) {
             expected = sum / static_cast<float>(count);
             if (expected.Length() > 1) expected = expected.Normalized();
-            expected = expected * (hero->separationWeight * (hero->IsSupport() ? 1.25f : 1.0f));
+            expected = expected *
+                       (hero->movement().tunables().separationWeight * (hero->IsSupport() ? 1.25f : 1.0f));
         }
         EXPECT_EQ(hero->ComputeSeparation(), expected);
         EXPECT_EQ(hero->GetClosestMeleeAlly(), nearestAlly);
@@ -468,7 +471,7 @@ TEST_F(CombatTest, GridQueriesAnswerExactlyAsThePlainRules) {
                 best = d;
             }
         }
-        hero->isAttacking = false;
+        hero->StopAttackRoutine();  // no cycle: the plain nearest answers
         EXPECT_EQ(hero->AcquireClosestEnemy(), nearest);
 
         std::stable_sort(within.begin(), within.end(),

@@ -57,6 +57,13 @@ protected:
 
     void Start() { LoadMainScene(); }
 
+    // Keeps a hero where it stands (it still turns, targets and attacks).
+    static void HoldStill(game::Character& hero) {
+        game::HeroSettings settings = hero.settings();
+        settings.canMove = false;
+        hero.Configure(settings);
+    }
+
     game::GameManager& gm() { return *game::GameManager::Existing(); }
     game::EnemyManager& em() { return *game::EnemyManager::Existing(); }
     game::CharacterManager& cm() { return *game::CharacterManager::Existing(); }

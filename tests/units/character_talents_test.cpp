@@ -37,7 +37,7 @@ TEST_F(CharacterTalentsTest, EachOwnedTalentChangesTheNextHeroByItsShownValue) {
     ASSERT_NE(catalogue, nullptr);
     OwnOnly("", 0);
     const Character& plain = Spawn(ArenaClass::Melee, {-3, 26, 0});
-    ASSERT_GT(plain.stats.Damage, 0);
+    ASSERT_GT(plain.stats().Damage, 0);
 
     int checked = 0;
     for (const TalentCardAsset& card : catalogue->talentCards) {
@@ -53,21 +53,21 @@ TEST_F(CharacterTalentsTest, EachOwnedTalentChangesTheNextHeroByItsShownValue) {
                     EXPECT_NEAR(hero.MaxHP / plain.MaxHP, 1 + shown / 100, 0.006f);
                     EXPECT_FLOAT_EQ(hero.CurrentHP, hero.MaxHP);
                 } else if (key == "Damage") {
-                    EXPECT_NEAR(static_cast<float>(hero.stats.Damage) / plain.stats.Damage, 1 + shown / 100,
-                                0.011f);
+                    EXPECT_NEAR(static_cast<float>(hero.stats().Damage) / plain.stats().Damage,
+                                1 + shown / 100, 0.011f);
                 } else if (key == "AttackSpeed") {
-                    EXPECT_NEAR(plain.stats.attackCooldown / hero.stats.attackCooldown, 1 + shown / 100,
+                    EXPECT_NEAR(plain.stats().attackCooldown / hero.stats().attackCooldown, 1 + shown / 100,
                                 0.006f);
                 } else if (key == "MoveSpeed") {
-                    EXPECT_NEAR(hero.stats.moveSpeed / plain.stats.moveSpeed, 1 + shown / 100, 0.006f);
+                    EXPECT_NEAR(hero.stats().moveSpeed / plain.stats().moveSpeed, 1 + shown / 100, 0.006f);
                 } else if (key == "CritChance") {
-                    EXPECT_NEAR(hero.talentCritChance * 100, shown, 0.5f);
+                    EXPECT_NEAR(hero.talentCritChance() * 100, shown, 0.5f);
                 } else if (key == "Regen") {
-                    EXPECT_FLOAT_EQ(hero.talentRegenPerSecond, shown);
+                    EXPECT_FLOAT_EQ(hero.talentRegenPerSecond(), shown);
                 } else if (key == "TowerHealth") {
                     // The tower card leaves the heroes as they are.
                     EXPECT_FLOAT_EQ(hero.MaxHP, plain.MaxHP);
-                    EXPECT_EQ(hero.stats.Damage, plain.stats.Damage);
+                    EXPECT_EQ(hero.stats().Damage, plain.stats().Damage);
                 } else {
                     ADD_FAILURE() << "no run rule reads the value " << key;
                 }
@@ -90,7 +90,9 @@ TEST_F(CharacterTalentsTest, BonusesOfSeveralCardsAddUp) {
 
 TEST_F(CharacterTalentsTest, ATalentCriticalHitDealsDoubleDamageInItsOwnColour) {
     Character& hero = Spawn(ArenaClass::Melee, {0, 26, 0});
-    hero.talentCritChance = 1;
+    HeroTalentBonus sureCrit;
+    sureCrit.critChance = 1;
+    hero.ApplyTalents(sureCrit);
     Enemy& enemy = SpawnEnemy("Orc", {0, 30, 0});
     enemy.GetEnemyStats().Evasion = 0;
     const float before = static_cast<float>(enemy.stats().currentHP);
@@ -98,7 +100,7 @@ TEST_F(CharacterTalentsTest, ATalentCriticalHitDealsDoubleDamageInItsOwnColour) 
     EXPECT_FLOAT_EQ(before - static_cast<float>(enemy.stats().currentHP), 14);
     EXPECT_EQ(CountTexts("14!!"), 1);
     // Without the talent no hit is ever doubled.
-    hero.talentCritChance = 0;
+    hero.ApplyTalents(HeroTalentBonus{});
     for (int i = 0; i < 30; ++i) {
         const float hp = static_cast<float>(enemy.stats().currentHP);
         enemy.TakeDamage(&hero, 1);
@@ -109,7 +111,9 @@ TEST_F(CharacterTalentsTest, ATalentCriticalHitDealsDoubleDamageInItsOwnColour) 
 
 TEST_F(CharacterTalentsTest, RegenerationHealsPerSecondUpToTheMaximum) {
     Character& hero = Spawn(ArenaClass::Melee, {0, 30, 0});
-    hero.talentRegenPerSecond = 10;
+    HeroTalentBonus regen;
+    regen.regenPerSecond = 10;
+    hero.ApplyTalents(regen);
     hero.SetHP(hero.MaxHP - 25);
     StepSeconds(1);
     EXPECT_NEAR(hero.CurrentHP, hero.MaxHP - 15, 1.0f);

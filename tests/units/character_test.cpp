@@ -50,10 +50,10 @@ class HitTest : public CharacterTest, public ::testing::WithParamInterface<HitCa
 TEST_P(HitTest, AHitTakesHealthShowsItsNumberOrIsDodged) {
     const HitCase& c = GetParam();
     Character& hero = Spawn(ArenaClass::Tank, {0, 26, 0});
-    hero.stats.Evasion = c.evasion;
+    hero.GetHeroStats().Evasion = c.evasion;
     hero.TakeDamage(c.hit);
     EXPECT_FLOAT_EQ(hero.CurrentHP, c.healthAfter);
-    EXPECT_FLOAT_EQ(hero.stats.CurrentHP, c.healthAfter);  // the balance block sees the same health
+    EXPECT_FLOAT_EQ(hero.stats().CurrentHP, c.healthAfter);  // the balance block sees the same health
     EXPECT_EQ(Texts(), c.texts);
     EXPECT_FALSE(hero.IsDead);
 }
@@ -86,7 +86,7 @@ TEST_F(CharacterTest, HealingCapsAtMaxAndSettingHealthClampsAndKillsAtZero) {
 
 TEST_F(CharacterTest, TheHealthBarShowsTheRatioInItsColourAndFadesAfterTheHit) {
     Character& hero = Spawn(ArenaClass::Tank, {0, 26, 0});
-    HealthBar& bar = *hero.healthBar;
+    HealthBar& bar = *hero.presentation().rig().healthBar;
     hero.TakeDamage(70);
     EXPECT_FLOAT_EQ(bar.fillAmount(), 0.3f);
     EXPECT_EQ(bar.fill->color(), HealthBar::kRed);
@@ -114,12 +114,12 @@ TEST_F(CharacterTest, HPRatioIsClampedAndZeroWithoutMaximum) {
 TEST_F(CharacterTest, TwoHundredSixtyExperienceMakesAFreshHeroLegendaryWithOneBurst) {
     Character& hero = Spawn(ArenaClass::Tank, {0, 26, 0});
     hero.AddXP(260);
-    EXPECT_EQ(hero.currentLevel, 3);
-    EXPECT_EQ(hero.currentXP, 10);
-    EXPECT_EQ(hero.xpToNextLevel, 225);
-    EXPECT_TRUE(hero.IsLegendary);
-    EXPECT_EQ(hero.levelText->text(), "Legendary");
-    EXPECT_EQ(hero.stats.Damage, 12);  // the legendary step, truncated
+    EXPECT_EQ(hero.currentLevel(), 3);
+    EXPECT_EQ(hero.currentXP(), 10);
+    EXPECT_EQ(hero.xpToNextLevel(), 225);
+    EXPECT_TRUE(hero.IsLegendary());
+    EXPECT_EQ(hero.presentation().rig().levelText->text(), "Legendary");
+    EXPECT_EQ(hero.stats().Damage, 12);  // the legendary step, truncated
     // The second level-up came within 0.1 s of the first: one burst, one banner.
     EXPECT_EQ(CountObjects("FX_HeroLevelUp"), 1);
     EXPECT_EQ(CountTexts("LVL UP <sprite=13>") + CountTexts("LEGENDARY <sprite=13>"), 1);
@@ -128,9 +128,9 @@ TEST_F(CharacterTest, TwoHundredSixtyExperienceMakesAFreshHeroLegendaryWithOneBu
 TEST_F(CharacterTest, LevelUpsFarApartEachPlayTheirBurst) {
     Character& hero = Spawn(ArenaClass::Tank, {0, 26, 0});
     hero.AddXP(100);
-    EXPECT_EQ(hero.currentLevel, 2);
-    EXPECT_EQ(hero.levelText->text(), "Lvl 2");
-    EXPECT_EQ(hero.xpToNextLevel, 150);
+    EXPECT_EQ(hero.currentLevel(), 2);
+    EXPECT_EQ(hero.presentation().rig().levelText->text(), "Lvl 2");
+    EXPECT_EQ(hero.xpToNextLevel(), 150);
     StepSeconds(0.2);
     hero.AddXP(150);
     EXPECT_EQ(CountTexts("LVL UP <sprite=13>"), 1);
@@ -142,8 +142,8 @@ TEST_F(CharacterTest, ALegendaryHeroShowsTheExperienceButKeepsNone) {
     hero.BecomeLegendary();
     StepSeconds(2);  // the banner is gone
     hero.AddXP(40);
-    EXPECT_EQ(hero.currentXP, 0);
-    EXPECT_EQ(hero.currentLevel, 1);
+    EXPECT_EQ(hero.currentXP(), 0);
+    EXPECT_EQ(hero.currentLevel(), 1);
     EXPECT_EQ(CountTexts("+XP <sprite=13>"), 1);
 }
 
@@ -172,23 +172,23 @@ TEST_F(CharacterTest, AShooterSpawnedWithBothLooksUnlockedStepsItsDamageOncePerL
     data.level2Sprites = {"hero_wren", "herofx_bow"};
     data.level3Sprites = {"hero_wren", "herofx_bow", "herofx_bullseye"};
     Character& hero = Spawn(data, {0, 26, 0});
-    EXPECT_EQ(hero.stats.Damage, 14);  // 10 -> 12 -> 14, however often the look is restored
-    EXPECT_FLOAT_EQ(hero.stats.attackSpeed, 1.2f);
-    EXPECT_EQ(hero.currentVisualLevel, 2);
-    EXPECT_EQ(hero.specialUpgradeStage, 1);
-    ASSERT_GE(hero.currentSprites.size(), 3u);
-    EXPECT_EQ(hero.currentSprites[0]->sprite(), "hero_wren");
-    EXPECT_EQ(hero.currentSprites[1]->sprite(), "herofx_bow");
-    EXPECT_EQ(hero.currentSprites[2]->sprite(), "herofx_bullseye");
+    EXPECT_EQ(hero.stats().Damage, 14);  // 10 -> 12 -> 14, however often the look is restored
+    EXPECT_FLOAT_EQ(hero.stats().attackSpeed, 1.2f);
+    EXPECT_EQ(hero.progression().currentVisualLevel(), 2);
+    EXPECT_EQ(hero.progression().specialUpgradeStage(), 1);
+    ASSERT_GE(hero.presentation().currentSprites().size(), 3u);
+    EXPECT_EQ(hero.presentation().currentSprites()[0]->sprite(), "hero_wren");
+    EXPECT_EQ(hero.presentation().currentSprites()[1]->sprite(), "herofx_bow");
+    EXPECT_EQ(hero.presentation().currentSprites()[2]->sprite(), "herofx_bullseye");
 }
 
 TEST_F(CharacterTest, WithoutSpecialArtThereIsNoLookAndNoDamageStep) {
     unlocks().Unlock(ArenaClass::Ranged, SpecialUnlock::Ranger_AttackSpeed, 20);
     Character& hero = Spawn(ArenaClass::Ranged, {0, 26, 0});  // the data names no special art
-    EXPECT_EQ(hero.stats.Damage, 10);
-    EXPECT_EQ(hero.currentVisualLevel, 1);
+    EXPECT_EQ(hero.stats().Damage, 10);
+    EXPECT_EQ(hero.progression().currentVisualLevel(), 1);
     hero.UpgradeToSpecial(1, true);  // the same level again: nothing
-    EXPECT_EQ(hero.stats.Damage, 10);
+    EXPECT_EQ(hero.stats().Damage, 10);
 }
 
 TEST_F(CharacterTest, AMaxHealthSpecialUnlockedInPlayReachesTheHeroThatTheRunSees) {
@@ -199,10 +199,10 @@ TEST_F(CharacterTest, AMaxHealthSpecialUnlockedInPlayReachesTheHeroThatTheRunSee
     BalanceDatabase::SetSpecialUnlocks(&hero);
     EXPECT_FLOAT_EQ(hero.MaxHP, 120);
     EXPECT_FLOAT_EQ(hero.CurrentHP, 100);
-    EXPECT_EQ(hero.stats.Damage, 12);  // the stage-1 look's step
+    EXPECT_EQ(hero.stats().Damage, 12);  // the stage-1 look's step
     BalanceDatabase::SetSpecialUnlocks(&hero);
     EXPECT_FLOAT_EQ(hero.MaxHP, 120) << "applied once";
-    EXPECT_EQ(hero.stats.Damage, 12);
+    EXPECT_EQ(hero.stats().Damage, 12);
     hero.TakeDamage(44);
     EXPECT_FLOAT_EQ(hero.HPRatio(), 56.0f / 120.0f);
 }
@@ -214,26 +214,26 @@ TEST_F(CharacterTest, TheSecondLookBeforeTheFirstKeepsItsArtAndStepsTheDamageOnc
     Character& hero = Spawn(data, {0, 26, 0});
     unlocks().Unlock(ArenaClass::Tank, SpecialUnlock::Tank_Special, 1);
     BalanceDatabase::SetSpecialUnlocks(&hero);
-    EXPECT_EQ(hero.stats.Damage, 12);
+    EXPECT_EQ(hero.stats().Damage, 12);
     unlocks().Unlock(ArenaClass::Tank, SpecialUnlock::Tank_DodgeChance, 15);
     BalanceDatabase::SetSpecialUnlocks(&hero);
-    EXPECT_EQ(hero.stats.Damage, 14);
-    EXPECT_FLOAT_EQ(hero.stats.Evasion, 15);
-    EXPECT_EQ(hero.currentVisualLevel, 2) << "the look does not fall back";
-    ASSERT_GE(hero.currentSprites.size(), 3u);
-    EXPECT_EQ(hero.currentSprites[2]->sprite(), "herofx_bullseye");
+    EXPECT_EQ(hero.stats().Damage, 14);
+    EXPECT_FLOAT_EQ(hero.stats().Evasion, 15);
+    EXPECT_EQ(hero.progression().currentVisualLevel(), 2) << "the look does not fall back";
+    ASSERT_GE(hero.presentation().currentSprites().size(), 3u);
+    EXPECT_EQ(hero.presentation().currentSprites()[2]->sprite(), "herofx_bullseye");
     hero.UpgradeToSpecial(1, false);
     hero.UpgradeToSpecial(2, false);
-    EXPECT_EQ(hero.stats.Damage, 14);
+    EXPECT_EQ(hero.stats().Damage, 14);
 }
 
 TEST_F(CharacterTest, TheTankSpecialShowsTheShield) {
     Character& hero = Spawn(ArenaClass::Tank, {0, 26, 0});
-    ASSERT_TRUE(hero.TankShield);
-    EXPECT_FALSE(hero.TankShield->activeSelf());
+    ASSERT_TRUE(hero.presentation().rig().TankShield);
+    EXPECT_FALSE(hero.presentation().rig().TankShield->activeSelf());
     unlocks().Unlock(ArenaClass::Tank, SpecialUnlock::Tank_Special, 1);
     BalanceDatabase::SetSpecialUnlocks(&hero);
-    EXPECT_TRUE(hero.TankShield->activeSelf());
+    EXPECT_TRUE(hero.presentation().rig().TankShield->activeSelf());
 }
 
 // ---- death and revival ----
@@ -286,7 +286,7 @@ TEST_P(ReviveTest, ARevivedHeroIsBackInPlayWithItsShareOfHealth) {
     EXPECT_FLOAT_EQ(hero.CurrentHP, GetParam().health);
     EXPECT_TRUE(hero.gameObject().activeSelf());
     EXPECT_TRUE(Listed(hero));
-    EXPECT_EQ(hero.image->color().a, 1);  // visible again
+    EXPECT_EQ(hero.presentation().rig().image->color().a, 1);  // visible again
     other.Kill();
     EXPECT_EQ(CountScreen("popup:GameOver"), 0);  // the revived hero still holds the run
 }
@@ -312,18 +312,19 @@ TEST_F(CharacterTest, SetUpTakesTheBalanceRowAndTheDataLook) {
     data.attackPower = 3;
     data.Health = 50;
     Character& hero = Spawn(data, {0, 26, 0});
-    EXPECT_EQ(hero.stats.Damage, 10);
+    EXPECT_EQ(hero.stats().Damage, 10);
     EXPECT_FLOAT_EQ(hero.MaxHP, 100);
     EXPECT_FLOAT_EQ(hero.CurrentHP, 100);
-    EXPECT_EQ(hero.attackType, Character::AttackType::Ranged);
+    EXPECT_EQ(hero.attackType(), Character::AttackType::Ranged);
     EXPECT_TRUE(Listed(hero));
-    ASSERT_TRUE(hero.stats.myData);
-    EXPECT_EQ(hero.stats.myData->Name, "Wizard");
-    EXPECT_EQ(hero.image->sprite(), "hero_wizard");  // its own look, not the class default
-    EXPECT_EQ(hero.weaponSprite->sprite(), "heroweapon_wizard_staff");
+    ASSERT_TRUE(hero.stats().myData);
+    EXPECT_EQ(hero.stats().myData->Name, "Wizard");
+    EXPECT_EQ(hero.presentation().rig().image->sprite(),
+              "hero_wizard");  // its own look, not the class default
+    EXPECT_EQ(hero.presentation().rig().weaponSprite->sprite(), "heroweapon_wizard_staff");
     // Sprites and health bar draw on the game layer; the idle squash is off (the spawner's rule).
-    for (const auto& sr : hero.spriteRenderers) EXPECT_EQ(sr->sortingLayerName(), "Game");
-    EXPECT_FALSE(hero.characterAnimator->enabled());
+    for (const auto& sr : hero.presentation().spriteRenderers()) EXPECT_EQ(sr->sortingLayerName(), "Game");
+    EXPECT_FALSE(hero.presentation().rig().characterAnimator->enabled());
 }
 
 TEST_F(CharacterTest, EachHeroWorksOnItsOwnDataCopy) {
@@ -331,19 +332,19 @@ TEST_F(CharacterTest, EachHeroWorksOnItsOwnDataCopy) {
     data.summonConfig = SummonConfig{"Summons/BatSwarm", 5, -1};
     Character& a = Spawn(data, {0, 28, 0});
     Character& b = Spawn(data, {3, 28, 0});
-    a.stats.myData->summonConfig->maxSummons = 1;
-    EXPECT_EQ(b.stats.myData->summonConfig->maxSummons, -1);
+    a.GetHeroStats().myData->summonConfig->maxSummons = 1;
+    EXPECT_EQ(b.stats().myData->summonConfig->maxSummons, -1);
     EXPECT_EQ(data.summonConfig->maxSummons, -1);
 }
 
 TEST_F(CharacterTest, AHealerCarriesAPermanentHealingBuff) {
     Character& healer = Spawn(ArenaClass::Healer, {0, 28, 0});
-    ASSERT_EQ(healer.activeBuffs.size(), 1u);
-    auto* heal = dynamic_cast<HealerBuff*>(healer.activeBuffs[0].get());
+    ASSERT_EQ(healer.activeBuffs().size(), 1u);
+    auto* heal = dynamic_cast<HealerBuff*>(healer.activeBuffs()[0].get());
     ASSERT_NE(heal, nullptr);
     EXPECT_TRUE(heal->IsPermanent());
-    EXPECT_FLOAT_EQ(heal->healAmount, healer.stats.healerHealAmount);
-    EXPECT_FLOAT_EQ(heal->cooldown, healer.stats.healerHealCooldown);
+    EXPECT_FLOAT_EQ(heal->healAmount, healer.stats().healerHealAmount);
+    EXPECT_FLOAT_EQ(heal->cooldown, healer.stats().healerHealCooldown);
 }
 
 // ---- presentation ----
@@ -375,41 +376,44 @@ TEST_F(CharacterTest, AHeroTakesTheLookOfItsDataOnTheClassTemplate) {
     const CharacterData* nox = GameData::Existing()->GetCharacterData("Countess Nox");
     ASSERT_NE(nox, nullptr);
     Character& hero = Spawn(*nox, {0, 30, 0});
-    EXPECT_EQ(hero.image->sprite(), "hero_nox");
-    EXPECT_EQ(hero.weaponSprite->sprite(), "heroweapon_scythe");
+    EXPECT_EQ(hero.presentation().rig().image->sprite(), "hero_nox");
+    EXPECT_EQ(hero.presentation().rig().weaponSprite->sprite(), "heroweapon_scythe");
     CharacterData stranger = Data(ArenaClass::Ranged, "Nobody");
     stranger.characterSprite = "hero_wren";
     Character& other = Spawn(stranger, {3, 30, 0});
-    EXPECT_EQ(other.image->sprite(), "hero_wren");  // no authored look: the data's portrait
-    EXPECT_EQ(other.weaponSprite->sprite(), ClassLook(ArenaClass::Ranged).weapon);
+    EXPECT_EQ(other.presentation().rig().image->sprite(),
+              "hero_wren");  // no authored look: the data's portrait
+    EXPECT_EQ(other.presentation().rig().weaponSprite->sprite(), ClassLook(ArenaClass::Ranged).weapon);
 }
 
 TEST_F(CharacterTest, HeroesFaceTheirTargetBySign) {
     Character& hero = Spawn(ArenaClass::Tank, {0, 26, 0});
     hero.FaceTarget({-3, 20, 0});
-    EXPECT_FLOAT_EQ(hero.spriteObj->transform().localScale.x, -hero._baseScaleX);
+    EXPECT_FLOAT_EQ(hero.presentation().rig().spriteObj->transform().localScale.x,
+                    -hero.presentation().baseScaleX());
     hero.FaceTarget({0, 30, 0});  // straight above counts as the right
-    EXPECT_FLOAT_EQ(hero.spriteObj->transform().localScale.x, hero._baseScaleX);
-    EXPECT_FLOAT_EQ(hero.spriteObj->transform().localScale.y, 1);
+    EXPECT_FLOAT_EQ(hero.presentation().rig().spriteObj->transform().localScale.x,
+                    hero.presentation().baseScaleX());
+    EXPECT_FLOAT_EQ(hero.presentation().rig().spriteObj->transform().localScale.y, 1);
 }
 
 TEST_F(CharacterTest, LowerHeroesDrawOverHigherOnesAndSortingWaitsForRealMoves) {
     Character& hero = Spawn(ArenaClass::Tank, {0, 26, 0});
     Step();
     const int order = 500 - engine::RoundToInt(500 * hero.transform().position().y);
-    ASSERT_GE(hero.spriteRenderers.size(), 4u);
-    for (std::size_t i = 0; i < hero.spriteRenderers.size(); ++i)
-        EXPECT_EQ(hero.spriteRenderers[i]->sortingOrder, order + static_cast<int>(i));
-    EXPECT_EQ(hero.shadow->sortingOrder, order - 1);
-    EXPECT_EQ(hero.healthBar->canvas->sortingOrder, order);
+    ASSERT_GE(hero.presentation().spriteRenderers().size(), 4u);
+    for (std::size_t i = 0; i < hero.presentation().spriteRenderers().size(); ++i)
+        EXPECT_EQ(hero.presentation().spriteRenderers()[i]->sortingOrder, order + static_cast<int>(i));
+    EXPECT_EQ(hero.presentation().rig().shadow->sortingOrder, order - 1);
+    EXPECT_EQ(hero.presentation().rig().healthBar->canvas->sortingOrder, order);
 
-    hero.spriteRenderers[0]->sortingOrder = 7;
+    hero.presentation().spriteRenderers()[0]->sortingOrder = 7;
     hero.transform().Translate({0, 0.005f, 0});
     Step();
-    EXPECT_EQ(hero.spriteRenderers[0]->sortingOrder, 7);  // moved less than 0.01
+    EXPECT_EQ(hero.presentation().spriteRenderers()[0]->sortingOrder, 7);  // moved less than 0.01
     hero.transform().Translate({0, 0.5f, 0});
     Step();
-    EXPECT_EQ(hero.spriteRenderers[0]->sortingOrder,
+    EXPECT_EQ(hero.presentation().spriteRenderers()[0]->sortingOrder,
               500 - engine::RoundToInt(500 * hero.transform().position().y));
 }
 
@@ -431,20 +435,20 @@ TEST_F(CharacterTest, ASummonerSummonsASecondAfterSetUpThenEachIntervalUpToItsMa
     data.summonConfig = SummonConfig{"Summons/BatSwarm", 2, 2};
     Character& hero = Spawn(data, {1, 30, 0});
     StepSeconds(0.9);
-    EXPECT_TRUE(hero.activeSummons.empty());
+    EXPECT_TRUE(hero.activeSummons().empty());
     StepSeconds(0.2);
-    ASSERT_EQ(hero.activeSummons.size(), 1u);
-    engine::GameObject& unit = *hero.activeSummons[0];
+    ASSERT_EQ(hero.activeSummons().size(), 1u);
+    engine::GameObject& unit = *hero.activeSummons()[0];
     EXPECT_NEAR(unit.transform().position().x, hero.transform().position().x, 0.2f);
     EXPECT_NEAR(unit.transform().position().y, em().HeroSpawnReferenceY(), 0.2f);
     EXPECT_EQ(unit.GetComponent<SummonedUnit>()->owner.Get(), &hero);
     StepSeconds(2);
-    EXPECT_EQ(hero.activeSummons.size(), 2u);
+    EXPECT_EQ(hero.activeSummons().size(), 2u);
     StepSeconds(2);
-    EXPECT_EQ(hero.activeSummons.size(), 2u);  // at the maximum: skipped
-    scene().Destroy(*hero.activeSummons[0]);
+    EXPECT_EQ(hero.activeSummons().size(), 2u);  // at the maximum: skipped
+    scene().Destroy(*hero.activeSummons()[0]);
     Step(2);
-    EXPECT_EQ(hero.activeSummons.size(), 1u);  // a destroyed summon leaves the list
+    EXPECT_EQ(hero.activeSummons().size(), 1u);  // a destroyed summon leaves the list
 }
 
 TEST_F(CharacterTest, ARepeatingBuffShowsItselfEveryCooldownOnTheGiverAndEveryHero) {
@@ -458,7 +462,7 @@ TEST_F(CharacterTest, ARepeatingBuffShowsItselfEveryCooldownOnTheGiverAndEveryHe
     data.passiveBuffs = {dust};
     Character& pip = Spawn(data, {0, 30, 0});
     Spawn(ArenaClass::Tank, {4, 26, 0});
-    ASSERT_EQ(pip.cooldownBuffs.size(), 1u);
+    ASSERT_EQ(pip.cooldownBuffs().size(), 1u);
     StepSeconds(2.9);
     EXPECT_EQ(CountTexts("Fairy Dust <sprite=13>"), 0);
     StepSeconds(0.2);
@@ -484,19 +488,19 @@ TEST_F(CharacterTest, APassiveDamageBuffReachesEveryHeroTheGiverIncludedOnce) {
     Character& giver = Spawn(data, {0, 30, 0});
     Character& after = Spawn(ArenaClass::Melee, {-4, 26, 0});
     Step();
-    EXPECT_FLOAT_EQ(before.attackDamageMultiplier, 1.25f);
-    EXPECT_FLOAT_EQ(giver.attackDamageMultiplier, 1.25f);
-    EXPECT_FLOAT_EQ(after.attackDamageMultiplier, 1.25f);
+    EXPECT_FLOAT_EQ(before.attackDamageMultiplier(), 1.25f);
+    EXPECT_FLOAT_EQ(giver.attackDamageMultiplier(), 1.25f);
+    EXPECT_FLOAT_EQ(after.attackDamageMultiplier(), 1.25f);
     EXPECT_FLOAT_EQ(after.GetDamage(), 12.5f);
-    EXPECT_TRUE(giver.cooldownBuffs.empty());  // no cooldown: not repeating
+    EXPECT_TRUE(giver.cooldownBuffs().empty());  // no cooldown: not repeating
 }
 
 TEST_F(CharacterTest, PlayAttackAnimationSetsTheTriggerAndTheSpeed) {
     Character& hero = Spawn(ArenaClass::Healer, {0, 30, 0});
-    hero.attackSpeedMultiplier = 0.01f;
+    hero.MultiplyAttackSpeed(0.01f);
     hero.PlayAttackAnimation();
-    EXPECT_TRUE(hero.anim->GetBool("Attack"));
-    EXPECT_FLOAT_EQ(hero.anim->GetFloat("AttackSpeed"), 0.05f);
+    EXPECT_TRUE(hero.presentation().rig().anim->GetBool("Attack"));
+    EXPECT_FLOAT_EQ(hero.presentation().rig().anim->GetFloat("AttackSpeed"), 0.05f);
 }
 
 TEST_F(CharacterTest, EffectsByNumberAppearOnTheHero) {
@@ -526,7 +530,7 @@ protected:
 
 TEST_F(CharacterAnimatorTest, IdleBreathingSwingsTheRigScaleAndStopsWhenSwitchedOff) {
     Character& hero = Bare();
-    CharacterAnimator& squash = *hero.characterAnimator;
+    CharacterAnimator& squash = *hero.presentation().rig().characterAnimator;
     EXPECT_TRUE(squash.idleRunning());
     engine::GameObject& rig = *squash.spriteTransform;
     float minX = 9, maxX = 0;
@@ -548,7 +552,7 @@ TEST_F(CharacterAnimatorTest, IdleBreathingSwingsTheRigScaleAndStopsWhenSwitched
 
 TEST_F(CharacterAnimatorTest, EverySwingSquashesAndSpringsBackEvenWithTheAnimatorOff) {
     Character& hero = Spawn(ArenaClass::Tank, {0, 26, 0});
-    CharacterAnimator& squash = *hero.characterAnimator;
+    CharacterAnimator& squash = *hero.presentation().rig().characterAnimator;
     ASSERT_FALSE(squash.enabled());
     engine::GameObject& rig = *squash.spriteTransform;
     squash.PlayAttackAnimation();

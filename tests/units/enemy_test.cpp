@@ -111,7 +111,7 @@ protected:
         CharacterData data;
         data.Name = "Probe";
         data.myCharacterClass = cls;
-        c.stats.myData = data;
+        c.GetHeroStats().myData = data;
         c.MaxHP = c.CurrentHP = 100;
         o.AddComponent<engine::BoxCollider2D>();
         if (listed) gm->CreatedCharacters.emplace_back(&c);
@@ -511,15 +511,14 @@ TEST_F(EnemyTest, TheSlotRingReservesTheNearestFreeSlotAndDoublesWhenFull) {
     for (Character* h : {&a, &b, &d}) {
         const std::optional<int> slot = small.ReserveClosestFreeSlot(h->transform().position().xy());
         ASSERT_TRUE(slot.has_value());
-        small.AssignSlot(*slot, h);
-        h->reservedSlotIndex = slot;
+        h->TakeSlot(small, *slot);
     }
     EXPECT_EQ(small.slotRing().size(), 4) << "the third request doubled the ring";
-    EXPECT_NE(*a.reservedSlotIndex, *b.reservedSlotIndex);
-    EXPECT_GE(*d.reservedSlotIndex, 2);
+    EXPECT_NE(*a.movement().reservedSlotIndex(), *b.movement().reservedSlotIndex());
+    EXPECT_GE(*d.movement().reservedSlotIndex(), 2);
 
     // A hero taking a second slot releases its first.
-    const int first = *a.reservedSlotIndex;
+    const int first = *a.movement().reservedSlotIndex();
     int freeSlot = -1;
     for (int i = 0; i < small.slotRing().size(); ++i)
         if (!small.slotRing().HolderOf(i)) freeSlot = i;
@@ -531,14 +530,13 @@ TEST_F(EnemyTest, TheSlotRingReservesTheNearestFreeSlotAndDoublesWhenFull) {
     EXPECT_FALSE(small.slotRing().HolderOf(freeSlot));
     small.FreeSlot(99);  // absent: nothing happens
     EXPECT_FALSE(small.slotRing().Contains(99));
-    small.AssignSlot(freeSlot, &a);
-    a.reservedSlotIndex = freeSlot;
+    a.TakeSlot(small, freeSlot);
 
     // Its death makes every holder forget its slot.
     small.TakeDamage(nullptr, 10000, std::nullopt, DamageTypeEnum::FIRE);
-    EXPECT_FALSE(a.reservedSlotIndex.has_value());
-    EXPECT_FALSE(b.reservedSlotIndex.has_value());
-    EXPECT_FALSE(d.reservedSlotIndex.has_value());
+    EXPECT_FALSE(a.movement().reservedSlotIndex().has_value());
+    EXPECT_FALSE(b.movement().reservedSlotIndex().has_value());
+    EXPECT_FALSE(d.movement().reservedSlotIndex().has_value());
 }
 
 // ---- numbers at the edge of the int range ----
@@ -599,7 +597,7 @@ TEST_F(EnemyTest, DeathPaysOutLeavesTheListAndTheObjectGoesTwoSecondsLater) {
     EXPECT_TRUE(orc.isDead);
     EXPECT_FALSE(Listed(orc));
     EXPECT_EQ(xp->currentXP, xpBefore + 5);
-    EXPECT_EQ(killer.currentXP, 15) << "the killer's own experience";
+    EXPECT_EQ(killer.currentXP(), 15) << "the killer's own experience";
     EXPECT_EQ(CoinsInFlight(), 1);
     EXPECT_FALSE(orc.GetComponent<engine::BoxCollider2D>()->enabled());
     EXPECT_GT(sounds.count("EnemyDie"), 0);
@@ -610,7 +608,7 @@ TEST_F(EnemyTest, DeathPaysOutLeavesTheListAndTheObjectGoesTwoSecondsLater) {
     const int hp = orc.stats().currentHP;
     orc.TakeDamage(&killer, 50, std::nullopt, DamageTypeEnum::FIRE);
     EXPECT_EQ(orc.stats().currentHP, hp);
-    EXPECT_EQ(killer.currentXP, 15);
+    EXPECT_EQ(killer.currentXP(), 15);
     EXPECT_EQ(CoinsInFlight(), 1);
 
     StepSeconds(1.5);
@@ -626,7 +624,7 @@ TEST_F(EnemyTest, DeathPaysOutLeavesTheListAndTheObjectGoesTwoSecondsLater) {
 TEST_F(EnemyTest, LifestealHealsTheHitterAndALifestealKillRaisesTheTowerHealth) {
     Character& owner = Hero(ArenaClass::Melee, {-2, 24, 0}, false);
     owner.CurrentHP = 50;
-    owner.stats.Lifesteal = 50;
+    owner.GetHeroStats().Lifesteal = 50;
     Enemy& orc = Spawn("Orc", {3, 24, 0});
     orc.TakeDamage(&owner, 10, std::nullopt, DamageTypeEnum::FIRE);
     EXPECT_FLOAT_EQ(owner.CurrentHP, 55);

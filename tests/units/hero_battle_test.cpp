@@ -71,8 +71,8 @@ TEST_F(HeroBattleTest, ATeamBeatsASmallBandAndGainsExperience) {
     int heroXP = 0;
     int swings = 0;
     for (Character* hero : team) {
-        heroXP += hero->currentXP + 100 * (hero->currentLevel - 1);
-        swings += hero->swingCount;
+        heroXP += hero->currentXP() + 100 * (hero->currentLevel() - 1);
+        swings += hero->movement().swingCount();
     }
     EXPECT_GE(heroXP, 4 * Enemy::kKillXP);  // every kill paid the hero that made it
     EXPECT_GT(swings, 4);
@@ -88,7 +88,7 @@ TEST_F(HeroBattleTest, ALoneHeroAgainstAHordeFallsAndTheRunIsLost) {
     EXPECT_EQ(LivingHeroes(), 0);
     EXPECT_TRUE(gm().isPaused);
     EXPECT_FALSE(em().allEnemies.empty());
-    EXPECT_GT(hero.swingCount, 0);  // it fought back
+    EXPECT_GT(hero.movement().swingCount(), 0);  // it fought back
 
     // The paused run stands still.
     Enemy* any = dynamic_cast<Enemy*>(em().allEnemies.front().Get());

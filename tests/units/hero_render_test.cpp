@@ -13,7 +13,6 @@
 #include "engine/core/random.h"
 #include "engine/prefs/preferences.h"
 #include "engine/render/camera.h"
-#include "support/game_scene_render_test.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/game.h"
 #include "game/main_scene.h"
@@ -21,6 +20,7 @@
 #include "run/floating_text_zav.h"
 #include "run/game_data.h"
 #include "run/game_manager.h"
+#include "support/game_scene_render_test.h"
 #include "units/character.h"
 #include "units/enemy.h"
 
@@ -76,7 +76,8 @@ TEST_F(HeroRenderTest, EveryHeroShowsInItsOwnLook) {
     for (std::size_t i = 0; i < heroes.size(); ++i) {
         SCOPED_TRACE(names[i]);
         // Most of the body's box looks different from the empty field.
-        const engine::Vec2 body = cam.WorldToScreen(heroes[i]->image->transform().position());
+        const engine::Vec2 body =
+            cam.WorldToScreen(heroes[i]->presentation().rig().image->transform().position());
         int changed = 0, total = 0;
         for (int dy = -30; dy <= 30; dy += 6)
             for (int dx = -30; dx <= 30; dx += 6) {
@@ -115,7 +116,7 @@ TEST_F(HeroRenderTest, AFightShowsItsSwingsHitsAndNumbers) {
     if (const char* out = std::getenv("GARRIVON_HERO_OUT"))
         renderer().SavePng(std::string(out) + "/battle.png");
     int swings = 0;
-    for (const Character* h : heroes) swings += h->swingCount;
+    for (const Character* h : heroes) swings += h->movement().swingCount();
     EXPECT_GT(swings, 3);
     EXPECT_FALSE(scene().FindObjectsOfType<FloatingTextZav>().empty());  // hits are numbered
 }

@@ -202,7 +202,7 @@ TEST_F(ProjectileTest, AShotWithoutEffectPassesNoneAndAKillStillPaysTheOwner) {
     Step();
     EXPECT_TRUE(victim.isDead);
     EXPECT_FLOAT_EQ(GameData::CurrentHealth(), 100);
-    EXPECT_EQ(archer.currentXP, Enemy::kKillXP);
+    EXPECT_EQ(archer.currentXP(), Enemy::kKillXP);
 }
 
 // ---- sticking ----
@@ -278,7 +278,7 @@ TEST_P(EnemyShotTest, AnEnemyShotHurtsWhatItTouchesAndEveryTargetInItsArea) {
     switch (tc.touched) {
         case 0:
             hero = &Spawn(ArenaClass::Tank, {0, 25, 0});
-            hero->stats.Evasion = 0;
+            hero->GetHeroStats().Evasion = 0;
             at = Chest(*hero);
             break;
         case 1:

@@ -273,10 +273,10 @@ TEST_F(SummonTest, ASummonersHitsCountAsItsOwnAndPayItsBonusOnMages) {
     SummonedUnit& unit = Ready({0, 30, 0}, &summoner);
     Enemy& mage = Still("Mage", {1, 30, 0});
     mage.GetEnemyStats().currentHP = 3;
-    const int xp = summoner.currentXP;
+    const int xp = summoner.currentXP();
     Step(2);  // 1 x 3 against a mage: a kill
     EXPECT_TRUE(mage.isDead);
-    EXPECT_EQ(summoner.currentXP, xp + 15);
+    EXPECT_EQ(summoner.currentXP(), xp + 15);
     StepSeconds(0.9);
     EXPECT_TRUE(unit.isAttacking);  // the loop sees its target gone after its wait ...
     StepSeconds(0.15);
@@ -430,18 +430,18 @@ TEST_F(ExplosionTest, TheSummonerEarnsFifteenForEveryKillOfTheBlast) {
     unlocks().Unlock(ArenaClass::Summoner, SpecialUnlock::Summoner_Special, 1);
     inside1->GetEnemyStats().currentHP = 10;
     inside2->GetEnemyStats().currentHP = 10;
-    const int xp = summoner->currentXP;
+    const int xp = summoner->currentXP();
     unit->Die();
     EXPECT_TRUE(inside1->isDead);
     EXPECT_TRUE(inside2->isDead);
     EXPECT_FALSE(outside->isDead);
-    EXPECT_EQ(summoner->currentXP, xp + 30);
+    EXPECT_EQ(summoner->currentXP(), xp + 30);
 }
 
 // ---- enemies against summons ----
 
 TEST_F(SummonTest, EnemiesHeadForANearerSummonAndHurtIt) {
-    Spawn(ArenaClass::Tank, {-9, 30, 0}).canMove = false;
+    HoldStill(Spawn(ArenaClass::Tank, {-9, 30, 0}));
     SummonedUnit& unit = Ready({2, 30, 0});
     unit.HP = unit.maxHP = 200;
     Enemy& orc = SpawnEnemy("Orc", {5, 30, 0}, false);
