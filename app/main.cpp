@@ -126,6 +126,8 @@ int main(int argc, char** argv) {
     // Nobody can pick a card in a headless level run: the auto-player picks, or the first offer
     // would hold the clock at 0 for good.
     if (o.autoplay || (o.headless && !o.level.empty())) game::SetAutoPlayLaunch(true, o.level);
+    // Headless runs are measured as a player plays them, whether started from the menu or a level.
+    if (o.headless) game::DevTester::autoPlaySpeed = 1;
     game::StartScene(runtime, o.scene);
 
     if (!o.screenshot.empty()) return app::RunScreenshot(runtime, o.screenshot, o.frames > 0 ? o.frames : 30);

@@ -261,9 +261,11 @@ void DevTester::PressMenuStart() {
 }
 
 void DevTester::SetAutoPlaySpeedAfterDelay() {
+    // Normal speed needs no setting, and setting it could end an offer's freeze of the clock.
+    if (autoPlaySpeed == 1) return;
     framework::VorrinHelper::RunAfterDelay(*this, kSpeedDelay, [] {
         if (GameManager* gm = GameManager::Existing())
-            gm->SetSpeed(kAutoPlaySpeed);
+            gm->SetSpeed(autoPlaySpeed);
         else
             engine::Log::Warning("[DevTester] No GameManager: the auto-play speed is not set");
     });

@@ -32,6 +32,10 @@ public:
     // The time scale auto-played runs go at, and the scaled delay before it is set.
     static constexpr float kAutoPlaySpeed = 10;
     static constexpr float kSpeedDelay = 0.7f;
+    // The speed this process's auto-player sets. A headless sweep sets 1: it has no wall clock to
+    // save, and at ten times speed each frame covers a sixth of a second, so the fights play out
+    // otherwise than a player's. At 1 the speed is left alone.
+    inline static float autoPlaySpeed = kAutoPlaySpeed;
 
     bool isAutoPlayer = false;
     // With isAutoPlayer: start the run from the menu's start button once the menu is up.

@@ -16,13 +16,16 @@ namespace game {
 namespace {
 
 // The next threshold, halves to even. Kept at 1 or more so that the level-up loop always ends,
-// and below INT_MAX so that a long run cannot overflow.
+// and at most kMaxThreshold so that the pool (below one threshold plus one gain) keeps its surplus
+// instead of saturating; the cap is reported once, when it is reached.
 int GrowThreshold(int threshold, float scaling) {
+    constexpr int kMax = PlayerXPSystem::kMaxThreshold;
+    if (threshold >= kMax) return kMax;
     const float grown = scaling * static_cast<float>(threshold);
-    if (!(grown < static_cast<float>(INT_MAX))) {
+    if (!(grown < static_cast<float>(kMax))) {
         engine::Log::Warning("PlayerXPSystem: threshold {} x {} is out of range; kept at {}", threshold,
-                             scaling, INT_MAX);
-        return INT_MAX;
+                             scaling, kMax);
+        return kMax;
     }
     const int next = engine::RoundToInt(grown);
     if (next < 1) {

@@ -6,6 +6,7 @@
 //
 // One per game scene (framework::Singleton): the pool starts afresh with every run because a run
 // ends by reloading the scene. Game thread only; the events are raised synchronously.
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -89,6 +90,9 @@ public:
     static constexpr int kStartThreshold = 50;
     // A frame longer than this counts as this long for the trickle (seconds).
     static constexpr float kMaxTrickleDelta = 0.05f;
+    // The threshold stops growing here (some 44 levels in): half the int range, so that a pool
+    // below the threshold takes a gain of up to the other half without overflowing.
+    static constexpr int kMaxThreshold = INT_MAX / 2;
 
     int currentXP = 0;                    // experience collected towards the next level
     int currentLevel = kStartLevel;       // the run's level ("Lv. " on the HUD)

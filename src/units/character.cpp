@@ -348,9 +348,10 @@ void Character::Update() {
         transform().SetPosition(p + (Vec3{s.x, s.y, 0} - p) * engine::Clamp01(1.5f * dt));
     }
     if (IsSupport()) {
-        Vec3 p = transform().position();
+        const Vec3 p = transform().position();
+        const float x = std::clamp(p.x, -kSupportHalfWidth, kSupportHalfWidth);
         const float y = std::clamp(p.y, kSupportMinY, kSupportMaxY);
-        if (y != p.y) transform().SetPosition({p.x, y, p.z});
+        if (x != p.x || y != p.y) transform().SetPosition({x, y, p.z});
     }
     progression_.TickEffectGap(dt);
     SyncGrid();

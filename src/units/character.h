@@ -63,9 +63,12 @@ public:
     static constexpr float TargetUpdateInterval = 0.25f;
     // Base radius within which heroes push each other apart, world units.
     static constexpr float separationRadius = 1.9f;
-    // Healers and summoners keep to this band of heights (world units).
+    // Healers and summoners keep to this band of heights (world units) ...
     static constexpr float kSupportMinY = 27;
     static constexpr float kSupportMaxY = 37;
+    // ... and within this distance of the centre: a fleeing one is cornered a little outside the
+    // default view instead of leading the enemies away for good.
+    static constexpr float kSupportHalfWidth = 8;
 
     Character();
     ~Character() override;

@@ -42,6 +42,7 @@ protected:
     }
     void TearDown() override {
         DevTester::Runs.clear();
+        DevTester::autoPlaySpeed = DevTester::kAutoPlaySpeed;
         game::SetAutoPlayLaunch(false);
         game::RemoveMainScenePart("TestRunEnder");
         game::RemoveMainScenePart("TestEarningRunEnder");
@@ -167,6 +168,24 @@ TEST_F(DevTesterTest, AutoPlaySetsTenTimesSpeedAfterSevenTenthsOfScaledTimeAndAg
     EXPECT_EQ(time().timeScale(), 2);
     StepSeconds(0.1);
     EXPECT_EQ(time().timeScale(), DevTester::kAutoPlaySpeed);
+}
+
+// A headless sweep plays at a player's speed, and the same whether a run starts from a level or
+// from the menu: the clock and the physics step stay at normal speed through every run.
+TEST_F(DevTesterTest, AtNormalAutoPlaySpeedEveryRunKeepsTheNormalClock) {
+    DevTester::autoPlaySpeed = 1;
+    rt().preferences().SetInt("Tutorial1_Completed", 1);
+    for (const std::string level : {"level1_waves.json", ""}) {
+        SCOPED_TRACE(level.empty() ? "from the menu" : level);
+        LoadAutoPlayScene(level);
+        for (int run = 0; run < 2; ++run) {
+            StepSeconds(2);
+            EXPECT_EQ(time().timeScale(), 1);
+            EXPECT_FLOAT_EQ(time().fixedDeltaTime(), engine::Time::kDefaultFixedDelta);
+            DevTester::Existing()->PrintTestInfo(false);
+        }
+        EXPECT_EQ(game::WaveManager::Existing()->loadedLevel, "level1_waves.json");
+    }
 }
 
 // Without a level the auto-player plays what the menu offers, through its start button, once the

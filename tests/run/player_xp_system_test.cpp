@@ -109,6 +109,33 @@ TEST_F(PlayerXPSystemTest, AThresholdThatWouldShrinkToNothingStaysAtOne) {
     EXPECT_TRUE(log.Contains("kept at 1", engine::LogLevel::Warning));
 }
 
+// A run that goes on for many minutes levels up some forty times and the threshold would leave
+// the int range: it stops at its cap, the levels keep coming and no surplus is lost.
+TEST_F(PlayerXPSystemTest, ALongRunsThresholdStopsAtItsCapAndKeepsEverySurplus) {
+    constexpr int kCap = PlayerXPSystem::kMaxThreshold;
+    xp().xpToNextLevel = 1'000'000'000;  // x 1.5 is past the cap
+    engine::LogCapture log;
+    xp().GainXP(1'000'000'000);
+    EXPECT_EQ(xp().currentLevel, 2);
+    EXPECT_EQ(xp().xpToNextLevel, kCap);
+    EXPECT_EQ(xp().currentXP, 0);
+
+    // Pools just under the cap take large gains and carry the surplus over.
+    xp().GainXP(kCap - 1);
+    xp().GainXP(12'346);
+    EXPECT_EQ(xp().currentLevel, 3);
+    EXPECT_EQ(xp().currentXP, 12'345);
+    xp().GainXP(kCap);
+    xp().GainXP(kCap);
+    EXPECT_EQ(xp().currentLevel, 5);
+    EXPECT_EQ(xp().xpToNextLevel, kCap);
+    EXPECT_EQ(xp().currentXP, 12'345);
+    // The trickle at the cap still fills a level in twenty seconds of play.
+    Step(400, 0.05);
+    EXPECT_EQ(xp().currentLevel, 6);
+    EXPECT_EQ(log.Count("is out of range"), 1);  // once, when the cap is reached
+}
+
 TEST_F(PlayerXPSystemTest, ResetReturnsToLevelOneAndAnnouncesTheEmptyPool) {
     xp().GainXP(140);
     xp().xpBuffer = 0.7f;

@@ -9,6 +9,7 @@
 #include "cards/swipeable_card.h"
 #include "engine/ui/button.h"
 #include "game/game.h"
+#include "game/unit_content.h"
 #include "menu/menu_fixture.h"
 #include "meta/player_data.h"
 #include "screens/armory/armory_menu_ui.h"
@@ -150,7 +151,8 @@ TEST_F(NewPlayerTest, PlaysTheTutorialTheArmoryTheFirstLevelAndATalentCard) {
     EXPECT_EQ(HintName(), "UnlockWeapon");
     const int coins = PlayerData::Currency::GetCurrencyAmount(CurrencyType::Coins);
     TapHint();
-    EXPECT_EQ(PlayerData::Currency::GetCurrencyAmount(CurrencyType::Coins), coins - 700);
+    EXPECT_EQ(PlayerData::Currency::GetCurrencyAmount(CurrencyType::Coins),
+              coins - LoadUnitContent(rt().resources()).unlockProgression.unlocks.at(0).cost);
     ASSERT_TRUE(StepUntil([&] { return HintName() == "ClickHero"; }, 5));
     TapHint();
     StepSeconds(0.5);

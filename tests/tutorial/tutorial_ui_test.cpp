@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/unit_content.h"
 #include "menu/menu_fixture.h"
 #include "run/game_data.h"
 #include "screens/armory/armory_menu_ui.h"
@@ -21,6 +22,8 @@ protected:
         MenuTest::SetUp();
         withMenuTutorial = true;
     }
+    // The price of the first hero draw, as the game ships it.
+    int HeroPrice() { return LoadUnitContent(rt().resources()).unlockProgression.unlocks.at(0).cost; }
     void OpenMenuWith(int coins) {
         PlayerData::Currency::SetCurrencyAmount(CurrencyType::Coins, coins);
         OpenMenu();
@@ -58,7 +61,8 @@ protected:
 };
 
 TEST_F(TutorialUITest, TheArmoryPartLeadsFromTheMapToTheUpgradeAndEnds) {
-    OpenMenuWith(900);
+    const int price = HeroPrice();
+    OpenMenuWith(price + 200);
     EXPECT_EQ(HintStep(), TutorialStep::OpenArmory);
     EXPECT_TRUE(OnlyButtonActive(BottomBarButtons::ArmoryMenu));
     Tap(menu().startLevelBtn->gameObject());  // the dim catches a tap beside the highlight
@@ -111,7 +115,7 @@ TEST_F(TutorialUITest, TheArmoryPartLeadsFromTheMapToTheUpgradeAndEnds) {
 
 // Left between the draw and the upgrade: the next start goes on at the team, with no coins.
 TEST_F(TutorialUITest, AGameLeftAfterTheDrawGoesOnAtTheTeam) {
-    OpenMenuWith(700);
+    OpenMenuWith(HeroPrice());
     TapHighlight();
     StepSeconds(0.6);
     ASSERT_EQ(HintStep(), TutorialStep::UnlockWeapon);
@@ -134,7 +138,8 @@ TEST_F(TutorialUITest, AGameLeftAfterTheDrawGoesOnAtTheTeam) {
 
 TEST_F(TutorialUITest, WithoutTheCoinsForAHeroTheArmoryHintWaits) {
     PlayerData::Tutorials::ShouldCardsOpen.Set(false);
-    OpenMenuWith(699);
+    const int price = HeroPrice();
+    OpenMenuWith(price - 1);
     EXPECT_EQ(HintStep(), TutorialStep::None);
     EXPECT_TRUE(AllButtonsActive());
     Tap(bar().Button(BottomBarButtons::ArmoryMenu)->gameObject());
@@ -142,7 +147,7 @@ TEST_F(TutorialUITest, WithoutTheCoinsForAHeroTheArmoryHintWaits) {
     EXPECT_EQ(HintStep(), TutorialStep::None);
     EXPECT_TRUE(PlayerData::Tutorials::ShouldBuyHero.value()) << "still due";
 
-    PlayerData::Currency::SetCurrencyAmount(CurrencyType::Coins, 700);
+    PlayerData::Currency::SetCurrencyAmount(CurrencyType::Coins, price);
     LoadMainScene();
     StepSeconds(0.6);
     EXPECT_EQ(HintStep(), TutorialStep::OpenArmory);

@@ -363,6 +363,26 @@ TEST_F(CombatTest, ASupportHeroKeepsFleeingWhileTheThreatStaysInsideTheSafeDista
     }
 }
 
+// Chased for good, a healer and a summoner would lead the enemies off the field and the wave would
+// never end: they are cornered at the field's edges, one on each side.
+TEST_F(CombatTest, AChasedSupportHeroIsCorneredAtTheEdgeOfTheField) {
+    Character& healer = Spawn(ArenaClass::Healer, {-1, 30, 0});
+    Character& summoner = Spawn(ArenaClass::Summoner, {1, 30, 0});
+    Enemy& leftChaser = Dummy({2, 30, 0});
+    Enemy& rightChaser = Dummy({-2, 30, 0});
+    for (int i = 0; i < 20 * 60; ++i) {
+        leftChaser.transform().SetPosition({healer.transform().position().x + 3, 30, 0});
+        rightChaser.transform().SetPosition({summoner.transform().position().x - 3, 30, 0});
+        Step();
+    }
+    EXPECT_FLOAT_EQ(healer.transform().position().x, -Character::kSupportHalfWidth);
+    EXPECT_FLOAT_EQ(summoner.transform().position().x, Character::kSupportHalfWidth);
+    for (const Character* hero : {&healer, &summoner}) {
+        EXPECT_GE(hero->transform().position().y, Character::kSupportMinY);
+        EXPECT_LE(hero->transform().position().y, Character::kSupportMaxY);
+    }
+}
+
 TEST_F(CombatTest, ASupportHeroGuardsBehindItsFrontLinerAsSeenFromTheEnemies) {
     Character& tank = Spawn(ArenaClass::Tank, {0, 29, 0});
     HoldStill(tank);
