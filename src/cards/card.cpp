@@ -290,11 +290,10 @@ void Card::FinishPlacement() {
     isLerping = false;
     ShakePlace();
     card_placement::ClearPreviews();
-    const RunSeams& seams = GameManager::seams;
+    RunTutorial& tutorial = GameManager::seams.Tutorial();
     const TutorialStepsEnum step =
         IsRoom() ? TutorialStepsEnum::PlaceRoom : TutorialStepsEnum::PlaceCharacter;
-    if (seams.tutorialAtStep && seams.tutorialStepCompleted && seams.tutorialAtStep(step))
-        seams.tutorialStepCompleted(step);
+    if (tutorial.AtStep(step)) tutorial.StepCompleted(step);
     gameObject().SetActive(false);
     std::function<void()> done = std::move(onComplete);
     onComplete = nullptr;

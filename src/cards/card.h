@@ -41,8 +41,6 @@ class Card : public engine::Component,
              public engine::ui::IDragHandler,
              public engine::ui::IEndDragHandler {
 public:
-    enum class CardType { Room = 0, Character = 1, Random = 2 };
-
     static constexpr float kGlideSeconds = 0.2f;         // pick-up glide to the finger
     static constexpr float kIconScaleSeconds = 0.3f;     // icon pop at pick-up
     static constexpr float kRoomIconScale = 0.7383271f;  // a room card's icon while dragged

@@ -32,7 +32,7 @@ struct EffectStep {
     bool randomPick = true;                    // pick units in random order instead of list order
     std::string uiHint;                        // drawback label shown by the offer (may be empty)
     SpecialUnlock specialUnlock = SpecialUnlock::None;  // what an UnlockSpecial step unlocks
-    bool applyToAllOfClass = true;                      // authored flag; no rule reads it
+    bool applyToAllOfClass = true;  // part of the authored step format; the rules act on targetClass alone
 
     // The short display text: "+2 Tank" (Spawn, Revive, Duplicate), "-3 Any" (Kill, RemoveRandom),
     // "Unlock Ranger_Dmg Ranged (15%)" (UnlockSpecial), "" for every other type.

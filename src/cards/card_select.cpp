@@ -97,8 +97,7 @@ RoomDataPtr RoomOfType(RoomType type) {
 }
 
 bool TutorialAt(TutorialStepsEnum step) {
-    const auto& at = GameManager::seams.tutorialAtStep;
-    return at && at(step);
+    return GameManager::seams.Tutorial().AtStep(step);
 }
 
 // Heroes and rooms are drawn on the UI layer while the offer is up; ZoomOutToBattle puts them back.
@@ -113,15 +112,11 @@ void LiftUnits() {
             room->image->sortingLayer = engine::SortingLayer::UI;
 }
 
-void Toggle(const std::function<void(bool)>& seam, bool show) {
-    if (seam) seam(show);
-}
-
 }  // namespace
 
 // ---- CardSelect ---------------------------------------------------------------------------------
 
-void CardSelect::Init(Card::CardType aType, std::function<void()> aOnComplete) {
+void CardSelect::Init(CardType aType, std::function<void()> aOnComplete) {
     if (CameraController* camera = CameraController::Existing()) {
         // The tower is framed above the banner, so no lit cell hides under it.
         if (const engine::ui::RectTransform* banner = bannerObj.Get())
@@ -138,11 +133,11 @@ void CardSelect::Init(Card::CardType aType, std::function<void()> aOnComplete) {
     AnimateCardsWithFlip();
     LiftUnits();
     // The hand needs the whole lower screen, and the re-roll that dealt it is spent: the bar goes.
-    Toggle(GameManager::seams.toggleBottomBar, false);
-    Toggle(GameManager::seams.toggleSpecialAbilities, false);
+    GameManager::seams.Hud().ToggleBottomBar(false);
+    GameManager::seams.Hud().ToggleSpecialAbilities(false);
 }
 
-void CardSelect::SetupCards(Card::CardType aType) {
+void CardSelect::SetupCards(CardType aType) {
     for (const engine::Handle<Card>& card : CardGameObjects)
         if (card) scene().Destroy(card->gameObject());
     CardGameObjects.clear();
@@ -165,7 +160,7 @@ void CardSelect::SetupCards(Card::CardType aType) {
     }
 
     const GridManager* grid = GridManager::Existing();
-    if (!grid || !grid->CheckforEmptyRooms()) aType = Card::CardType::Room;
+    if (!grid || !grid->CheckforEmptyRooms()) aType = CardType::Room;
     const std::vector<RoomDataPtr> rooms = GetConnectedRoomPool();
     const std::vector<CharacterDataPtr> heroes = GetEquippedCharacterPool();
     engine::Handle<CardSelect> self(this);
@@ -176,10 +171,10 @@ void CardSelect::SetupCards(Card::CardType aType) {
         Card& card = *handle;
         RoomDataPtr room;
         CharacterDataPtr hero;
-        if (aType == Card::CardType::Room) {
+        if (aType == CardType::Room) {
             room = TutorialAt(TutorialStepsEnum::PlaceRoom) ? RoomOfType(RoomType::Magic)
                                                             : RoomForTheTeam(rooms);
-        } else if (aType == Card::CardType::Character) {
+        } else if (aType == CardType::Character) {
             hero =
                 TutorialAt(TutorialStepsEnum::PlaceCharacter) ? HeroNamed("Wizard") : HeroForTheTower(heroes);
         } else if (engine::Random::Range(0, 100) < 50 && !rooms.empty()) {
@@ -200,7 +195,7 @@ void CardSelect::SetupCards(Card::CardType aType) {
         else {
             // An empty pool: the card keeps the draw it made at creation, still completing the offer.
             engine::Log::Warning("The three-card offer has no {} to deal; the card keeps its own draw",
-                                 aType == Card::CardType::Character ? "hero" : "room");
+                                 aType == CardType::Character ? "hero" : "room");
             if (card.roomData)
                 card.Setup(card.roomData, done);
             else if (card.characterData)
@@ -407,8 +402,7 @@ void CardSelect::OnCardPlaced() {
 }
 
 void CardSelect::TryAutoPlaceCards() {
-    const auto& autoPlayer = GameManager::seams.isAutoPlayer;
-    if (!autoPlayer || !autoPlayer() || completed_) return;
+    if (!GameManager::seams.AutoPlay().IsAutoPlayer() || completed_) return;
     // Each pass places one card, as a player who wants chains would: a hero that has a free home
     // room first, else the room the tower wants most (see card_placement::RoomWant); until none
     // can go. Heroes are kept out of other types' rooms.
@@ -461,8 +455,8 @@ void CardSelect::OnShow() {
 void CardSelect::OnHide() {
     if (engine::Runtime::Exists()) engine::Runtime::Current().time().SetTimeScale(prevTimeScale);
     ShowBackground(false);
-    Toggle(GameManager::seams.toggleBottomBar, false);
-    Toggle(GameManager::seams.toggleSpecialAbilities, true);
+    GameManager::seams.Hud().ToggleBottomBar(false);
+    GameManager::seams.Hud().ToggleSpecialAbilities(true);
     SetTowerTargetCollider(true);
     // A popup closed from elsewhere still gives the battle back.
     if (!completed_) CompleteOffer();

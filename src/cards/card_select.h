@@ -53,10 +53,10 @@ public:
 
     // Zooms in to placement (which pauses the run), stores the callback, deals and animates the
     // cards, lifts the units above the dimmer and shows the bottom bar.
-    void Init(Card::CardType aType, std::function<void()> aOnComplete);
+    void Init(CardType aType, std::function<void()> aOnComplete);
     // Destroys the previous cards and deals three new ones of the type (Room when no built room
     // lacks a hero).
-    void SetupCards(Card::CardType aType);
+    void SetupCards(CardType aType);
     void AnimateCardsWithFlip();
     void ShowBackground(bool showBG);
     // The hero data of the equipped roster heroes, in roster order.

@@ -140,40 +140,29 @@ void BuildCardSelect(MainSceneRefs& refs) {
     popup.skipButton = &button;
 }
 
-Card::CardType CardTypeOf(int cardType) {
-    switch (cardType) {
-        case kCardTypeRoom:
-            return Card::CardType::Room;
-        case kCardTypeCharacter:
-            return Card::CardType::Character;
-        case kCardTypeRandom:
-            return Card::CardType::Random;
-        default:
-            engine::Log::Warning("Unknown card type {} for the three-card offer; dealing random cards",
-                                 cardType);
-            return Card::CardType::Random;
+class ThreeCardOffer final : public RunThreeCardOffer {
+public:
+    void StartThreeCardOffer(CardType cardType, std::function<void()> onComplete) override {
+        CardSelect* popup = CanvasController::GetPopup<CardSelect>();
+        if (!popup) {
+            engine::Log::Warning("No CardSelect popup on the screen canvas; the three-card offer is skipped");
+            if (onComplete) onComplete();
+            return;
+        }
+        // The offer's completion closes the popup, then hands over to the caller.
+        popup->Init(cardType, [onComplete = std::move(onComplete)] {
+            CanvasController::ClosePopup(CanvasController::Popups::CardSelect, onComplete);
+        });
     }
-}
-
-void StartThreeCardOffer(int cardType, std::function<void()> onComplete) {
-    CardSelect* popup = CanvasController::GetPopup<CardSelect>();
-    if (!popup) {
-        engine::Log::Warning("No CardSelect popup on the screen canvas; the three-card offer is skipped");
-        if (onComplete) onComplete();
-        return;
-    }
-    // The offer's completion closes the popup, then hands over to the caller.
-    popup->Init(CardTypeOf(cardType), [onComplete = std::move(onComplete)] {
-        CanvasController::ClosePopup(CanvasController::Popups::CardSelect, onComplete);
-    });
-}
+};
 
 }  // namespace
 
 void RegisterCardSelectContent(engine::Runtime& runtime) {
     runtime.catalog().RegisterTemplate(kCardTemplate, BuildCard);
     AddMainScenePart("CardSelect", BuildCardSelect);
-    GameManager::seams.startThreeCardOffer = StartThreeCardOffer;
+    static ThreeCardOffer offer;
+    GameManager::seams.threeCardOffer = &offer;
     GridCell::roomDataOfCard = [](GameObject& cardObject) -> const RoomData* {
         const Card* card = cardObject.GetComponent<Card>();
         return card && card->IsRoom() ? card->roomData.get() : nullptr;

@@ -48,9 +48,9 @@ void SetTowerTargetCollider(bool enabled) {
 }
 
 void ToggleHud(bool offerShown) {
-    const RunSeams& seams = GameManager::seams;
-    if (seams.toggleBottomBar) seams.toggleBottomBar(offerShown);
-    if (seams.toggleSpecialAbilities) seams.toggleSpecialAbilities(!offerShown);
+    RunHud& hud = GameManager::seams.Hud();
+    hud.ToggleBottomBar(offerShown);
+    hud.ToggleSpecialAbilities(!offerShown);
 }
 
 bool NameHasShadow(std::string name) {
@@ -113,8 +113,7 @@ SwipeableCard* SwipeOffer::OpenWithCard(const std::string& templateName, CardDat
 }
 
 void SwipeOffer::AutoPlayIfOn() {
-    const RunSeams& seams = GameManager::seams;
-    if (!seams.isAutoPlayer || !seams.isAutoPlayer()) return;
+    if (!GameManager::seams.AutoPlay().IsAutoPlayer()) return;
     Tweens()
         .DelayedCall(
             kAutoPlayDelay,
@@ -157,7 +156,7 @@ void SwipeOffer::ResolveSwipe(bool /*isLeft*/) {
     LiftHeroes(false);
 }
 
-void SwipeOffer::Init(int /*requestedType*/, Callback onComplete) {
+void SwipeOffer::Init(CardType /*requestedType*/, Callback onComplete) {
     Offer(Draw(), std::move(onComplete));
 }
 

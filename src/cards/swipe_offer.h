@@ -43,7 +43,7 @@ public:
 
     // Builds and shows the offer of a card drawn from the card library, which decides its kind;
     // requestedType stays so that every offer opens through one call.
-    void Init(int requestedType, Callback onComplete);
+    void Init(CardType requestedType, Callback onComplete);
     // Builds and shows the offer of a given card (a card that gave way to the re-roll comes back).
     virtual void Offer(CardDataPtr card, Callback onComplete) = 0;
     // Ends the offer after the chosen side was applied.

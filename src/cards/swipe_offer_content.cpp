@@ -192,7 +192,7 @@ void AddOfferScreens(CanvasController& screens) {
 }
 
 template <class Offer>
-void StartOffer(CanvasPopups popup, int cardType, std::function<void()> onComplete) {
+void StartOffer(CanvasPopups popup, CardType cardType, std::function<void()> onComplete) {
     Offer* offer = CanvasController::Existing() ? CanvasController::GetPopup<Offer>() : nullptr;
     if (!offer) {
         engine::Log::Warning("No {} popup on the screen canvas: the offer is skipped", ToString(popup));
@@ -201,6 +201,24 @@ void StartOffer(CanvasPopups popup, int cardType, std::function<void()> onComple
     }
     offer->Init(cardType, std::move(onComplete));
 }
+
+// The swipe offers in their popups, with the one that is open giving way to another.
+class SwipeOffers final : public RunSwipeOffers {
+public:
+    void StartSingleOffer(CardType cardType, std::function<void()> onComplete) override {
+        StartOffer<CardSelectSingle>(CanvasPopups::CardSelectSingle, cardType, std::move(onComplete));
+    }
+    void StartDevilOffer(CardType cardType, std::function<void()> onComplete) override {
+        StartOffer<CardSelectDevil>(CanvasPopups::CardSelectDevil, cardType, std::move(onComplete));
+    }
+    std::optional<std::function<void()>> HandOverOpenOffer() override {
+        if (!CanvasController::Existing()) return std::function<void()>{};
+        for (SwipeOffer* offer : {static_cast<SwipeOffer*>(CanvasController::GetPopup<CardSelectSingle>()),
+                                  static_cast<SwipeOffer*>(CanvasController::GetPopup<CardSelectDevil>())})
+            if (offer && offer->gameObject().activeSelf()) return offer->HandOver();
+        return std::function<void()>{};
+    }
+};
 
 }  // namespace
 
@@ -218,20 +236,8 @@ void RegisterSwipeOfferContent(engine::Runtime& runtime) {
         if (refs.newScreens) AddOfferScreens(refs.screens);
     });
 
-    RunSeams& seams = GameManager::seams;
-    seams.startSingleOffer = [](int cardType, std::function<void()> onComplete) {
-        StartOffer<CardSelectSingle>(CanvasPopups::CardSelectSingle, cardType, std::move(onComplete));
-    };
-    seams.startDevilOffer = [](int cardType, std::function<void()> onComplete) {
-        StartOffer<CardSelectDevil>(CanvasPopups::CardSelectDevil, cardType, std::move(onComplete));
-    };
-    seams.handOverOpenOffer = []() -> std::optional<std::function<void()>> {
-        if (!CanvasController::Existing()) return std::function<void()>{};
-        for (SwipeOffer* offer : {static_cast<SwipeOffer*>(CanvasController::GetPopup<CardSelectSingle>()),
-                                  static_cast<SwipeOffer*>(CanvasController::GetPopup<CardSelectDevil>())})
-            if (offer && offer->gameObject().activeSelf()) return offer->HandOver();
-        return std::function<void()>{};
-    };
+    static SwipeOffers offers;
+    GameManager::seams.swipeOffers = &offers;
 }
 
 }  // namespace game

@@ -188,8 +188,7 @@ void SwipeableCard::FlyOut(bool isLeft) {
             if (after) after();
         });
     OnSwipeProgress.Raise(0);
-    if (GameManager::seams.tutorialStepCompleted)
-        GameManager::seams.tutorialStepCompleted(TutorialStepsEnum::PlaceRoom);
+    GameManager::seams.Tutorial().StepCompleted(TutorialStepsEnum::PlaceRoom);
 }
 
 void SwipeableCard::SnapBack() {
@@ -221,7 +220,7 @@ void SwipeableCard::SnapBack() {
 
 void SwipeableCard::Apply(bool isLeft) {
     if (card) {
-        if (onAnySideChosen) onAnySideChosen(*card, isLeft);
+        GameManager::seams.AutoPlay().NotePick(card->cardId, isLeft);
         CardEffectExecutor::Apply(isLeft ? card->left : card->right);
     }
     Close();

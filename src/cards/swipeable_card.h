@@ -80,10 +80,6 @@ public:
 
     // The signed drag progress: -1 full left .. 1 full right; 0 when the card is let go.
     ProgressEvent OnSwipeProgress;
-    // Told of every side chosen in any offer, before its effects apply (the auto-play tester
-    // counts the picks of a run). Empty: nobody listens.
-    inline static std::function<void(const CardData& card, bool isLeft)> onAnySideChosen;
-
     // content: the moving rect (null: the card's own rect). Recalibrates when autoCalibrate.
     void Configure(engine::ui::RectTransform* content, Callback onLeft, Callback onRight, CardDataPtr data);
     // The decision threshold, fly-out distance and vertical clamp from the content's size.

@@ -71,23 +71,23 @@ struct Tally {
 };
 
 void OpenPopup(CanvasPopups popup) {
-    if (GameManager::seams.openPopup)
-        GameManager::seams.openPopup(popup, {});
-    else
-        engine::Log::Info("Popup \"{}\" asked for; no screen controller is connected", ToString(popup));
+    GameManager::seams.Screens().OpenPopup(popup, {});
 }
 
-// Opens an offer popup and starts its offer; the popup closes when the offer is done.
-void OpenSelfClosingOffer(CanvasPopups popup,
-                          const std::function<void(int, std::function<void()>)>& startOffer) {
-    if (!startOffer) {
+// Opens a swipe offer's popup (CardSelectSingle or CardSelectDevil) and starts its offer; the
+// popup closes when the offer is done.
+void OpenSelfClosingOffer(CanvasPopups popup) {
+    RunSwipeOffers* offers = GameManager::seams.swipeOffers;
+    if (!offers) {
         engine::Log::Info("No card offer is connected for \"{}\"", ToString(popup));
         return;
     }
     OpenPopup(popup);
-    startOffer(kCardTypeRandom, [popup] {
-        if (GameManager::seams.closePopup) GameManager::seams.closePopup(popup);
-    });
+    auto close = [popup] { GameManager::seams.Screens().ClosePopup(popup); };
+    if (popup == CanvasPopups::CardSelectDevil)
+        offers->StartDevilOffer(CardType::Random, close);
+    else
+        offers->StartSingleOffer(CardType::Random, close);
 }
 
 void UnlockAllClassSpecials() {
@@ -282,10 +282,8 @@ void DevTester::Update() {
         level.Set(level.value() + 1);
         engine::Log::Info("[DevTester] Selected level index {}", level.value());
     }
-    if (input.GetKeyDown(SDLK_u))
-        OpenSelfClosingOffer(CanvasPopups::CardSelectSingle, GameManager::seams.startSingleOffer);
-    if (input.GetKeyDown(SDLK_i))
-        OpenSelfClosingOffer(CanvasPopups::CardSelectDevil, GameManager::seams.startDevilOffer);
+    if (input.GetKeyDown(SDLK_u)) OpenSelfClosingOffer(CanvasPopups::CardSelectSingle);
+    if (input.GetKeyDown(SDLK_i)) OpenSelfClosingOffer(CanvasPopups::CardSelectDevil);
     if (input.GetKeyDown(SDLK_t)) UnlockAllClassSpecials();
     if (input.GetKeyDown(SDLK_r)) DealAreaDamage();
     if (input.GetKeyDown(SDLK_c)) OpenPopup(CanvasPopups::Victory);

@@ -2,7 +2,7 @@
 // DevTester: the auto-play tester of the game scene, and the developer's keyboard shortcuts.
 //
 // With isAutoPlayer set the game plays itself at ten times speed (the card offers read the switch
-// through GameManager::seams.isAutoPlayer and pick by themselves), and every run end records a
+// through RunAutoPlay::IsAutoPlayer and pick by themselves), and every run end records a
 // TestInfo and writes the win-rate summary to the log. Runs outlives scene reloads, so the summary
 // covers every run of the process. A scene singleton: each reload builds a new one.
 #include <string>

@@ -3,7 +3,6 @@
 #include <optional>
 #include <utility>
 
-#include "cards/swipeable_card.h"
 #include "devtools/dev_tester.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -62,21 +61,31 @@ bool AutoPlayLaunchEnabled() {
     return Launch().enabled;
 }
 
-void RegisterDevTools(engine::Runtime& /*runtime*/) {
-    AddMainScenePart("DevTester", AddDevTester);
-    RunSeams& seams = GameManager::seams;
-    seams.isAutoPlayer = [] {
+namespace {
+
+// The auto-play tester of the scene, when it is playing.
+class AutoPlaySeams final : public RunAutoPlay {
+public:
+    bool IsAutoPlayer() const override {
         const DevTester* tester = DevTester::Existing();
         return tester && tester->isAutoPlayer;
-    };
-    seams.recordAutoPlayRun = [](bool won) {
+    }
+    void RecordRun(bool won) override {
         DevTester* tester = DevTester::Existing();
         if (tester && tester->isAutoPlayer) tester->PrintTestInfo(won);
-    };
-    SwipeableCard::onAnySideChosen = [](const CardData& card, bool isLeft) {
+    }
+    void NotePick(const std::string& cardId, bool isLeft) override {
         DevTester* tester = DevTester::Existing();
-        if (tester && tester->isAutoPlayer) tester->NotePick(card.cardId, isLeft);
-    };
+        if (tester && tester->isAutoPlayer) tester->NotePick(cardId, isLeft);
+    }
+};
+
+}  // namespace
+
+void RegisterDevTools(engine::Runtime& /*runtime*/) {
+    AddMainScenePart("DevTester", AddDevTester);
+    static AutoPlaySeams autoPlay;
+    GameManager::seams.autoPlay = &autoPlay;
 }
 
 }  // namespace game

@@ -31,10 +31,10 @@ const AudioData* Find(const std::vector<AudioData>& list, std::string_view name)
 }
 
 bool SoundOn() {
-    return !SoundManager::soundEnabled || SoundManager::soundEnabled();
+    return !SoundManager::switches || SoundManager::switches->SoundEnabled();
 }
 bool MusicOn() {
-    return !SoundManager::musicEnabled || SoundManager::musicEnabled();
+    return !SoundManager::switches || SoundManager::switches->MusicEnabled();
 }
 
 engine::Audio* CurrentAudio() {

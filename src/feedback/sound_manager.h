@@ -81,6 +81,14 @@ private:
     double startedAt_ = 0;  // unscaled clock: sounds play on through a time scale of 0
 };
 
+// The player's sound and music settings, as the sound manager reads them before each play.
+class SoundSwitches {
+public:
+    virtual ~SoundSwitches() = default;
+    virtual bool SoundEnabled() const = 0;
+    virtual bool MusicEnabled() const = 0;
+};
+
 class SoundManager : public framework::SingletonLoad<SoundManager> {
 public:
     static constexpr int kInitialPlayers = 10;
@@ -94,9 +102,8 @@ public:
     // ---- state ----
     std::vector<engine::Handle<AudioSourceCtrl>> audioSources;
 
-    // The persistent switches, filled in by the player data. Empty: on.
-    inline static std::function<bool()> soundEnabled;
-    inline static std::function<bool()> musicEnabled;
+    // The persistent switches, put here by the player data. None: both on.
+    inline static const SoundSwitches* switches = nullptr;
 
     // Plays an effect once. The game passes position (0, 0, 0), volume 1 and pitch 0, so each
     // effect plays at the low end of its entry's pitch range. Nothing with sound off or no clip.

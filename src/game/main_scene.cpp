@@ -35,6 +35,7 @@
 #include "run/ui_manager.h"
 #include "run/wave_manager.h"
 #include "ui/canvas_controller.h"
+#include "ui/controller_screens.h"
 #include "units/enemy_templates.h"
 #include "vocab/battlefield_layout.h"
 #include "vocab/draw_order.h"
@@ -205,69 +206,6 @@ GameObject& BuildCoinCounter(Scene& scene, engine::Camera& uiCamera, UIManager& 
     return root;
 }
 
-// ---- the screen controller behind the run's screen seams ----
-
-// The scene's screen controller, or null when the scene has none (it is not created on demand:
-// an empty controller would only report every screen as missing).
-CanvasController* ScreenController() {
-    if (CanvasController* c = CanvasController::Existing()) return c;
-    if (!engine::Runtime::Exists()) return nullptr;
-    if (!engine::Runtime::Current().scene().FindObjectOfType<CanvasController>(true)) return nullptr;
-    return CanvasController::Instance();
-}
-
-template <class Id>
-void NoScreen(std::string_view kind, Id id) {
-    engine::Log::Info("{} \"{}\" asked for; no screen controller is in the scene", kind, ToString(id));
-}
-
-// Fills the screen seams the screens have not filled themselves.
-void ConnectScreenSeams() {
-    RunSeams& seams = GameManager::seams;
-    if (!seams.openPanel)
-        seams.openPanel = [](CanvasPanels id) {
-            if (ScreenController())
-                CanvasController::Open(id);
-            else
-                NoScreen("Panel", id);
-        };
-    if (!seams.openOverlay)
-        seams.openOverlay = [](CanvasOverlays id) {
-            CanvasController* controller = ScreenController();
-            if (!controller) {
-                NoScreen("Overlay", id);
-                return;
-            }
-            // A run's end opens the menu's overlay before the reload, and the new scene's start-up
-            // asks for it again: once shown is enough.
-            for (const auto& overlay : controller->overlays)
-                if (overlay && overlay->name == ToString(id) && overlay->activeSelf()) return;
-            CanvasController::Open(id);
-        };
-    if (!seams.openPopup)
-        seams.openPopup = [](CanvasPopups id, std::function<void()> onClosed) {
-            if (ScreenController())
-                CanvasController::Open(id, std::move(onClosed));
-            else
-                NoScreen("Popup", id);
-        };
-    if (!seams.closePopup)
-        seams.closePopup = [](CanvasPopups id) {
-            if (ScreenController()) CanvasController::ClosePopup(id);
-        };
-    if (!seams.setupCanvas)
-        seams.setupCanvas = [](engine::Camera& uiCamera) {
-            CanvasController* controller = ScreenController();
-            if (!controller) return;
-            engine::ui::Canvas* canvas = controller->canvas.Get();
-            if (!canvas) canvas = controller->GetComponent<engine::ui::Canvas>();
-            if (!canvas) return;
-            canvas->worldCamera = &uiCamera;
-            canvas->SetSortingLayerName("UI");
-            canvas->sortingOrder = draw_order::kScreens;
-        };
-}
-
 }  // namespace
 
 void SetLaunchLevel(std::string level) {
@@ -413,7 +351,8 @@ void RegisterRunTemplates(engine::Catalog& catalog) {
 void RegisterMainSceneContent(engine::Catalog& catalog) {
     RegisterMainScene(catalog);
     RegisterRunTemplates(catalog);
-    ConnectScreenSeams();
+    // The screens a test has put in place stay.
+    if (!GameManager::seams.screens) GameManager::seams.screens = &ControllerScreens();
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "meta/player_data_util.h"
+#include "run/game_manager.h"
 #include "vocab/asset_fields.h"
 
 namespace game {
@@ -158,9 +159,19 @@ void HeroRosterStore::Load(GameData& data) {
         Load([&data](std::string_view name) { return data.GetCharacterData(name) != nullptr; });
 }
 
+namespace {
+
+class StoredRoster final : public RunRoster {
+public:
+    void LoadRoster(GameData& data) override { HeroRosterStore::Load(data); }
+    void SaveRoster(const GameData& data) override { HeroRosterStore::Save(data); }
+};
+
+}  // namespace
+
 void HeroRosterStore::Install() {
-    GameData::loadRoster = [](GameData& data) { Load(data); };
-    GameData::saveRoster = [](GameData& data) { Save(data); };
+    static StoredRoster roster;
+    GameManager::seams.roster = &roster;
 }
 
 }  // namespace game

@@ -52,7 +52,7 @@ public:
     static void Save(const GameData& data);
     static void Load(GameData& data);
 
-    // Connects GameData::Load and GameData::Save to this store.
+    // Connects GameData::Load and GameData::Save to this store (GameManager::seams.roster).
     static void Install();
 };
 

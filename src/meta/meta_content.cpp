@@ -63,24 +63,48 @@ void BuildCoinCounter(engine::GameObject& root) {
     counter.raycastTarget = false;
 }
 
+namespace {
+
+// What the run reads of the player's progress, from the store.
+class PlayerProgress final : public RunProgress {
+public:
+    int SelectedLevelIndex() const override { return PlayerData::Levels::SelectedLevelIdx.value(); }
+    void SwitchSoundAndMusicOn() override {
+        PlayerData::Settings::SoundEnabled.Set(true);
+        PlayerData::Settings::MusicEnabled.Set(true);
+    }
+    std::vector<std::string> UnlockedTalentCardNames() const override {
+        return game::UnlockedTalentCardNames();
+    }
+    HeroTalentBonus TalentBonus() const override { return HeroTalentBonusOf(GetUnlockedTalentCards()); }
+};
+
+class PlayerSoundSwitches final : public SoundSwitches {
+public:
+    bool SoundEnabled() const override { return PlayerData::Settings::SoundEnabled.value(); }
+    bool MusicEnabled() const override { return PlayerData::Settings::MusicEnabled.value(); }
+};
+
+// The persistent coin balance.
+class PlayerCoins final : public RunCoins {
+public:
+    int CoinBalance() const override { return PlayerData::Currency::GetCurrencyAmount(CurrencyType::Coins); }
+    void AddCoins(int amount) override {
+        PlayerData::Currency::ModifyCurrencyAmount(CurrencyType::Coins, amount);
+    }
+};
+
+}  // namespace
+
 void RegisterMetaContent(engine::Runtime& runtime) {
     HeroRosterStore::Install();
 
-    RunSeams& seams = GameManager::seams;
-    seams.selectedLevelIndex = [] { return PlayerData::Levels::SelectedLevelIdx.value(); };
-    seams.switchSoundAndMusicOn = [] {
-        PlayerData::Settings::SoundEnabled.Set(true);
-        PlayerData::Settings::MusicEnabled.Set(true);
-    };
-    SoundManager::soundEnabled = [] { return PlayerData::Settings::SoundEnabled.value(); };
-    SoundManager::musicEnabled = [] { return PlayerData::Settings::MusicEnabled.value(); };
-    seams.coinBalance = [] { return PlayerData::Currency::GetCurrencyAmount(CurrencyType::Coins); };
-    seams.addCoins = [](int amount) {
-        PlayerData::Currency::ModifyCurrencyAmount(CurrencyType::Coins, amount);
-    };
-
-    seams.unlockedTalentCardNames = [] { return UnlockedTalentCardNames(); };
-    seams.heroTalentBonus = [] { return HeroTalentBonusOf(GetUnlockedTalentCards()); };
+    static PlayerProgress progress;
+    static PlayerCoins coins;
+    GameManager::seams.progress = &progress;
+    GameManager::seams.coins = &coins;
+    static PlayerSoundSwitches soundSwitches;
+    SoundManager::switches = &soundSwitches;
 
     runtime.catalog().RegisterTemplate(kCoinCounterTemplate, BuildCoinCounter);
 }

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/preferences.h"
 #include "engine/runtime.h"
+#include "run/game_manager.h"
 
 namespace game {
 
@@ -68,11 +69,11 @@ std::string GameData::GetCardBackground(RoomType aType) const {
 }
 
 void GameData::Load() {
-    if (loadRoster) loadRoster(*this);
+    GameManager::seams.Roster().LoadRoster(*this);
 }
 
 void GameData::Save() {
-    if (saveRoster) saveRoster(*this);
+    GameManager::seams.Roster().SaveRoster(*this);
 }
 
 bool GameData::SeedRosterIfEmpty() {

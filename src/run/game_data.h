@@ -52,11 +52,6 @@ public:
     // The hero roster, loaded and saved through the persistent player data (see Load/Save).
     std::vector<PlayerCharacterState> myHeroStates;
 
-    // The roster's persistence, connected by the persistent player data: Load fills myHeroStates
-    // from the store, Save writes it. Empty hooks leave the roster as it is in memory.
-    inline static std::function<void(GameData&)> loadRoster;
-    inline static std::function<void(GameData&)> saveRoster;
-
     // ---- run keys (class-level; every read goes to the store) ----
     static float CurrentHealth();  // default 0
     static void SetCurrentHealth(float value);
@@ -81,7 +76,7 @@ public:
     // The CardBackground of that same room; empty when there is none.
     std::string GetCardBackground(RoomType aType) const;
 
-    // The roster's persistence (see loadRoster / saveRoster).
+    // The roster's persistence (RunRoster).
     void Load();
     void Save();
 

@@ -30,15 +30,8 @@ constexpr float kRunStartDelay = 0.1f;
 constexpr int kCoinValue = 10;
 
 // The three opening offers: a room, then two heroes.
-constexpr int kOpeningOfferTypes[] = {kCardTypeRoom, kCardTypeCharacter, kCardTypeCharacter};
+constexpr CardType kOpeningOfferTypes[] = {CardType::Room, CardType::Character, CardType::Character};
 constexpr int kOpeningOfferCount = static_cast<int>(std::size(kOpeningOfferTypes));
-
-void OpenPopup(CanvasPopups popup) {
-    if (GameManager::seams.openPopup)
-        GameManager::seams.openPopup(popup, {});
-    else
-        engine::Log::Info("Popup \"{}\" asked for; no screen controller is connected", ToString(popup));
-}
 
 }  // namespace
 
@@ -54,24 +47,17 @@ void GameManager::OnAwake() {
         [self = engine::Handle<GameManager>(this)] { return self && self->isPaused; });
     installedPauseQuery_ = true;
 
-    if (engine::Camera* ui = uiCam(); ui && seams.setupCanvas) seams.setupCanvas(*ui);
+    if (engine::Camera* ui = uiCam()) seams.Screens().SetupCanvas(*ui);
 
     // Every start of the game switches sound and music back on. Only the game's start: a run
     // ends by reloading this scene, and that must not undo what the player set in the settings.
-    if (runtime.scene().loadCount() <= 1) {
-        if (seams.switchSoundAndMusicOn) {
-            seams.switchSoundAndMusicOn();
-        } else {
-            runtime.preferences().SetInt("PlayerData:soundEnabled", 1);
-            runtime.preferences().SetInt("PlayerData:musicEnabled", 1);
-        }
-    }
+    if (runtime.scene().loadCount() <= 1) seams.Progress().SwitchSoundAndMusicOn();
 
     const int tutorialStep = runtime.preferences().GetInt("Tutorial1_Completed", 0);
     if (tutorialStep != 0 || DevMode_SkipTutorial) {
         if (!DevMode_StartInGame) {
-            if (seams.openPanel) seams.openPanel(CanvasPanels::Main);
-            if (seams.openOverlay) seams.openOverlay(CanvasOverlays::BottomBar);
+            seams.Screens().OpenPanel(CanvasPanels::Main);
+            seams.Screens().OpenOverlay(CanvasOverlays::BottomBar);
             return;
         }
         StartLevelAfterDelay(levelToAutostart, false);
@@ -84,11 +70,10 @@ void GameManager::StartLevelAfterDelay(std::string level, bool tutorial) {
     framework::VorrinHelper::RunAfterDelay(*this, kRunStartDelay,
                                            [self = engine::Handle<GameManager>(this), level, tutorial] {
                                                if (!self) return;
-                                               if (seams.openPanel) seams.openPanel(CanvasPanels::Ingame);
+                                               seams.Screens().OpenPanel(CanvasPanels::Ingame);
                                                self->ShowBackground(self->startBackground);
                                                self->Init(level);
-                                               if (tutorial && seams.tutorialNextStep)
-                                                   seams.tutorialNextStep();
+                                               if (tutorial) seams.Tutorial().NextStep();
                                            });
 }
 
@@ -114,16 +99,15 @@ void GameManager::Init(std::string aLevelToLoad) {
     if (waves) waves->LoadWaveData(aLevelToLoad);
 
     float health = kNormalTowerHealth;
-    if (seams.unlockedTalentCardNames)
-        for (const std::string& name : seams.unlockedTalentCardNames())
-            if (name == kTowerHpTalent) health = kTalentTowerHealth;
+    for (const std::string& name : seams.Progress().UnlockedTalentCardNames())
+        if (name == kTowerHpTalent) health = kTalentTowerHealth;
     GameData::SetCurrentHealth(health);
     GameData::SetMaxHealth(GameData::CurrentHealth());
 
-    if (seams.resetChainBar) seams.resetChainBar();
+    seams.Tower().ResetChainBar();
     startingEnergy = kRunEnergy;
     CurrentEnergy = kRunEnergy;
-    if (seams.generateGrid) seams.generateGrid();
+    seams.Tower().GenerateGrid();
 
     if (waves) {
         framework::VorrinHelper::RunAfterDelay(*this, kRunStartDelay,
@@ -132,7 +116,7 @@ void GameManager::Init(std::string aLevelToLoad) {
                                                });
     }
 
-    if (seams.startSingleOffer)
+    if (seams.swipeOffers)
         OpenOpeningOffer(0);
     else
         engine::Log::Info("No card offers are connected: the run starts without its opening offers");
@@ -142,12 +126,13 @@ void GameManager::Init(std::string aLevelToLoad) {
 }
 
 void GameManager::OpenOpeningOffer(int index) {
-    if (index >= kOpeningOfferCount || !seams.startSingleOffer) return;
-    OpenPopup(CanvasPopups::CardSelectSingle);
-    seams.startSingleOffer(kOpeningOfferTypes[index], [self = engine::Handle<GameManager>(this), index] {
-        if (seams.closePopup) seams.closePopup(CanvasPopups::CardSelectSingle);
-        if (self) self->OpenOpeningOffer(index + 1);
-    });
+    if (index >= kOpeningOfferCount || !seams.swipeOffers) return;
+    seams.Screens().OpenPopup(CanvasPopups::CardSelectSingle, {});
+    seams.swipeOffers->StartSingleOffer(kOpeningOfferTypes[index],
+                                        [self = engine::Handle<GameManager>(this), index] {
+                                            seams.Screens().ClosePopup(CanvasPopups::CardSelectSingle);
+                                            if (self) self->OpenOpeningOffer(index + 1);
+                                        });
 }
 
 void GameManager::TakeDamage(float /*aDamage*/) {}
@@ -187,7 +172,7 @@ void GameManager::CheckForLost() {
     for (const auto& hero : CreatedCharacters)
         if (hero && !hero->IsDead) return;
     engine::Log::Info("Run lost: no hero is left in play");
-    OpenPopup(CanvasPopups::GameOver);
+    seams.Screens().OpenPopup(CanvasPopups::GameOver, {});
     isPaused = true;
 }
 
@@ -264,8 +249,7 @@ engine::Camera* GameManager::uiCam() {
 }
 
 int GameManager::SelectedLevelIndex() {
-    if (seams.selectedLevelIndex) return seams.selectedLevelIndex();
-    return engine::Runtime::Current().preferences().GetInt("PlayerData:selectedLevelIdx", 0);
+    return seams.Progress().SelectedLevelIndex();
 }
 
 }  // namespace game

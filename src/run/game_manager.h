@@ -6,97 +6,20 @@
 // reloading the scene, so nothing here is ever reset in place.
 //
 // The subsystems built on top of the run (screens, HUD, card offers, grid, tutorial, talent
-// cards, currency) are reached through RunSeams: class-level hooks that each subsystem fills
-// in when it registers its content. An empty hook is skipped (each member says what happens then),
-// so the run goes on with whatever exists.
-#include <functional>
-#include <optional>
+// cards, currency) are reached through `seams` (run/run_seams.h): small interfaces that each
+// subsystem puts there when it registers its content.
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/render/camera.h"
 #include "framework/singleton.h"
-#include "run/hero_talents.h"
-#include "vocab/screen_ids.h"
+#include "run/run_seams.h"
 #include "vocab/shared_types.h"
-#include "vocab/tutorial_steps.h"
 #include "vocab/unit.h"
 
 namespace game {
-
-// Card type values of the offers (Card::CardType): Room = 0, Character = 1, Random = 2.
-inline constexpr int kCardTypeRoom = 0;
-inline constexpr int kCardTypeCharacter = 1;
-inline constexpr int kCardTypeRandom = 2;
-
-struct RunSeams {
-    // ---- screen controller ----
-    // Opens a panel (Main, Ingame) / an overlay (BottomBar). Empty: nothing is shown.
-    std::function<void(CanvasPanels panel)> openPanel;
-    std::function<void(CanvasOverlays overlay)> openOverlay;
-    // Opens a popup (GameOver, Victory, EnemyWarning, CardSelectSingle); onClosed runs once when it
-    // has finished closing (may be empty). Empty hook: an info line names the popup.
-    std::function<void(CanvasPopups popup, std::function<void()> onClosed)> openPopup;
-    std::function<void(CanvasPopups popup)> closePopup;
-    // Puts the screen canvas on the UI camera (sorting layer "UI", order 0). Empty: skipped.
-    std::function<void(engine::Camera& uiCamera)> setupCanvas;
-    // Writes the wave warning's text (the EnemyWarning popup's label). Empty: skipped.
-    std::function<void(std::string_view text)> setEnemyWarningText;
-
-    // ---- run HUD ----
-    std::function<void(int waveCount)> setupWaveIcons;
-    std::function<void(int currentWaveIndex)> updateWaveProgress;
-    std::function<void(ArenaClass heroClass, EnemyKind enemyKind)> showEnemyInfoPopup;
-    // Slide the HUD's bottom bar / special-ability buttons in (true) or out. Empty: skipped.
-    std::function<void(bool show)> toggleBottomBar;
-    std::function<void(bool show)> toggleSpecialAbilities;
-
-    // ---- run start ----
-    // Starts the single-card offer that was just opened as the popup CardSelectSingle for a card
-    // type (kCardTypeRoom, ...); onComplete runs when the player has chosen. Empty: the run starts
-    // without its three opening offers.
-    std::function<void(int cardType, std::function<void()> onComplete)> startSingleOffer;
-    // The same for the devil offer (popup CardSelectDevil) and the three-card offer (popup
-    // CardSelect). Empty: the offer is skipped and onComplete is not called.
-    std::function<void(int cardType, std::function<void()> onComplete)> startDevilOffer;
-    std::function<void(int cardType, std::function<void()> onComplete)> startThreeCardOffer;
-    // Ends the open swipe offer for another offer to take its place (the HUD's re-roll) and returns
-    // its completion callback, which the new offer runs when it is done: empty when no swipe offer
-    // is open; no value when it cannot give way now (its card is already deciding). Empty hook:
-    // there is never an offer to hand over.
-    std::function<std::optional<std::function<void()>>()> handOverOpenOffer;
-    std::function<void()> generateGrid;      // the tower grid of the run. Empty: no grid.
-    std::function<void()> resetChainBar;     // the chain ability bar. Empty: skipped.
-    std::function<void()> tutorialNextStep;  // advances the tutorial after its run starts.
-    // Whether the tutorial is at that step. Empty: false.
-    std::function<bool(TutorialStepsEnum step)> tutorialAtStep;
-    // Reports the tutorial step as completed. Empty: skipped.
-    std::function<void(TutorialStepsEnum step)> tutorialStepCompleted;
-
-    // ---- auto-play tester ----
-    // Whether the game plays itself. Empty: false.
-    std::function<bool()> isAutoPlayer;
-    // Records the run that just ended (true for a win) and prints the summary. Empty: skipped.
-    std::function<void(bool won)> recordAutoPlayRun;
-    // Display names of the talent cards the player has unlocked. Empty: none.
-    std::function<std::vector<std::string>()> unlockedTalentCardNames;
-    // What the talent cards give every hero of the run. Empty: nothing.
-    std::function<HeroTalentBonus()> heroTalentBonus;
-
-    // ---- persistent player data ----
-    // The selected level index. Empty: read from the store ("PlayerData:selectedLevelIdx").
-    std::function<int()> selectedLevelIndex;
-    // Switches the persistent sound and music settings on. Empty: the store's
-    // "PlayerData:soundEnabled" and "PlayerData:musicEnabled" are set to 1 directly.
-    std::function<void()> switchSoundAndMusicOn;
-    // The persistent coin balance and its change. Empty: a balance kept for this process only
-    // (with a warning), so the counter still counts.
-    std::function<int()> coinBalance;
-    std::function<void(int amount)> addCoins;
-};
 
 class GameManager : public framework::Singleton<GameManager> {
 public:
@@ -130,7 +53,7 @@ public:
     engine::Handle<engine::GameObject> Container;
     // Level backgrounds, indexed by BackgroundEnum.
     std::vector<engine::Handle<engine::GameObject>> LevelBackgrounds;
-    // The card to build on the next clicked grid cell; nothing in a run sets it.
+    // The card to build on the next clicked grid cell: the three-card offer's card while it is held.
     engine::Handle<engine::GameObject> CurrentPlacingCard;
 
     // ---- run ----
@@ -157,8 +80,8 @@ public:
     void ReleaseDefeatCheck();
     // Global time scale, and the fixed step 0.02 s x the new scale.
     void SetSpeed(float speed);
-    // Drops a flying coin at the object's position under Container. Every coin is worth 10: aValue,
-    // the enemy's authored reward, stays in the call, but no coin pays it out.
+    // Drops a flying coin at the object's position under Container. Every coin pays 10, whatever
+    // aValue the dropper passes (an enemy passes 1).
     void SpawnGoldCoin(const engine::GameObject& aPosition, int aValue);
     void SpawnGoldCoin(engine::Vec3 aPosition, int aValue);
 
@@ -170,7 +93,7 @@ public:
     engine::Camera* cam();
     engine::Camera* uiCam();
 
-    // The persistent selected level index (see RunSeams::selectedLevelIndex).
+    // The persistent selected level index (RunProgress::SelectedLevelIndex).
     static int SelectedLevelIndex();
 
     void Start() override;

@@ -1,6 +1,6 @@
 #pragma once
 // What the player's talent cards give every hero of a run, applied once when the hero enters play.
-// The meta layer fills GameManager::seams.heroTalentBonus; without it heroes get the neutral bonus.
+// The meta layer gives it through RunProgress::TalentBonus; without it heroes get the neutral bonus.
 namespace game {
 
 struct HeroTalentBonus {

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/core/log.h"
 #include "engine/runtime.h"
 #include "engine/tween/tween_manager.h"
 #include "run/game_manager.h"
@@ -13,21 +12,10 @@ namespace {
 
 constexpr engine::Color kGold{1, 0.8f, 0.2f, 1};
 
-// Used while no persistent currency is connected, so the counter still counts in this process.
-int g_processCoins = 0;
-bool g_warnedNoCurrency = false;
-
-void WarnNoCurrency() {
-    if (g_warnedNoCurrency) return;
-    g_warnedNoCurrency = true;
-    engine::Log::Warning("No coin balance is connected: coins are counted for this session only");
-}
-
 }  // namespace
 
 int UIManager::CoinBalance() {
-    if (GameManager::seams.coinBalance) return GameManager::seams.coinBalance();
-    return g_processCoins;
+    return GameManager::seams.Coins().CoinBalance();
 }
 
 void UIManager::Start() {
@@ -42,12 +30,7 @@ void UIManager::Update() {
 
 void UIManager::AddGold(int amount) {
     const int before = CoinBalance();
-    if (GameManager::seams.addCoins) {
-        GameManager::seams.addCoins(amount);
-    } else {
-        WarnNoCurrency();
-        g_processCoins = engine::SaturatingAdd(g_processCoins, amount);
-    }
+    GameManager::seams.Coins().AddCoins(amount);
     const int after = engine::SaturatingAdd(before, amount);
 
     engine::ui::Text* label = goldLabel.Get();
@@ -87,9 +70,6 @@ void UIManager::BurstCoinsFrom(engine::Vec3 worldPosition) {
 engine::GameObject* UIManager::GetGoldTarget() const {
     return goldLabel ? &goldLabel->gameObject() : nullptr;
 }
-
-void UIManager::UpdateEnergyUI(int /*value*/) {}
-void UIManager::RefreshBar() {}
 
 void UIManager::ShowNumber(int value) {
     displayed_ = value;

@@ -29,11 +29,8 @@ public:
     void BurstCoinsFrom(engine::Vec3 worldPosition);
     // The coin label's scene object: where flying coins go. Null when the scene has none.
     engine::GameObject* GetGoldTarget() const;
-    // Kept for the screens that call them; they have no effect.
-    void UpdateEnergyUI(int value);
-    void RefreshBar();
 
-    // The persistent coin balance (RunSeams::coinBalance, or this process's own count).
+    // The persistent coin balance (RunCoins).
     static int CoinBalance();
 
     // The number the label shows now (mid-animation too).

@@ -58,7 +58,7 @@ void WaveManager::ApplyWaveJson(std::string_view json) {
 void WaveManager::Apply(WaveWrapper parsed) {
     if (!CheckTemplates(parsed)) return;
     waves = std::move(parsed.waves);
-    if (GameManager::seams.setupWaveIcons) GameManager::seams.setupWaveIcons(static_cast<int>(waves->size()));
+    GameManager::seams.Hud().SetupWaveIcons(static_cast<int>(waves->size()));
 }
 
 bool WaveManager::CheckTemplates(const WaveWrapper& parsed) const {
@@ -87,17 +87,17 @@ engine::Routine WaveManager::RunWaves() {
         runnerState_ = RunnerState::Ended;
         co_return;
     }
-    RunSeams& seams = GameManager::seams;
+    const RunSeams& seams = GameManager::seams;
     while (currentWaveIndex < static_cast<int>(waves->size())) {
         // A copy: the wave's numbers stay put for the whole wave.
         const WaveConfig wave = (*waves)[static_cast<std::size_t>(currentWaveIndex)];
         co_await VorrinHelper::WaitForSecondsRespectPause(wave.delayBeforeStart);
 
         engine::Log::Info("Starting Wave: " + wave.waveName);
-        if (seams.updateWaveProgress) seams.updateWaveProgress(currentWaveIndex);
+        seams.Hud().UpdateWaveProgress(currentWaveIndex);
         if (!wave.visualCue.empty()) {
-            if (seams.openPopup) seams.openPopup(CanvasPopups::EnemyWarning, {});
-            if (seams.setEnemyWarningText) seams.setEnemyWarningText(wave.visualCue);
+            seams.Screens().OpenPopup(CanvasPopups::EnemyWarning, {});
+            seams.Hud().SetEnemyWarningText(wave.visualCue);
         }
         co_await VorrinHelper::WaitForSecondsRespectPause(2);
 
@@ -124,7 +124,7 @@ engine::Routine WaveManager::RunWaves() {
     victoryOpened_ = true;
     runnerState_ = RunnerState::Ended;
     engine::Log::Info("Victory: the last wave of \"" + loadedLevel + "\" is over");
-    if (seams.openPopup) seams.openPopup(CanvasPopups::Victory, {});
+    seams.Screens().OpenPopup(CanvasPopups::Victory, {});
 }
 
 engine::Routine WaveManager::SpawnGroup(EnemyGroup group) {
@@ -234,8 +234,7 @@ void WaveManager::ShowCounterBox(std::string_view aLevelName) {
     std::optional<std::string> text = engine::Runtime::Current().resources().ReadDataFile(aLevelName);
     if (!text) return;
     const std::optional<LevelCounter> counter = ParseLevelCounter(*text, aLevelName);
-    if (counter && GameManager::seams.showEnemyInfoPopup)
-        GameManager::seams.showEnemyInfoPopup(counter->heroClass, counter->enemyKind);
+    if (counter) GameManager::seams.Hud().ShowEnemyInfoPopup(counter->heroClass, counter->enemyKind);
 }
 
 int WaveManager::EnemiesHoldingWave() const {

@@ -1,6 +1,7 @@
 #include "screens/hud_content.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/game_object.h"
@@ -12,6 +13,7 @@
 #include "run/main_scene_parts.h"
 #include "screens/combat_status_bar.h"
 #include "screens/counter_popup.h"
+#include "screens/enemy_warning.h"
 #include "screens/ingame_ui.h"
 #include "tower/chain_content.h"
 #include "tower/chain_skill_ui.h"
@@ -283,6 +285,30 @@ IngameUI* Hud() {
     return CanvasController::GetPanel<IngameUI>();
 }
 
+// What the run shows on the HUD panel and the wave warning; nothing while they are not built.
+class HudSeams final : public RunHud {
+public:
+    void SetupWaveIcons(int waveCount) override {
+        if (IngameUI* hud = Hud()) hud->SetupWaveIcons(waveCount);
+    }
+    void UpdateWaveProgress(int currentWaveIndex) override {
+        if (IngameUI* hud = Hud()) hud->UpdateWaveProgress(currentWaveIndex);
+    }
+    void ShowEnemyInfoPopup(ArenaClass heroClass, EnemyKind enemyKind) override {
+        if (IngameUI* hud = Hud()) hud->ShowEnemyInfoPopup(heroClass, enemyKind);
+    }
+    void SetEnemyWarningText(std::string_view text) override {
+        if (!CanvasController::Existing()) return;
+        if (EnemyWarning* warning = CanvasController::GetPopup<EnemyWarning>()) warning->SetText(text);
+    }
+    void ToggleBottomBar(bool show) override {
+        if (IngameUI* hud = Hud()) hud->ToggleBottomBar(show);
+    }
+    void ToggleSpecialAbilities(bool show) override {
+        if (IngameUI* hud = Hud()) hud->ToggleSpecialAbilities(show);
+    }
+};
+
 }  // namespace
 
 IngameUI& BuildIngameUI(CanvasController& screens) {
@@ -319,22 +345,8 @@ void RegisterHudContent(engine::Runtime& runtime) {
         if (refs.newScreens) BuildIngameUI(refs.screens);
     });
 
-    RunSeams& seams = GameManager::seams;
-    seams.setupWaveIcons = [](int waveCount) {
-        if (IngameUI* hud = Hud()) hud->SetupWaveIcons(waveCount);
-    };
-    seams.updateWaveProgress = [](int currentWaveIndex) {
-        if (IngameUI* hud = Hud()) hud->UpdateWaveProgress(currentWaveIndex);
-    };
-    seams.showEnemyInfoPopup = [](ArenaClass heroClass, EnemyKind enemyKind) {
-        if (IngameUI* hud = Hud()) hud->ShowEnemyInfoPopup(heroClass, enemyKind);
-    };
-    seams.toggleBottomBar = [](bool show) {
-        if (IngameUI* hud = Hud()) hud->ToggleBottomBar(show);
-    };
-    seams.toggleSpecialAbilities = [](bool show) {
-        if (IngameUI* hud = Hud()) hud->ToggleSpecialAbilities(show);
-    };
+    static HudSeams hudSeams;
+    GameManager::seams.hud = &hudSeams;
 }
 
 }  // namespace game

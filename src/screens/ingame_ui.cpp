@@ -68,24 +68,27 @@ void SlideAnchored(const engine::Handle<engine::ui::RectTransform>& handle, Axis
         .SetUpdate(true);
 }
 
-void ClosePopupSeam(CanvasPopups popup) {
-    if (GameManager::seams.closePopup) GameManager::seams.closePopup(popup);
-}
-
-// Opens `popup` and starts the offer in it; the offer's completion closes the popup. An offer
-// nobody connected is skipped, so no empty popup is left standing over a frozen run.
-bool OpenOffer(const std::function<void(int, std::function<void()>)>& start, CanvasPopups popup, int cardType,
-               std::function<void()> then = {}) {
-    if (!start) {
+// Opens an offer's popup (CardSelect, CardSelectSingle or CardSelectDevil) and starts the offer it
+// holds; the offer's completion closes the popup. An offer nobody connected is skipped, so no
+// empty popup is left standing over a frozen run.
+void OpenOffer(CanvasPopups popup, CardType cardType, std::function<void()> then = {}) {
+    RunThreeCardOffer* hand = GameManager::seams.threeCardOffer;
+    RunSwipeOffers* swipe = GameManager::seams.swipeOffers;
+    if (popup == CanvasPopups::CardSelect ? !hand : !swipe) {
         engine::Log::Info("Offer \"{}\" skipped: no card offer is connected", ToString(popup));
-        return false;
+        return;
     }
-    if (GameManager::seams.openPopup) GameManager::seams.openPopup(popup, {});
-    start(cardType, [popup, then = std::move(then)] {
-        ClosePopupSeam(popup);
+    GameManager::seams.Screens().OpenPopup(popup, {});
+    std::function<void()> done = [popup, then = std::move(then)] {
+        GameManager::seams.Screens().ClosePopup(popup);
         if (then) then();
-    });
-    return true;
+    };
+    if (popup == CanvasPopups::CardSelect)
+        hand->StartThreeCardOffer(cardType, std::move(done));
+    else if (popup == CanvasPopups::CardSelectDevil)
+        swipe->StartDevilOffer(cardType, std::move(done));
+    else
+        swipe->StartSingleOffer(cardType, std::move(done));
 }
 
 // The sprite of a wave icon: the "sprite" of the named resource "Icons/<name>", else `fallback`.
@@ -250,22 +253,22 @@ void IngameUI::OpenLevelUpOffer() {
     const RunSeams& seams = GameManager::seams;
     // Every third level-up deals a hand of rooms and heroes instead, so towers and chains grow
     // in every run, not only after the one re-roll.
-    if (currentExpLevel % kHandEveryLevelUps == 0 && seams.startThreeCardOffer) {
-        OpenOffer(seams.startThreeCardOffer, CanvasPopups::CardSelect, kCardTypeRandom);
+    if (currentExpLevel % kHandEveryLevelUps == 0 && seams.threeCardOffer) {
+        OpenOffer(CanvasPopups::CardSelect, CardType::Random);
         return;
     }
     // The auto-player spends its re-roll on the first offer it may, as a player building a tower
     // would, instead of swiping that card.
-    if (!hasReRolled && seams.isAutoPlayer && seams.isAutoPlayer() && seams.startThreeCardOffer) {
+    if (!hasReRolled && seams.AutoPlay().IsAutoPlayer() && seams.threeCardOffer) {
         hasReRolled = true;
         if (reRollButton) reRollButton->SetInteractable(false);
-        OpenOffer(seams.startThreeCardOffer, CanvasPopups::CardSelect, kCardTypeRandom);
+        OpenOffer(CanvasPopups::CardSelect, CardType::Random);
         return;
     }
     if (engine::Random::Range(0, 100) < kSingleOfferPercent)
-        OpenOffer(seams.startSingleOffer, CanvasPopups::CardSelectSingle, kCardTypeRoom);
+        OpenOffer(CanvasPopups::CardSelectSingle, CardType::Room);
     else
-        OpenOffer(seams.startDevilOffer, CanvasPopups::CardSelectDevil, kCardTypeRoom);
+        OpenOffer(CanvasPopups::CardSelectDevil, CardType::Room);
 }
 
 void IngameUI::ShowTowerHealth() {
@@ -289,10 +292,7 @@ void IngameUI::KeepSpeedLabelTrue() {
 
 void IngameUI::PauseGame() {
     SoundManager::PlaySound(SoundNames::ButtonClick_pop);
-    if (GameManager::seams.openPopup)
-        GameManager::seams.openPopup(CanvasPopups::Pause, {});
-    else
-        engine::Log::Info("Popup \"Pause\" asked for; no screen controller is connected");
+    GameManager::seams.Screens().OpenPopup(CanvasPopups::Pause, {});
 }
 
 void IngameUI::DoubleSpeed() {
@@ -307,22 +307,22 @@ void IngameUI::ClickReRoll() {
     SoundManager::PlaySound(SoundNames::ButtonClick_pop);
     if (hasReRolled) return;
     const RunSeams& seams = GameManager::seams;
-    if (!seams.startThreeCardOffer) {
+    if (!seams.threeCardOffer) {
         engine::Log::Info("Offer \"CardSelect\" skipped: no card offer is connected");
         return;
     }
     // A swipe offer that is up gives way to the three cards; whoever was waiting for it (the run
     // start's next offer) is called once they are done. A card already flying out goes first.
     std::function<void()> carried;
-    if (seams.handOverOpenOffer) {
-        std::optional<std::function<void()>> handed = seams.handOverOpenOffer();
+    if (seams.swipeOffers) {
+        std::optional<std::function<void()>> handed = seams.swipeOffers->HandOverOpenOffer();
         if (!handed) return;
         carried = std::move(*handed);
     }
     hasReRolled = true;
     if (reRollButton) reRollButton->SetInteractable(false);
     if (OfferSparkles* sparkles = cardselectPS.Get()) sparkles->Stop();
-    OpenOffer(seams.startThreeCardOffer, CanvasPopups::CardSelect, kCardTypeRandom, std::move(carried));
+    OpenOffer(CanvasPopups::CardSelect, CardType::Random, std::move(carried));
 }
 
 void IngameUI::SetSpeed(float speed) {

@@ -14,15 +14,15 @@ namespace art = popup_art;
 namespace {
 
 // Opens the popup CardSelect and starts its offer for a card type; then runs `then` once the
-// player has chosen. Without the offer seam nothing is offered and `then` does not run.
-void OfferThreeCards(int cardType, std::function<void()> then) {
+// player has chosen. Without the offer connected nothing is offered and `then` does not run.
+void OfferThreeCards(CardType cardType, std::function<void()> then) {
     const RunSeams& seams = GameManager::seams;
-    if (seams.openPopup) seams.openPopup(CanvasPopups::CardSelect, {});
-    if (seams.startThreeCardOffer) seams.startThreeCardOffer(cardType, std::move(then));
+    seams.Screens().OpenPopup(CanvasPopups::CardSelect, {});
+    if (seams.threeCardOffer) seams.threeCardOffer->StartThreeCardOffer(cardType, std::move(then));
 }
 
 void CloseCardSelect() {
-    if (GameManager::seams.closePopup) GameManager::seams.closePopup(CanvasPopups::CardSelect);
+    GameManager::seams.Screens().ClosePopup(CanvasPopups::CardSelect);
 }
 
 }  // namespace
@@ -34,9 +34,9 @@ void LevelStartPopup::OnShow() {
 engine::Routine LevelStartPopup::CloseAfterTimer() {
     co_await engine::WaitRealSeconds(timer);
     CanvasController::ClosePopup(CanvasPopups::LevelStart, [] {
-        OfferThreeCards(kCardTypeRoom, [] {
+        OfferThreeCards(CardType::Room, [] {
             CloseCardSelect();
-            OfferThreeCards(kCardTypeCharacter, [] { CloseCardSelect(); });
+            OfferThreeCards(CardType::Character, [] { CloseCardSelect(); });
         });
     });
 }

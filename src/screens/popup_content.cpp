@@ -1,7 +1,6 @@
 #include "screens/popup_content.h"
 
 #include <algorithm>
-#include <string_view>
 
 #include "engine/haptics/haptics.h"
 #include "engine/runtime.h"
@@ -28,8 +27,7 @@ namespace game {
 namespace {
 
 bool AutoPlaying() {
-    const RunSeams& seams = GameManager::seams;
-    return seams.isAutoPlayer && seams.isAutoPlayer();
+    return GameManager::seams.AutoPlay().IsAutoPlayer();
 }
 
 // Whether the wave being run holds a "Boss" group.
@@ -69,10 +67,6 @@ void RegisterPopupContent(engine::Runtime& /*runtime*/) {
 
     ChainManager::onChainCreated = [](const CharacterData& hero, int /*count*/) {
         ChainCreated::ShowWhenFree(hero.myRoom);
-    };
-    GameManager::seams.setEnemyWarningText = [](std::string_view text) {
-        if (!CanvasController::Existing()) return;
-        if (EnemyWarning* warning = CanvasController::GetPopup<EnemyWarning>()) warning->SetText(text);
     };
 }
 

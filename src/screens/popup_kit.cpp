@@ -39,9 +39,9 @@ void ReloadMainScene() {
 }
 
 void ReturnToMainMenu() {
-    const RunSeams& seams = GameManager::seams;
-    if (seams.openPanel) seams.openPanel(CanvasPanels::Main);
-    if (seams.openOverlay) seams.openOverlay(CanvasOverlays::BottomBar);
+    RunScreens& screens = GameManager::seams.Screens();
+    screens.OpenPanel(CanvasPanels::Main);
+    screens.OpenOverlay(CanvasOverlays::BottomBar);
     ReloadMainScene();
 }
 
@@ -64,9 +64,9 @@ engine::Routine HideAfterReload(engine::Handle<GameObject> screen) {
 }  // namespace
 
 bool AutoPlayerTakesOver(bool won, engine::Component& endScreen) {
-    const RunSeams& seams = GameManager::seams;
-    if (!seams.isAutoPlayer || !seams.isAutoPlayer()) return false;
-    if (seams.recordAutoPlayRun) seams.recordAutoPlayRun(won);
+    RunAutoPlay& autoPlay = GameManager::seams.AutoPlay();
+    if (!autoPlay.IsAutoPlayer()) return false;
+    autoPlay.RecordRun(won);
     ReloadMainScene();
     endScreen.StartRoutine(HideAfterReload(&endScreen.gameObject()));
     return true;

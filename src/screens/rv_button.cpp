@@ -102,7 +102,7 @@ RVButton& AddRVButton(engine::GameObject& parent, engine::Vec2 at, int bonusCoin
         self->SetBtnState(RVButton::BtnState::Ready);
     });
     rv.onRVWatchedSuccess.AddListener([self, bonusCoins] {
-        if (GameManager::seams.addCoins) GameManager::seams.addCoins(bonusCoins);
+        GameManager::seams.Coins().AddCoins(bonusCoins);
         if (self) self->SetClaimed();
     });
     // The parts exist only now: show the state they start in.

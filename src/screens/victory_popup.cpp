@@ -33,7 +33,7 @@ void VictoryPopUp::OnShow() {
     SoundManager::PlaySound(SoundNames::Victory);
     for (const auto& o : objectsToAnim)
         if (o) o->transform().localScale = {0.1f, 0.1f, 1};
-    StartPopIn(*this, objectsToAnim, "Victory");
+    StartPopIn(*this, objectsToAnim, SoundNames::Victory);
 
     IntData& selected = PlayerData::Levels::SelectedLevelIdx;
     const int played = selected.value();

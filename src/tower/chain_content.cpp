@@ -14,7 +14,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui.h"
 #include "feedback/glow_spot.h"
-#include "run/game_manager.h"
 #include "run/main_scene_parts.h"
 #include "tower/chain_ability.h"
 #include "tower/chain_actors.h"
@@ -262,10 +261,6 @@ void RegisterChainContent(engine::Catalog& catalog) {
     catalog.RegisterTemplate(kChainMeteorTemplate, BuildRainMeteor);
     catalog.RegisterTemplate(kChainSkillButtonTemplate, BuildSkillButton);
     AddMainScenePart("Chains", AddChainsToScene);
-    if (!GameManager::seams.resetChainBar)
-        GameManager::seams.resetChainBar = [] {
-            if (ChainSkillUIBar* bar = ChainSkillUIBar::Find()) bar->Reset();
-        };
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "feedback/glow_spot.h"
 #include "run/game_manager.h"
 #include "run/main_scene_parts.h"
+#include "tower/chain_skill_ui.h"
 #include "tower/grid_manager.h"
 #include "tower/room.h"
 #include "tower/room_placer.h"
@@ -203,6 +204,23 @@ void AddTowerToScene(MainSceneRefs& refs) {
     placer.placementParticlesPrefab = kRoomPlacementTemplate;
 }
 
+// The tower of the scene as the run starts it: a fresh grid and an empty chain ability bar.
+class TowerSeams final : public RunTower {
+public:
+    void GenerateGrid() override {
+        engine::Scene& scene = engine::Runtime::Current().scene();
+        GridManager* grid = GridManager::Existing();
+        if (!grid && scene.FindObjectOfType<GridManager>()) grid = GridManager::Instance();
+        if (grid)
+            grid->GenerateGrid();
+        else
+            engine::Log::Warning("No tower grid in the scene: the run has no rooms");
+    }
+    void ResetChainBar() override {
+        if (ChainSkillUIBar* bar = ChainSkillUIBar::Find()) bar->Reset();
+    }
+};
+
 }  // namespace
 
 void RegisterTowerContent(engine::Catalog& catalog) {
@@ -214,16 +232,8 @@ void RegisterTowerContent(engine::Catalog& catalog) {
                                  [type](GameObject& root) { BuildRoom(root, type); });
     }
     AddMainScenePart("Tower", AddTowerToScene);
-    if (!GameManager::seams.generateGrid)
-        GameManager::seams.generateGrid = [] {
-            engine::Scene& scene = engine::Runtime::Current().scene();
-            GridManager* grid = GridManager::Existing();
-            if (!grid && scene.FindObjectOfType<GridManager>()) grid = GridManager::Instance();
-            if (grid)
-                grid->GenerateGrid();
-            else
-                engine::Log::Warning("No tower grid in the scene: the run has no rooms");
-        };
+    static TowerSeams tower;
+    if (!GameManager::seams.tower) GameManager::seams.tower = &tower;
 }
 
 }  // namespace game

@@ -31,8 +31,8 @@ void BuildGridCell(engine::GameObject& root);
 void BuildRoom(engine::GameObject& root, RoomType type);
 void BuildRoomPlacementDust(engine::GameObject& root);
 
-// Registers the templates, adds the tower to every later build of the main scene, and connects
-// GameManager::seams.generateGrid to the scene's GridManager (where nothing else has).
+// Registers the templates, adds the tower to every later build of the main scene, and puts the
+// scene's grid and chain ability bar in GameManager::seams.tower (where nothing else has).
 void RegisterTowerContent(engine::Catalog& catalog);
 
 }  // namespace game

@@ -170,6 +170,12 @@ std::shared_ptr<const engine::AnimatorController> HintAnimations() {
     return json ? engine::AnimatorController::FromJson(*json, kResource) : nullptr;
 }
 
+// A hint's object bears its step's name.
+template <class Step>
+std::string Named(Step step) {
+    return std::string(ToString(step));
+}
+
 struct HintPlan {
     std::string name;
     std::string caption;
@@ -236,20 +242,24 @@ GameObject& BuildHint(GameObject& canvasRoot, const HintPlan& plan) {
 
 void AddRunHints(GameObject& canvasRoot, TutorialManager& manager) {
     // By step number; the armory steps are shown by the menu tutorial, so they have none here.
-    manager.tutorialSteps.emplace_back(&BuildHint(
-        canvasRoot, {"PlaceRoom", "Swipe the card left or right to pick a side!", OfferedCard, false}));
+    manager.tutorialSteps.emplace_back(
+        &BuildHint(canvasRoot, {Named(TutorialStepsEnum::PlaceRoom),
+                                "Swipe the card left or right to pick a side!", OfferedCard, false}));
     manager.tutorialSteps.emplace_back();  // PlaceCharacter shows nothing
     manager.tutorialSteps.emplace_back(&BuildHint(
-        canvasRoot, {"PlaceBuff", "Defeat enemies to fill this bar: every level brings a new card!",
-                     ExperienceBar, true, true}));
-    manager.tutorialSteps.emplace_back(&BuildHint(
-        canvasRoot, {"PlaceDefeat", "Keep your heroes alive: pick cards that heal and strengthen them!",
-                     Heroes, true, true}));
+        canvasRoot,
+        {Named(TutorialStepsEnum::PlaceBuff),
+         "Defeat enemies to fill this bar: every level brings a new card!", ExperienceBar, true, true}));
     manager.tutorialSteps.emplace_back(&BuildHint(
         canvasRoot,
-        {"Place3XCharacter", "Clear every wave on this bar to win the run!", WaveBar, true, true}));
-    manager.tutorialSteps.emplace_back(&BuildHint(
-        canvasRoot, {"PlaceAbilities", "Tap here to speed the battle up!", SpeedButton, true, true}));
+        {Named(TutorialStepsEnum::PlaceDefeat),
+         "Keep your heroes alive: pick cards that heal and strengthen them!", Heroes, true, true}));
+    manager.tutorialSteps.emplace_back(
+        &BuildHint(canvasRoot, {Named(TutorialStepsEnum::Place3XCharacter),
+                                "Clear every wave on this bar to win the run!", WaveBar, true, true}));
+    manager.tutorialSteps.emplace_back(
+        &BuildHint(canvasRoot, {Named(TutorialStepsEnum::PlaceAbilities), "Tap here to speed the battle up!",
+                                SpeedButton, true, true}));
 }
 
 // ---- the menu tutorial ----
@@ -261,16 +271,20 @@ void AddMenuHints(GameObject& canvasRoot, TutorialUI& menu) {
     };
     const MenuHint hints[] = {
         {TutorialStep::OpenTalentCards,
-         {"OpenTalentCards", "Tap Skills to get your first talent card!",
+         {Named(TutorialStep::OpenTalentCards), "Tap Skills to get your first talent card!",
           BarButton(BottomBarButtons::Skills)}},
         {TutorialStep::BuyTalentCards,
-         {"BuyTalentCards", "Draw a talent card: it makes every run stronger!", TalentDrawButton}},
+         {Named(TutorialStep::BuyTalentCards), "Draw a talent card: it makes every run stronger!",
+          TalentDrawButton}},
         {TutorialStep::OpenArmory,
-         {"OpenArmory", "Tap the Armory to get a new hero!", BarButton(BottomBarButtons::ArmoryMenu)}},
+         {Named(TutorialStep::OpenArmory), "Tap the Armory to get a new hero!",
+          BarButton(BottomBarButtons::ArmoryMenu)}},
         {TutorialStep::UnlockWeapon,
-         {"UnlockWeapon", "Draw your next hero!", HeroDrawButton, true, false, 50}},
-        {TutorialStep::ClickHero, {"ClickHero", "Tap a hero of your team!", SecondTeamPortrait}},
-        {TutorialStep::ClickEquip, {"ClickEquip", "Upgrade it to make it stronger!", TappedPortraitUpgrade}},
+         {Named(TutorialStep::UnlockWeapon), "Draw your next hero!", HeroDrawButton, true, false, 50}},
+        {TutorialStep::ClickHero,
+         {Named(TutorialStep::ClickHero), "Tap a hero of your team!", SecondTeamPortrait}},
+        {TutorialStep::ClickEquip,
+         {Named(TutorialStep::ClickEquip), "Upgrade it to make it stronger!", TappedPortraitUpgrade}},
     };
     for (const MenuHint& hint : hints) {
         TutorialStepData data;
@@ -303,21 +317,27 @@ TutorialManager* Manager() {
     return TutorialManager::Existing();
 }
 
+// The run's questions to the tutorial of the scene; without one, no step is reached.
+class TutorialSeams final : public RunTutorial {
+public:
+    void NextStep() override {
+        if (TutorialManager* tutorial = Manager()) tutorial->NextStep();
+    }
+    bool AtStep(TutorialStepsEnum step) const override {
+        const TutorialManager* tutorial = Manager();
+        return tutorial && tutorial->GetStep() == step;
+    }
+    void StepCompleted(TutorialStepsEnum step) override {
+        if (TutorialManager* tutorial = Manager()) tutorial->OnStepCompleted(step);
+    }
+};
+
 }  // namespace
 
 void RegisterTutorialContent(engine::Runtime& /*runtime*/) {
     AddMainScenePart("Tutorial", AddTutorial);
-    RunSeams& seams = GameManager::seams;
-    seams.tutorialNextStep = [] {
-        if (TutorialManager* tutorial = Manager()) tutorial->NextStep();
-    };
-    seams.tutorialAtStep = [](TutorialStepsEnum step) {
-        const TutorialManager* tutorial = Manager();
-        return tutorial && tutorial->GetStep() == step;
-    };
-    seams.tutorialStepCompleted = [](TutorialStepsEnum step) {
-        if (TutorialManager* tutorial = Manager()) tutorial->OnStepCompleted(step);
-    };
+    static TutorialSeams tutorialSeams;
+    GameManager::seams.tutorial = &tutorialSeams;
 
     BottomBarUI::tutorial = {[] { TutorialUI::BottomBarShown(); }, [] { TutorialUI::BottomBarHidden(); },
                              [](BottomBarButtons b) { TutorialUI::OpenedFromBar(b); }};

@@ -29,7 +29,8 @@ std::string_view ToString(TutorialStepsEnum step);
 
 // The preferences key that holds the last step shown (0 until the first card swipe).
 inline constexpr std::string_view kTutorialCompletedKey = PlayerData::RawKeys::kTutorial1Completed;
-// Set to 1 when the armory's equip step is completed; nothing reads it.
+// Set to 1 when the armory's equip step is completed; kept in the save data with the tutorial's
+// other keys, though the game decides nothing by it.
 inline constexpr std::string_view kHasShownDrawHeroKey = PlayerData::RawKeys::kHasShownDrawHero;
 
 class TutorialManager : public framework::Singleton<TutorialManager> {

@@ -89,6 +89,13 @@ public:
             if (popup && popup->activeSelf()) return true;
         return false;
     }
+    // Whether the overlay is shown; false without a controller, which this never creates.
+    static bool IsShown(TOverlays overlay) {
+        const TController* self = TController::Existing();
+        if (!self) return false;
+        const engine::GameObject* found = Find(self->overlays, ToString(overlay));
+        return found && found->activeSelf();
+    }
     // Hides every shown panel, then shows this one (restarting it if it was shown) and appends
     // onComplete to its onCloseAction: it runs when the panel next finishes closing. Hidden
     // elements keep their pending callbacks. Not found: error "No panel with name: <name>".

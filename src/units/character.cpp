@@ -236,7 +236,7 @@ void Character::Init(const CharacterData& aData) {
         PullHP();
     }
     // The talent cards, once, on top of the table.
-    if (GameManager::seams.heroTalentBonus) ApplyTalents(GameManager::seams.heroTalentBonus());
+    ApplyTalents(GameManager::seams.Progress().TalentBonus());
     // 9.
     CurrentHP = MaxHP > 0 ? MaxHP : 0;
     PushHP();

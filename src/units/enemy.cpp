@@ -240,7 +240,7 @@ void Enemy::Update() {
     // 4. Move.
     bool inReach = false;
     if (settings_.isFlying) {
-        const std::optional<float> roomY = highestRoomY ? highestRoomY() : HighestCreatedRoomY();
+        const std::optional<float> roomY = HighestCreatedRoomY();
         if (!roomY) return;  // nothing to fly at
         const engine::Vec3 goal{targetPos.x, *roomY, targetPos.z};
         const engine::Vec3 next = engine::Vec3::MoveTowards(pos, goal, stats_.moveSpeed * dt);
@@ -361,7 +361,7 @@ engine::Vec3 Enemy::GetVelocity() const {
 
 bool Enemy::HoldsWave() const {
     if (!settings_.isFlying || isDead) return true;
-    return (highestRoomY ? highestRoomY() : HighestCreatedRoomY()).has_value();
+    return HighestCreatedRoomY().has_value();
 }
 
 // ---- attacks ----

@@ -165,9 +165,6 @@ public:
     void AddSpriteRenderer(engine::SpriteRenderer& renderer) { presentation_.AddRenderer(renderer); }
 
     // ---- seams ----
-    // The height of the top room of the tower, or none while no room stands on it. Flying enemies
-    // fly at this height. Empty: the highest of GameManager::CreatedRooms.
-    inline static std::function<std::optional<float>()> highestRoomY;
     // Whether the level being played uses the Forest background (enemies get a trail there).
     // Empty: the selected level's background is not known, so no trail.
     inline static std::function<bool()> levelUsesForest;

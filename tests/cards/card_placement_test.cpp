@@ -36,7 +36,7 @@ protected:
 
 TEST_F(CardPlacementTest, TheDealSparklesOnceThenTurnsEachCardFaceUpInSlotOrder) {
     testing_support::SoundRecorder sounds;
-    OpenOffer(kCardTypeRoom, &completions);
+    OpenOffer(CardType::Room, &completions);
     Step();
     EXPECT_EQ(sounds.names(), (std::vector<std::string>{"CardSparkle"}));
     for (Card* card : Cards()) EXPECT_TRUE(card->showingBack());
@@ -54,7 +54,7 @@ TEST_F(CardPlacementTest, TheDealSparklesOnceThenTurnsEachCardFaceUpInSlotOrder)
 
 TEST_F(CardPlacementTest, ARoomCardDroppedOnAValidCellIsBuiltThereAndTheHandEndsWithItsLastCard) {
     gm().SetSpeed(2);
-    Deal(kCardTypeRoom);
+    Deal(CardType::Room);
     EXPECT_EQ(rt().time().timeScale(), 0);
     EXPECT_TRUE(gm().isPaused);
     const std::vector<Card*> cards = Cards();
@@ -97,7 +97,7 @@ TEST_F(CardPlacementTest, ARoomCardDroppedOnAValidCellIsBuiltThereAndTheHandEnds
 }
 
 TEST_F(CardPlacementTest, SkipEndsAHandWithCardsLeft) {
-    Deal(kCardTypeRoom);
+    Deal(CardType::Room);
     DragTo(*Cards()[0], ScreenOfCell(2, 4));
     ASSERT_NE(grid().GetRoomAt({2, 4}), nullptr);
     EXPECT_EQ(completions, 0);
@@ -133,7 +133,7 @@ TEST_F(CardPlacementTest, ARoomCardThatCannotBeBuiltGoesBackToItsSlotAndTheBanne
     };
     for (const Case& c : cases) {
         gm().CurrentEnergy = c.energy;
-        Deal(kCardTypeRoom);
+        Deal(CardType::Room);
         Card* card = FirstCard(true);
         ASSERT_NE(card, nullptr);
         const Vec2 slot = card->rectTransform->anchoredPosition();
@@ -175,7 +175,7 @@ TEST_F(CardPlacementTest, AHeroCardMovesItsHeroIntoTheFreeRoomItIsDroppedOn) {
     Room* bunker = BuildRoom(RoomType::Bunker, 2, 4);
     Room* magic = BuildRoom(RoomType::Magic, 2, 3);
     ASSERT_TRUE(bunker && magic);
-    Deal(kCardTypeCharacter);
+    Deal(CardType::Character);
     Card* card = FirstCard(false);
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->characterData->Name, "Wizard");
@@ -205,7 +205,7 @@ TEST_F(CardPlacementTest, AHeroCardDroppedOnAnOccupiedRoomGoesBack) {
     Equip({"Wizard"});
     Room* taken = BuildRoom(RoomType::Magic, 2, 4);
     ASSERT_NE(BuildRoom(RoomType::Magic, 2, 3), nullptr);
-    Deal(kCardTypeCharacter);
+    Deal(CardType::Character);
     ASSERT_TRUE(card_placement::PlaceHero(*FirstCard(false)->characterData, *taken));
     const std::size_t heroes = gm().CreatedCharacters.size();
     DragTo(*FirstCard(false), ScreenOfCell(2, 4));
@@ -218,15 +218,16 @@ TEST_F(CardPlacementTest, TheOfferDealsWhatTheTowerAndTheTutorialAllow) {
     Equip({"Wizard", "Sir Bramble"});
     struct Case {
         const char* what;
-        int requested;
+        CardType requested;
         bool freeRoom;
         std::optional<TutorialStepsEnum> tutorialStep;
         bool rooms;  // all cards are rooms (else all heroes)
     } const cases[] = {
-        {"heroes asked, no free room", kCardTypeCharacter, false, std::nullopt, true},
-        {"heroes asked, a free room", kCardTypeCharacter, true, std::nullopt, false},
-        {"rooms while placing the tutorial's room", kCardTypeRoom, false, TutorialStepsEnum::PlaceRoom, true},
-        {"heroes while placing the tutorial's hero", kCardTypeCharacter, true,
+        {"heroes asked, no free room", CardType::Character, false, std::nullopt, true},
+        {"heroes asked, a free room", CardType::Character, true, std::nullopt, false},
+        {"rooms while placing the tutorial's room", CardType::Room, false, TutorialStepsEnum::PlaceRoom,
+         true},
+        {"heroes while placing the tutorial's hero", CardType::Character, true,
          TutorialStepsEnum::PlaceCharacter, false},
     };
     for (const Case& c : cases) {
@@ -234,7 +235,7 @@ TEST_F(CardPlacementTest, TheOfferDealsWhatTheTowerAndTheTutorialAllow) {
             ASSERT_NE(BuildRoom(RoomType::Magic, 2, 4), nullptr);
         }
         const std::optional<TutorialStepsEnum> step = c.tutorialStep;
-        GameManager::seams.tutorialAtStep = [step](TutorialStepsEnum s) { return step == s; };
+        stubs.Tutorial().atStep = [step](TutorialStepsEnum s) { return step == s; };
         Deal(c.requested);
         ASSERT_EQ(Cards().size(), 3u) << c.what;
         for (Card* card : Cards()) {
@@ -275,7 +276,7 @@ TEST_F(CardPlacementTest, TheRoomPoolHoldsTheHomeRoomsOfTheEquippedHeroesInAutho
 
 TEST_F(CardPlacementTest, WithNothingPlaceableTheSkipButtonStillEndsTheOffer) {
     gm().CurrentEnergy = 0;
-    Deal(kCardTypeRoom);
+    Deal(CardType::Room);
     for (Card* card : Cards()) EXPECT_FALSE(card->CanBePlaced());
     engine::ui::Button* skip = Popup()->skipButton.Get();
     ASSERT_TRUE(skip && skip->gameObject().activeInHierarchy());
@@ -292,11 +293,11 @@ TEST_F(CardPlacementTest, WithNothingPlaceableTheSkipButtonStillEndsTheOffer) {
 }
 
 TEST_F(CardPlacementTest, TheAutoPlayerPutsHeroesOnlyIntoTheirHomeRoomsAndNeverWaits) {
-    GameManager::seams.isAutoPlayer = [] { return true; };
+    stubs.AutoPlay().isAutoPlayer = [] { return true; };
     Equip({"Wizard"});
     Room* bunker = BuildRoom(RoomType::Bunker, 2, 4);
     Room* magic = BuildRoom(RoomType::Magic, 2, 3);
-    Deal(kCardTypeCharacter);
+    Deal(CardType::Character);
     // Three Wizards: the first into the Magic room; the Bunker room is kept for a Bunker hero, so
     // the other two have nowhere to go and the hand ends by itself.
     ASSERT_TRUE(magic->isOccupied);
@@ -308,7 +309,7 @@ TEST_F(CardPlacementTest, TheAutoPlayerPutsHeroesOnlyIntoTheirHomeRoomsAndNeverW
     gm().CurrentEnergy = 0;
     StepSeconds(1);
     CanvasController::Open(CanvasController::Popups::CardSelect);
-    GameManager::seams.startThreeCardOffer(kCardTypeCharacter, [this] { ++completions; });
+    GameManager::seams.threeCardOffer->StartThreeCardOffer(CardType::Character, [this] { ++completions; });
     StepSeconds(kDealSeconds);
     EXPECT_EQ(completions, 2);
 }
@@ -334,7 +335,7 @@ TEST_F(CardPlacementTest, WhileShownTheTowerTargetTakesNoHitsAndAClosedOfferGive
     ASSERT_NE(target, nullptr);
     // The scene's target has no collider of its own; one that enemies could hit is switched.
     auto* collider = &target->AddComponent<engine::BoxCollider2D>();
-    Deal(kCardTypeRoom);
+    Deal(CardType::Room);
     EXPECT_FALSE(collider->enabled());
     // Closed from elsewhere (a scene reload, another screen) without a pick.
     CanvasController::ClosePopup(CanvasController::Popups::CardSelect);

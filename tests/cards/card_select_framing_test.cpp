@@ -50,7 +50,7 @@ TEST_F(CardSelectFramingTest, TheTowerFillsTheBandAboveTheBannerWithFingerSizedC
         at.y = start.y;
         cam.transform().SetPosition(at);
         cam.orthographicSize = start.size;
-        Deal(kCardTypeRoom);
+        Deal(CardType::Room);
         ASSERT_TRUE(controller.IsZoomedIn);
         const float bandTop = controller.placementBand.top * engine::ui::Canvas::kReferenceSize.y;
         for (int x = 0; x < grid().width; ++x)

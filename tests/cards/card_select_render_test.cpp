@@ -8,11 +8,11 @@
 
 #include "card_select_support.h"
 #include "engine/prefs/preferences.h"
-#include "support/game_scene_render_test.h"
 #include "game/game.h"
 #include "game/main_scene.h"
 #include "run/game_data.h"
 #include "run/game_manager.h"
+#include "support/game_scene_render_test.h"
 #include "tower/grid_manager.h"
 #include "tower/room_placer.h"
 
@@ -31,7 +31,7 @@ TEST_F(CardSelectRenderTest, RoomCardHeldOverTheLitCells) {
     const GameData& data = *GameData::Existing();
     ASSERT_NE(RoomPlacer::Existing()->TryPlaceRoom(*data.GetRoomData(RoomType::Magic), {2, 4}), nullptr);
     ASSERT_NE(RoomPlacer::Existing()->TryPlaceRoom(*data.GetRoomData(RoomType::Bunker), {2, 3}), nullptr);
-    OpenOffer(kCardTypeRoom);
+    OpenOffer(CardType::Room);
     // Mid-deal the cards show their backs.
     StepSeconds(0.7);
     engine::SurfacePtr deal = Frame();

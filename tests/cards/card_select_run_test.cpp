@@ -45,10 +45,10 @@ TEST_F(CardSelectRunTest, ARunStartedByHandSwipesItsCardsPlacesARoomAndAHeroAndF
     rt().preferences().SetInt("Tutorial1_Completed", 1);
     SetLaunchLevel("level1_waves.json");
     int opened = 0;
-    auto start = GameManager::seams.startSingleOffer;
-    GameManager::seams.startSingleOffer = [&opened, start](int type, std::function<void()> onComplete) {
+    testing_support::SwipeOffersStub& swipe = stubs.SwipeOffers();
+    swipe.startSingleOffer = [&opened, &swipe](CardType type, std::function<void()> onComplete) {
         ++opened;
-        start(type, std::move(onComplete));
+        swipe.inner->StartSingleOffer(type, std::move(onComplete));
     };
     LoadMainScene();
     GameManager& gm = *GameManager::Existing();
@@ -71,7 +71,7 @@ TEST_F(CardSelectRunTest, ARunStartedByHandSwipesItsCardsPlacesARoomAndAHeroAndF
     const std::size_t fromCards = gm.CreatedCharacters.size();
 
     int completions = 0;
-    OpenOffer(kCardTypeRandom, &completions);
+    OpenOffer(CardType::Random, &completions);
     StepSeconds(kDealSeconds);
     // An empty tower deals rooms only.
     Card* roomCard = FirstCard(true);
@@ -94,7 +94,7 @@ TEST_F(CardSelectRunTest, ARunStartedByHandSwipesItsCardsPlacesARoomAndAHeroAndF
         RoomPlacer::Existing()->TryPlaceRoom(*GameData::Existing()->GetRoomData(RoomType::Generic), {2, 3});
     ASSERT_NE(room, nullptr);
 
-    OpenOffer(kCardTypeCharacter, &completions);
+    OpenOffer(CardType::Character, &completions);
     StepSeconds(kDealSeconds);
     Card* heroCard = FirstCard(false);
     ASSERT_NE(heroCard, nullptr);

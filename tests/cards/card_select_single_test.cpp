@@ -74,8 +74,8 @@ TEST_F(CardSelectSingleTest, TheTowerTargetStopsCatchingHitsWhileTheOfferIsOpen)
     auto* collider = target->GetComponent<engine::BoxCollider2D>();
     if (!collider) collider = &target->AddComponent<engine::BoxCollider2D>();
     std::vector<std::string> hud;
-    GameManager::seams.toggleBottomBar = [&](bool show) { hud.push_back(show ? "bar+" : "bar-"); };
-    GameManager::seams.toggleSpecialAbilities = [&](bool show) {
+    stubs.Hud().toggleBottomBar = [&](bool show) { hud.push_back(show ? "bar+" : "bar-"); };
+    stubs.Hud().toggleSpecialAbilities = [&](bool show) {
         hud.push_back(show ? "abilities+" : "abilities-");
     };
     SwipeableCard& card = OpenAndSettle();
@@ -177,7 +177,7 @@ TEST_F(CardSelectSingleTest, AnOfferWithNoCardToDrawHandsControlStraightBack) {
 }
 
 TEST_F(CardSelectSingleTest, TheAutoPlayerSwipesTheCardAwayByItself) {
-    GameManager::seams.isAutoPlayer = [] { return true; };
+    stubs.AutoPlay().isAutoPlayer = [] { return true; };
     int completions = 0;
     OpenSingle([&] { ++completions; });
     StepSeconds(1.0);
@@ -204,17 +204,17 @@ TEST_F(SwipeRunStartTest, TheRunOpensExactlyThreeSingleOffersEachAfterThePreviou
     SetLaunchLevel("level1_waves.json");
     int offers = 0;
     std::vector<std::string> problems;
-    auto open = GameManager::seams.openPopup;
-    auto start = GameManager::seams.startSingleOffer;
-    GameManager::seams.openPopup = [&, open](CanvasPopups popup, std::function<void()> onClosed) {
+    testing_support::ScreensStub& screens = stubs.Screens();
+    screens.openPopup = [&](CanvasPopups popup, std::function<void()> onClosed) {
         if (popup == CanvasPopups::CardSelectSingle &&
             CanvasController::GetPopup<CardSelectSingle>()->gameObject().activeSelf())
             problems.push_back("opened over a shown offer");
-        open(popup, std::move(onClosed));
+        screens.Inner().OpenPopup(popup, std::move(onClosed));
     };
-    GameManager::seams.startSingleOffer = [&, start](int type, std::function<void()> done) {
+    testing_support::SwipeOffersStub& swipe = stubs.SwipeOffers();
+    swipe.startSingleOffer = [&](CardType type, std::function<void()> done) {
         ++offers;
-        start(type, std::move(done));
+        swipe.inner->StartSingleOffer(type, std::move(done));
     };
     LoadMainScene();
     events().readInput = false;

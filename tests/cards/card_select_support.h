@@ -23,9 +23,9 @@ inline game::CardSelect* Popup() {
 }
 
 // Opens the popup and starts the offer as the HUD does; `completions` counts the callback.
-inline void OpenOffer(int cardType, int* completions = nullptr) {
+inline void OpenOffer(game::CardType cardType, int* completions = nullptr) {
     game::CanvasController::Open(game::CanvasController::Popups::CardSelect);
-    game::GameManager::seams.startThreeCardOffer(cardType, [completions] {
+    game::GameManager::seams.threeCardOffer->StartThreeCardOffer(cardType, [completions] {
         if (completions) ++*completions;
     });
 }
@@ -100,7 +100,7 @@ protected:
         Step(20);  // the cells' appear animation
     }
     // Opens the offer and waits until the cards are face up.
-    void Deal(int cardType) {
+    void Deal(game::CardType cardType) {
         OpenOffer(cardType, &completions);
         StepSeconds(kDealSeconds);
     }

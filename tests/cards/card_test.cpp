@@ -41,7 +41,7 @@ TEST_F(CardTest, SetupRandomDealsRoomsOnATowerWithoutAFreeRoom) {
 
 TEST_F(CardTest, ARandomCardIsNeitherRoomNorHero) {
     Card& card = NewCard();
-    card.cardType = Card::CardType::Random;
+    card.cardType = CardType::Random;
     EXPECT_FALSE(card.IsRoom());
     EXPECT_FALSE(card.IsCharacter());
     EXPECT_FALSE(card.CanBePlaced());
@@ -75,7 +75,7 @@ TEST_F(CardTest, TheBackHidesTheFaceAndTheFrontRestoresWhatSetupChose) {
 }
 
 TEST_F(CardTest, APickedUpCardGlidesToTheFingerOverAFifthOfASecond) {
-    Deal(kCardTypeRoom);
+    Deal(CardType::Room);
     Card* card = Cards().at(1);
     // Pressed at the card's centre: once held, that point sits under the finger.
     const Vec2 from = ToScreen(card->rectTransform->GetWorldRect().center());
@@ -107,15 +107,15 @@ TEST_F(CardTest, APickedUpCardGlidesToTheFingerOverAFifthOfASecond) {
 TEST_F(CardTest, ARoomCardsPictureShrinksWhenHeldAHerosKeepsItsSize) {
     ASSERT_NE(BuildRoom(RoomType::Magic, 2, 4), nullptr);
     struct Case {
-        int type;
+        CardType type;
         float scale;
-    } const cases[] = {{kCardTypeRoom, Card::kRoomIconScale}, {kCardTypeCharacter, 1.0f}};
+    } const cases[] = {{CardType::Room, Card::kRoomIconScale}, {CardType::Character, 1.0f}};
     for (const Case& c : cases) {
         Deal(c.type);
         Card* card = Cards().at(0);
         DragTo(*card, ScreenOf(*card) + Vec2{0, -300}, false);
         Step(20);
-        EXPECT_NEAR(card->icon->transform().localScale.x, c.scale, 1e-4f) << c.type;
+        EXPECT_NEAR(card->icon->transform().localScale.x, c.scale, 1e-4f) << static_cast<int>(c.type);
         EXPECT_FALSE(card->Title->gameObject().activeSelf());
         EXPECT_FALSE(card->bg->gameObject().activeSelf());  // only the picture is held
         rt().input().InjectPointer(PointerAction::Up, ScreenOf(*card));

@@ -188,7 +188,7 @@ TEST_F(ChainRulesTest, TheHandDealsTheHomeRoomsOfHeroesWaitingForOne) {
     Equip({"Wizard", "Wren", "Sir Bramble"});
     // A Wizard in play with no room: every room card of the hand is a Magic room.
     ASSERT_NE(CharacterManager::Existing()->SpawnCharacter(*HeroData()), nullptr);
-    Deal(kCardTypeRoom);
+    Deal(CardType::Room);
     for (Card* card : Cards()) EXPECT_EQ(card->roomData->roomType, RoomType::Magic);
     Popup()->CompleteOffer();
     StepSeconds(1);
@@ -197,7 +197,7 @@ TEST_F(ChainRulesTest, TheHandDealsTheHomeRoomsOfHeroesWaitingForOne) {
     gm().CreatedCharacters.clear();
     std::set<RoomType> seen;
     for (int i = 0; i < 8; ++i) {
-        Deal(kCardTypeRoom);
+        Deal(CardType::Room);
         for (Card* card : Cards()) seen.insert(card->roomData->roomType);
         Popup()->CompleteOffer();
         StepSeconds(1);
@@ -208,7 +208,7 @@ TEST_F(ChainRulesTest, TheHandDealsTheHomeRoomsOfHeroesWaitingForOne) {
 TEST_F(ChainRulesTest, TheHandDealsHeroesWhoseHomeRoomStandsFree) {
     Equip({"Wizard", "Wren", "Sir Bramble"});
     BuildRoom(RoomType::Bunker, 2, 4);
-    Deal(kCardTypeCharacter);
+    Deal(CardType::Character);
     ASSERT_EQ(Cards().size(), 3u);
     for (Card* card : Cards()) EXPECT_EQ(card->characterData->myRoom, RoomType::Bunker);
 }

@@ -95,7 +95,7 @@ TEST_F(SwipeCardTest, HalfTheTravelTiltsAndFadesTheCardAndReportsHalfProgress) {
 
 TEST_F(SwipeCardTest, OnlyTheFirstDecisionCountsAndItAppliesWhenTheFadeEnds) {
     int tutorialSteps = 0;
-    GameManager::seams.tutorialStepCompleted = [&](TutorialStepsEnum step) {
+    stubs.Tutorial().stepCompleted = [&](TutorialStepsEnum step) {
         EXPECT_EQ(step, TutorialStepsEnum::PlaceRoom);
         ++tutorialSteps;
     };

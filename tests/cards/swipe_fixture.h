@@ -41,12 +41,12 @@ protected:
 
     // Opens a popup the way the run does, then starts its offer.
     void OpenSingle(std::function<void()> onComplete = {}) {
-        GameManager::seams.openPopup(game::CanvasPopups::CardSelectSingle, {});
-        GameManager::seams.startSingleOffer(kCardTypeRandom, std::move(onComplete));
+        GameManager::seams.Screens().OpenPopup(game::CanvasPopups::CardSelectSingle, {});
+        GameManager::seams.swipeOffers->StartSingleOffer(CardType::Random, std::move(onComplete));
     }
     void OpenDevil(std::function<void()> onComplete = {}) {
-        GameManager::seams.openPopup(game::CanvasPopups::CardSelectDevil, {});
-        GameManager::seams.startDevilOffer(kCardTypeRandom, std::move(onComplete));
+        GameManager::seams.Screens().OpenPopup(game::CanvasPopups::CardSelectDevil, {});
+        GameManager::seams.swipeOffers->StartDevilOffer(CardType::Random, std::move(onComplete));
     }
 
     // Where the card's content sits now, in canvas space.

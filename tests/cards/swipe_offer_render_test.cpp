@@ -53,8 +53,8 @@ protected:
 };
 
 TEST_F(SwipeOfferRenderTest, ASingleOfferMidSwipeShowsTheRightUpgradeStrip) {
-    GameManager::seams.openPopup(CanvasPopups::CardSelectSingle, {});
-    GameManager::seams.startSingleOffer(kCardTypeRandom, {});
+    GameManager::seams.Screens().OpenPopup(CanvasPopups::CardSelectSingle, {});
+    GameManager::seams.swipeOffers->StartSingleOffer(CardType::Random, {});
     StepSeconds(0.3);
     ASSERT_NE(Frame(), nullptr);
     Keep("swipe_single_intro.png");  // rising, still showing its back
@@ -84,8 +84,8 @@ TEST_F(SwipeOfferRenderTest, ASingleOfferMidSwipeShowsTheRightUpgradeStrip) {
 }
 
 TEST_F(SwipeOfferRenderTest, TheDevilOfferShowsItsDarkCard) {
-    GameManager::seams.openPopup(CanvasPopups::CardSelectDevil, {});
-    GameManager::seams.startDevilOffer(kCardTypeRandom, {});
+    GameManager::seams.Screens().OpenPopup(CanvasPopups::CardSelectDevil, {});
+    GameManager::seams.swipeOffers->StartDevilOffer(CardType::Random, {});
     StepSeconds(1.5);
     engine::SurfacePtr frame = Frame();
     ASSERT_NE(frame, nullptr);
@@ -107,8 +107,8 @@ TEST_F(SwipeOfferRenderTest, TheTeamShowsBelowTheCardAndNeverDrawsOverIt) {
     spawn.amount = 3;
     CardEffectExecutor::ApplyStep(spawn);
     StepSeconds(0.5);
-    GameManager::seams.openPopup(CanvasPopups::CardSelectSingle, {});
-    GameManager::seams.startSingleOffer(kCardTypeRandom, {});
+    GameManager::seams.Screens().OpenPopup(CanvasPopups::CardSelectSingle, {});
+    GameManager::seams.swipeOffers->StartSingleOffer(CardType::Random, {});
     StepSeconds(2);  // face up, the framing settled
     ASSERT_NE(Frame(), nullptr);
     Keep("swipe_single_team.png");

@@ -67,7 +67,7 @@ protected:
 
 TEST_F(DevTesterTest, ThreeRunsOfOneLevelAcrossReloadsGiveTheSummaryAsOneErrorEntry) {
     LoadAutoPlayScene("level2_waves.json");
-    ASSERT_TRUE(GameManager::seams.isAutoPlayer());
+    ASSERT_TRUE(GameManager::seams.AutoPlay().IsAutoPlayer());
     StepSeconds(0.5);  // the run has started and loaded its waves
 
     struct RunEnd {
@@ -81,7 +81,7 @@ TEST_F(DevTesterTest, ThreeRunsOfOneLevelAcrossReloadsGiveTheSummaryAsOneErrorEn
         ASSERT_NE(waves, nullptr);
         EXPECT_EQ(waves->loadedLevel, "level2_waves.json");
         waves->currentWaveIndex = end.wave;
-        GameManager::seams.recordAutoPlayRun(end.won);
+        GameManager::seams.AutoPlay().RecordRun(end.won);
         // What the popups do after recording.
         LoadMainScene();
         StepSeconds(0.5);
@@ -147,8 +147,8 @@ TEST(DevTesterSummary, LevelsAndWavesAreListedInAscendingOrder) {
 TEST_F(DevTesterTest, WithoutAutoPlayARunEndRecordsNothingAndTheSpeedStays) {
     LoadMainScene();
     ASSERT_NE(DevTester::Existing(), nullptr);
-    EXPECT_FALSE(GameManager::seams.isAutoPlayer());
-    GameManager::seams.recordAutoPlayRun(true);
+    EXPECT_FALSE(GameManager::seams.AutoPlay().IsAutoPlayer());
+    GameManager::seams.AutoPlay().RecordRun(true);
     StepSeconds(2);
     EXPECT_TRUE(DevTester::Runs.empty());
     EXPECT_EQ(time().timeScale(), 1);
@@ -207,7 +207,7 @@ TEST_F(DevTesterTest, WithoutALevelTheAutoPlayerPressesTheMenusStartForTheSelect
     EXPECT_FALSE(menu->gameObject().activeSelf());
 
     // The next run, after a win, starts the next island.
-    GameManager::seams.recordAutoPlayRun(true);
+    GameManager::seams.AutoPlay().RecordRun(true);
     game::PlayerData::Levels::SelectedLevelIdx.Set(3);
     LoadMainScene();
     StepSeconds(1.5);
@@ -267,9 +267,11 @@ TEST_F(DevTesterTest, OfferShortcutsOpenTheirPopupAndCloseItWhenTheOfferIsDone) 
     LoadMainScene();
     RecordScreens();
     std::vector<std::function<void()>> pending;
-    auto& seams = GameManager::seams;
-    seams.startSingleOffer = [&](int, std::function<void()> done) { pending.push_back(std::move(done)); };
-    seams.startDevilOffer = seams.startSingleOffer;
+    testing_support::SwipeOffersStub& offers = stubs.SwipeOffers();
+    offers.startSingleOffer = [&](game::CardType, std::function<void()> done) {
+        pending.push_back(std::move(done));
+    };
+    offers.startDevilOffer = offers.startSingleOffer;
 
     Press(SDLK_u);
     Press(SDLK_i);
@@ -301,7 +303,7 @@ public:
                 engine::Runtime::Current().time().SetTimeScale(0);
                 return;
             }
-            GameManager::seams.recordAutoPlayRun(end == End::Win);
+            GameManager::seams.AutoPlay().RecordRun(end == End::Win);
             engine::Runtime::Current().scene().Load(game::kMainSceneName);
         });
     }
@@ -385,7 +387,7 @@ public:
         const int coins = earnings[next++];
         framework::VorrinHelper::RunAfterDelay(*this, 5, [coins] {
             game::PlayerData::Currency::ModifyCurrencyAmount(game::CurrencyType::Coins, coins);
-            GameManager::seams.recordAutoPlayRun(true);
+            GameManager::seams.AutoPlay().RecordRun(true);
             engine::Runtime::Current().scene().Load(game::kMainSceneName);
         });
     }

@@ -13,6 +13,7 @@
 #include "meta/player_data.h"
 #include "meta/talent_cards.h"
 #include "run/game_data.h"
+#include "run/game_manager.h"
 
 namespace {
 
@@ -36,8 +37,7 @@ class ThriftySpenderTest : public meta_testing::MetaTest {
 protected:
     void SetUp() override {
         MetaTest::SetUp();
-        savedLoad_ = GameData::loadRoster;
-        savedSave_ = GameData::saveRoster;
+        savedSeams_ = game::GameManager::seams;
         game::HeroRosterStore::Install();
         data_ = &scene().CreateObject("GameData").AddComponent<GameData>();
         data_->allCharacters = {Hero("Sir Bramble", true), Hero("Wizard", true), Hero("Kuro"), Hero("Pip")};
@@ -53,15 +53,14 @@ protected:
         data_->SeedRosterIfEmpty();
     }
     void TearDown() override {
-        GameData::loadRoster = savedLoad_;
-        GameData::saveRoster = savedSave_;
+        game::GameManager::seams = savedSeams_;
         MetaTest::TearDown();
     }
     GameData& data() { return *data_; }
 
 private:
     GameData* data_ = nullptr;
-    std::function<void(GameData&)> savedLoad_, savedSave_;
+    game::RunSeams savedSeams_;
 };
 
 TEST_F(ThriftySpenderTest, BuysByThePolicyUntilNothingIsAffordable) {

@@ -19,13 +19,10 @@ class SoundManagerTest : public testing_support::RuntimeTest {
 protected:
     void SetUp() override {
         RegisterSoundContent(rt().catalog());
-        SoundManager::soundEnabled = [this] { return soundOn; };
-        SoundManager::musicEnabled = [this] { return musicOn; };
+        saved_ = SoundManager::switches;
+        SoundManager::switches = &switches_;
     }
-    void TearDown() override {
-        SoundManager::soundEnabled = {};
-        SoundManager::musicEnabled = {};
-    }
+    void TearDown() override { SoundManager::switches = saved_; }
 
     SoundManager& manager() {
         SoundManager* m = SoundManager::Instance();
@@ -46,6 +43,16 @@ protected:
 
     bool soundOn = true;
     bool musicOn = true;
+
+private:
+    struct Switches final : SoundSwitches {
+        explicit Switches(const SoundManagerTest& test) : test(test) {}
+        bool SoundEnabled() const override { return test.soundOn; }
+        bool MusicEnabled() const override { return test.musicOn; }
+        const SoundManagerTest& test;
+    };
+    Switches switches_{*this};
+    const SoundSwitches* saved_ = nullptr;
 };
 
 TEST_F(SoundManagerTest, StartsWithTenIdlePlayersAndAnEntryForEveryName) {

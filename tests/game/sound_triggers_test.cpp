@@ -179,7 +179,8 @@ TEST_F(SoundTriggersTest, EveryNamedSoundIsPlayedByItsTrigger) {
              hints.front()->Show(ArenaClass::Tank);
          }},
         // The offers and the end screens (each holds the game still).
-        {SoundNames::CardSparkle, [&] { GameManager::seams.startSingleOffer(kCardTypeCharacter, {}); }},
+        {SoundNames::CardSparkle,
+         [&] { GameManager::seams.swipeOffers->StartSingleOffer(CardType::Character, {}); }},
         {SoundNames::CardFlip, [] {}},
         {SoundNames::WaveWarning, [&] { Open(CanvasPopups::EnemyWarning); }},
         {SoundNames::Defeat, [&] { Open(CanvasPopups::GameOver); }},

@@ -59,20 +59,13 @@ class HeroRosterRestartTest : public ::testing::Test {
 protected:
     void SetUp() override {
         savedSeams_ = GameManager::seams;
-        savedLoad_ = GameData::loadRoster;
-        savedSave_ = GameData::saveRoster;
         SetLaunchLevel({});
     }
-    void TearDown() override {
-        GameManager::seams = savedSeams_;
-        GameData::loadRoster = savedLoad_;
-        GameData::saveRoster = savedSave_;
-    }
+    void TearDown() override { GameManager::seams = savedSeams_; }
     meta_testing::TempFolder folder;
 
 private:
     RunSeams savedSeams_;
-    std::function<void(GameData&)> savedLoad_, savedSave_;
 };
 
 TEST_F(HeroRosterRestartTest, EquipAndUnequipSurviveARestartOnTheSameDataFolder) {

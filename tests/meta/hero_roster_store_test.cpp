@@ -11,6 +11,7 @@
 #include "engine/runtime.h"
 #include "meta_fixture.h"
 #include "run/game_data.h"
+#include "run/game_manager.h"
 
 namespace {
 
@@ -38,23 +39,20 @@ class HeroRosterStoreTest : public meta_testing::MetaTest {
 protected:
     void SetUp() override {
         MetaTest::SetUp();
-        savedLoad_ = GameData::loadRoster;
-        savedSave_ = GameData::saveRoster;
-        GameData::loadRoster = {};
-        GameData::saveRoster = {};
+        savedSeams_ = game::GameManager::seams;
+        game::GameManager::seams.roster = nullptr;
         data_ = &scene().CreateObject("GameData").AddComponent<GameData>();
         data_->allCharacters = {Hero("Sir Bramble", true), Hero("Wizard", true), Hero("Kuro"), Hero("Pip")};
     }
     void TearDown() override {
-        GameData::loadRoster = savedLoad_;
-        GameData::saveRoster = savedSave_;
+        game::GameManager::seams = savedSeams_;
         MetaTest::TearDown();
     }
     GameData& data() { return *data_; }
 
 private:
     GameData* data_ = nullptr;
-    std::function<void(GameData&)> savedLoad_, savedSave_;
+    game::RunSeams savedSeams_;
 };
 
 TEST_F(HeroRosterStoreTest, TheRosterIsStoredAsCompactJsonAndReadsBackTheSame) {

@@ -12,10 +12,11 @@
 
 #include "engine/core/log.h"
 #include "meta/hero_roster_store.h"
-#include "run/balance_database.h"
 #include "meta/player_data.h"
 #include "meta_fixture.h"
+#include "run/balance_database.h"
 #include "run/game_data.h"
+#include "run/game_manager.h"
 
 namespace {
 
@@ -46,8 +47,7 @@ class HeroRosterTest : public meta_testing::MetaTest {
 protected:
     void SetUp() override {
         MetaTest::SetUp();
-        savedLoad_ = GameData::loadRoster;
-        savedSave_ = GameData::saveRoster;
+        savedSeams_ = game::GameManager::seams;
         HeroRosterStore::Install();
         data_ = &scene().CreateObject("GameData").AddComponent<GameData>();
         data_->allCharacters = {Hero("Sir Bramble", true), Hero("Wizard", true), Hero("Kuro"), Hero("Pip"),
@@ -64,8 +64,7 @@ public:
         data_->SeedRosterIfEmpty();
     }
     void TearDown() override {
-        GameData::loadRoster = savedLoad_;
-        GameData::saveRoster = savedSave_;
+        game::GameManager::seams = savedSeams_;
         MetaTest::TearDown();
     }
 
@@ -94,7 +93,7 @@ protected:
 
 private:
     GameData* data_ = nullptr;
-    std::function<void(GameData&)> savedLoad_, savedSave_;
+    game::RunSeams savedSeams_;
 };
 
 TEST(UpgradePrices, RiseByFourFifthsPerLevelRoundedHalfToEven) {

@@ -75,9 +75,9 @@ TEST_F(MetaContentTest, TheRunReadsAndWritesTheSameValuesAsTheScreens) {
     notifications = 0;
 
     // Coins: the run's balance is the persistent one, and a landed coin notifies the counters.
-    ASSERT_TRUE(GameManager::seams.coinBalance);
-    EXPECT_EQ(GameManager::seams.coinBalance(), 750);
-    GameManager::seams.addCoins(10);
+    ASSERT_TRUE(GameManager::seams.coins);
+    EXPECT_EQ(GameManager::seams.Coins().CoinBalance(), 750);
+    GameManager::seams.Coins().AddCoins(10);
     EXPECT_EQ(PlayerData::Currency::GetCurrencyAmount(game::CurrencyType::Coins), 760);
     EXPECT_EQ(rt().preferences().GetString("PlayerData:currencyContainers", ""),
               R"({"list":[{"currencyType":0,"amount":760}]})");
@@ -90,7 +90,7 @@ TEST_F(MetaContentTest, TheRunReadsAndWritesTheSameValuesAsTheScreens) {
     // Sound and music are switched back on through the settings, which notify.
     PlayerData::Settings::SoundEnabled.Set(false);
     notifications = 0;
-    GameManager::seams.switchSoundAndMusicOn();
+    GameManager::seams.Progress().SwitchSoundAndMusicOn();
     EXPECT_TRUE(PlayerData::Settings::SoundEnabled.value());
     EXPECT_EQ(rt().preferences().GetInt("PlayerData:soundEnabled", 0), 1);
     EXPECT_EQ(notifications, 2);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/prefs/preferences.h"
+#include "support/run_seam_stubs.h"
 #include "support/runtime_fixture.h"
 
 using namespace game;
@@ -14,11 +15,9 @@ namespace {
 class GameDataTest : public testing_support::RuntimeTest {
 protected:
     void SetUp() override {
-        savedSave_ = GameData::saveRoster;
-        GameData::saveRoster = [this](GameData&) { ++saves; };
+        stubs.Roster().saveRoster = [this](const GameData&) { ++saves; };
         data_ = &scene().CreateObject("GameData").AddComponent<GameData>();
     }
-    void TearDown() override { GameData::saveRoster = savedSave_; }
 
     GameData& data() { return *data_; }
     static CharacterDataPtr Hero(const char* name, bool starting) {
@@ -31,7 +30,7 @@ protected:
 
 private:
     GameData* data_ = nullptr;
-    std::function<void(GameData&)> savedSave_;
+    testing_support::RunSeamStubs stubs;
 };
 
 TEST_F(GameDataTest, RunKeysHaveTheirDefaultsOnAnEmptyStore) {

@@ -35,7 +35,7 @@ protected:
 TEST_F(GameManagerStartTest, FirstStartRunsTheTutorialAfterATenthOfASecond) {
     RecordScreens();
     int tutorialSteps = 0;
-    GameManager::seams.tutorialNextStep = [&] { ++tutorialSteps; };
+    stubs.Tutorial().nextStep = [&] { ++tutorialSteps; };
     LoadMainScene();
     EXPECT_EQ(rt().time().targetFrameRate(), 60);
 
@@ -94,7 +94,7 @@ TEST_F(GameManagerStartTest, LaunchLevelStartsItAtOnceEvenBeforeTheTutorial) {
 
 TEST_F(GameManagerStartTest, FirstStartSeedsTheRosterFromTheHeroDataAndSavesIt) {
     int saves = 0;
-    GameData::saveRoster = [&](GameData&) { ++saves; };
+    stubs.Roster().saveRoster = [&](const GameData&) { ++saves; };
     rt().preferences().SetInt("Tutorial1_Completed", 1);
     LoadMainScene();
     Step();
@@ -147,7 +147,7 @@ TEST_F(GameManagerRunTest, TowerHealthIsDoubledByATowerHpTalentCard) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.talents.size());
-        GameManager::seams.unlockedTalentCardNames = [&] { return c.talents; };
+        stubs.Progress().unlockedTalentCardNames = [&] { return c.talents; };
         gm().Init("level1_waves.json");
         EXPECT_FLOAT_EQ(GameData::CurrentHealth(), c.health);
         EXPECT_FLOAT_EQ(GameData::MaxHealth(), c.health);
@@ -181,9 +181,9 @@ TEST_F(GameManagerRunTest, InitStartsTheWaveRunnerATenthOfASecondLater) {
 }
 
 TEST_F(GameManagerRunTest, TheOpeningOffersAreARoomThenTwoHeroes) {
-    std::vector<int> types;
+    std::vector<CardType> types;
     std::function<void()> finish;
-    GameManager::seams.startSingleOffer = [&](int type, std::function<void()> onComplete) {
+    stubs.SwipeOffers().startSingleOffer = [&](CardType type, std::function<void()> onComplete) {
         types.push_back(type);
         finish = std::move(onComplete);
     };
@@ -193,13 +193,13 @@ TEST_F(GameManagerRunTest, TheOpeningOffersAreARoomThenTwoHeroes) {
         auto done = std::move(finish);
         done();
     }
-    EXPECT_EQ(types, (std::vector<int>{kCardTypeRoom, kCardTypeCharacter, kCardTypeCharacter}));
+    EXPECT_EQ(types, (std::vector<CardType>{CardType::Room, CardType::Character, CardType::Character}));
     EXPECT_EQ(CountScreen("popup:CardSelectSingle"), 3);
     EXPECT_EQ(CountScreen("close:CardSelectSingle"), 3);
 }
 
 TEST_F(GameManagerRunTest, WithoutOffersTheRunStillStarts) {
-    GameManager::seams.startSingleOffer = {};
+    GameManager::seams.swipeOffers = nullptr;
     gm().Init("level1_waves.json");
     EXPECT_EQ(CountScreen("popup:CardSelectSingle"), 0);
     engine::LogCapture log;
@@ -298,8 +298,8 @@ TEST_F(GameManagerRunTest, ShowBackgroundShowsExactlyOne) {
 
 TEST_F(GameManagerRunTest, EveryGoldCoinIsWorthTenWhenItLands) {
     int balance = 0;
-    GameManager::seams.coinBalance = [&] { return balance; };
-    GameManager::seams.addCoins = [&](int n) { balance += n; };
+    stubs.Coins().coinBalance = [&] { return balance; };
+    stubs.Coins().addCoins = [&](int n) { balance += n; };
     gm().SpawnGoldCoin({1, 22, 0}, 1);
     EXPECT_EQ(balance, 0);  // credited on landing, not on the drop
     StepSeconds(1.2);

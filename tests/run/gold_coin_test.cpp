@@ -17,8 +17,8 @@ class GoldCoinTest : public run_testing::RunTest {
 protected:
     void SetUp() override {
         RunTest::SetUp();
-        GameManager::seams.coinBalance = [this] { return balance; };
-        GameManager::seams.addCoins = [this](int n) { balance += n; };
+        stubs.Coins().coinBalance = [this] { return balance; };
+        stubs.Coins().addCoins = [this](int n) { balance += n; };
         rt().preferences().SetInt("Tutorial1_Completed", 1);
         LoadMainScene();
     }

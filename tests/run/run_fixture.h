@@ -18,6 +18,7 @@
 #include "game/main_scene.h"
 #include "run/game_data.h"
 #include "run/game_manager.h"
+#include "support/run_seam_stubs.h"
 #include "support/runtime_fixture.h"
 #include "support/without_offers.h"
 
@@ -27,11 +28,7 @@ class RunTest : public testing_support::RuntimeTest {
 protected:
     void SetUp() override {
         savedSeams_ = game::GameManager::seams;
-        savedLoad_ = game::GameData::loadRoster;
-        savedSave_ = game::GameData::saveRoster;
         game::GameManager::seams = {};
-        game::GameData::loadRoster = {};
-        game::GameData::saveRoster = {};
         game::SetLaunchLevel({});
         game::RegisterContent(rt());
         namespace fs = std::filesystem;
@@ -43,8 +40,6 @@ protected:
 
     void TearDown() override {
         game::GameManager::seams = savedSeams_;
-        game::GameData::loadRoster = savedLoad_;
-        game::GameData::saveRoster = savedSave_;
         game::SetLaunchLevel({});
         framework::PauseState::SetQuery({});
         std::error_code ec;
@@ -60,7 +55,7 @@ protected:
 
     // Records the screens the run opens, as "panel:Main", "popup:GameOver", "close:CardSelectSingle".
     void RecordScreens() {
-        auto& s = game::GameManager::seams;
+        testing_support::ScreensStub& s = stubs.Screens();
         s.openPanel = [this](game::CanvasPanels p) {
             screens.push_back("panel:" + std::string(ToString(p)));
         };
@@ -102,10 +97,10 @@ protected:
     const std::filesystem::path& dir() const { return dir_; }
 
     std::vector<std::string> screens;
+    testing_support::RunSeamStubs stubs;
 
 private:
     game::RunSeams savedSeams_;
-    std::function<void(game::GameData&)> savedLoad_, savedSave_;
     std::filesystem::path dir_;
 };
 

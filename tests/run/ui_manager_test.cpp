@@ -18,8 +18,8 @@ class UIManagerTest : public run_testing::RunTest {
 protected:
     void SetUp() override {
         RunTest::SetUp();
-        GameManager::seams.coinBalance = [this] { return balance; };
-        GameManager::seams.addCoins = [this](int n) { balance += n; };
+        stubs.Coins().coinBalance = [this] { return balance; };
+        stubs.Coins().addCoins = [this](int n) { balance += n; };
         rt().preferences().SetInt("Tutorial1_Completed", 1);
         LoadMainScene();
         Step();
@@ -66,7 +66,7 @@ TEST_F(UIManagerTest, CoinsSpentElsewhereShowOnTheCounterAfterAnyCountRuns) {
 }
 
 TEST_F(UIManagerTest, ABalanceAtTheIntLimitStaysThereOnTheLabel) {
-    GameManager::seams.addCoins = [this](int n) { balance = engine::SaturatingAdd(balance, n); };
+    stubs.Coins().addCoins = [this](int n) { balance = engine::SaturatingAdd(balance, n); };
     balance = std::numeric_limits<int>::max() - 3;
     ui().AddGold(10);
     StepSeconds(0.6);
@@ -86,8 +86,7 @@ TEST_F(UIManagerTest, ASecondCoinRestartsTheCountFromTheNewBalance) {
 }
 
 TEST_F(UIManagerTest, WithoutAConnectedBalanceCoinsAreStillCounted) {
-    GameManager::seams.coinBalance = {};
-    GameManager::seams.addCoins = {};
+    GameManager::seams.coins = nullptr;
     const int before = UIManager::CoinBalance();
     ui().AddGold(10);
     ui().AddGold(10);

@@ -331,10 +331,10 @@ TEST_F(WaveManagerTest, ABigGroupWithoutIntervalSpawnsOverSeveralFrames) {
 
 TEST_F(WaveManagerTest, ALoadedFileSizesTheWaveIconsAndTheHudHearsEveryWave) {
     std::vector<int> iconCounts, progress;
-    GameManager::seams.setupWaveIcons = [&](int n) { iconCounts.push_back(n); };
-    GameManager::seams.updateWaveProgress = [&](int i) { progress.push_back(i); };
+    stubs.Hud().setupWaveIcons = [&](int n) { iconCounts.push_back(n); };
+    stubs.Hud().updateWaveProgress = [&](int i) { progress.push_back(i); };
     std::vector<std::string> cues;
-    GameManager::seams.setEnemyWarningText = [&](std::string_view t) { cues.emplace_back(t); };
+    stubs.Hud().setEnemyWarningText = [&](std::string_view t) { cues.emplace_back(t); };
     const std::string path = WriteWaveFile("three_waves.json", R"({"waves":[{"waveName":"a"},
         {"waveName":"b","visualCue":"Bats incoming!"},{"waveName":"c"}]})");
     waves().LoadWaveData(path);
@@ -365,7 +365,7 @@ TEST_F(WaveManagerTest, TheCounterBoxNamesEachLevelsEnemyAndItsCounter) {
         {"level10_waves.json", ArenaClass::Summoner, EnemyKind::Mage},
     };
     std::vector<std::pair<ArenaClass, EnemyKind>> shown;
-    GameManager::seams.showEnemyInfoPopup = [&](ArenaClass c, EnemyKind k) { shown.emplace_back(c, k); };
+    stubs.Hud().showEnemyInfoPopup = [&](ArenaClass c, EnemyKind k) { shown.emplace_back(c, k); };
     for (const Case& c : cases) {
         shown.clear();
         waves().ShowCounterBox(c.level);
@@ -381,7 +381,7 @@ TEST_F(WaveManagerTest, TheCounterBoxNamesEachLevelsEnemyAndItsCounter) {
 
 TEST_F(WaveManagerTest, TheFirstWaveShowsTheCounterBoxTwoSecondsAfterSpawningStarts) {
     int shown = 0;
-    GameManager::seams.showEnemyInfoPopup = [&](ArenaClass, EnemyKind) { ++shown; };
+    stubs.Hud().showEnemyInfoPopup = [&](ArenaClass, EnemyKind) { ++shown; };
     waves().loadedLevel = "level1_waves.json";
     waves().ApplyWaveJson(R"({"waves":[{"waveName":"a"},{"waveName":"b"}]})");
     waves().StartRunWaves();

@@ -1,12 +1,13 @@
 // The wave warning shows the wave's cue and goes away by itself in real time; a boss wave's warning
 // leads into the boss intro.
+#include "screens/enemy_warning.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "engine/audio/audio.h"
 #include "run/wave_manager.h"
-#include "screens/enemy_warning.h"
 #include "screens/fight_boss_popup.h"
 #include "screens/popup_fixture.h"
 
@@ -18,8 +19,8 @@ class EnemyWarningTest : public popups_testing::PopupTest {
 protected:
     // What the wave runner does for a wave with a visual cue.
     void Announce(std::string_view cue) {
-        GameManager::seams.openPopup(CanvasPopups::EnemyWarning, {});
-        GameManager::seams.setEnemyWarningText(cue);
+        GameManager::seams.Screens().OpenPopup(CanvasPopups::EnemyWarning, {});
+        GameManager::seams.Hud().SetEnemyWarningText(cue);
         Step();
     }
     void RunWave(bool withBoss) {
@@ -39,7 +40,8 @@ struct Clock {
 };
 
 TEST_F(EnemyWarningTest, ItIsGoneAboutTwoAndThreeQuarterSecondsAfterOpeningWhateverTheClock) {
-    for (const Clock c : {Clock{"running", 1, false}, Clock{"frozen", 0, false}, Clock{"run paused", 1, true}}) {
+    for (const Clock c :
+         {Clock{"running", 1, false}, Clock{"frozen", 0, false}, Clock{"run paused", 1, true}}) {
         SCOPED_TRACE(c.name);
         time().SetTimeScale(c.timeScale);
         GameManager::Existing()->isPaused = c.runPaused;
@@ -72,7 +74,7 @@ TEST_F(EnemyWarningTest, ABossWavesWarningLeadsIntoTheBossIntro) {
 }
 
 TEST_F(EnemyWarningTest, TheAutoPlayerGetsNoBossIntro) {
-    GameManager::seams.isAutoPlayer = [] { return true; };
+    stubs.AutoPlay().isAutoPlayer = [] { return true; };
     RunWave(true);
     Announce("BOSS INCOMING: BRUTUS!");
     StepSeconds(3);

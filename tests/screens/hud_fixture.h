@@ -16,6 +16,7 @@
 #include "run/wave_manager.h"
 #include "screens/hud_content.h"
 #include "screens/ingame_ui.h"
+#include "support/run_seam_stubs.h"
 #include "support/runtime_fixture.h"
 #include "ui/canvas_controller.h"
 
@@ -71,13 +72,14 @@ protected:
     int Offers() const { return Count("offer:single") + Count("offer:devil") + Count("offer:three"); }
 
     std::vector<std::string> calls;
-    std::vector<int> offerTypes;  // the card type each offer was started with
+    std::vector<game::CardType> offerTypes;  // the card type each offer was started with
     std::vector<std::function<void()>> offerCompletions;
     engine::LogCapture log;
+    testing_support::RunSeamStubs stubs;
 
 private:
     void Record() {
-        game::RunSeams& s = game::GameManager::seams;
+        testing_support::ScreensStub& s = stubs.Screens();
         s.openPopup = [this](game::CanvasPopups p, std::function<void()>) {
             calls.push_back("open:" + std::string(ToString(p)));
         };
@@ -86,15 +88,15 @@ private:
             calls.push_back("sound:" + p.clipName);
         };
         auto offer = [this](std::string kind) {
-            return [this, kind](int cardType, std::function<void()> done) {
+            return [this, kind](game::CardType cardType, std::function<void()> done) {
                 calls.push_back("offer:" + kind);
                 offerTypes.push_back(cardType);
                 offerCompletions.push_back(std::move(done));
             };
         };
-        s.startSingleOffer = offer("single");
-        s.startDevilOffer = offer("devil");
-        s.startThreeCardOffer = offer("three");
+        stubs.SwipeOffers().startSingleOffer = offer("single");
+        stubs.SwipeOffers().startDevilOffer = offer("devil");
+        stubs.ThreeCardOffer().startThreeCardOffer = offer("three");
     }
 
     game::RunSeams saved_;

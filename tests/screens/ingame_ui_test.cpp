@@ -41,7 +41,7 @@ TEST_F(IngameUITest, TwoLevelUpsInOneFramePlayTwoSweepsEachOpeningOneOffer) {
     // Each offer opens its own popup for rooms, and its completion closes that popup.
     EXPECT_EQ(Count("open:CardSelectSingle"), Count("offer:single"));
     EXPECT_EQ(Count("open:CardSelectDevil"), Count("offer:devil"));
-    EXPECT_EQ(offerTypes, (std::vector<int>{kCardTypeRoom, kCardTypeRoom}));
+    EXPECT_EQ(offerTypes, (std::vector<CardType>{CardType::Room, CardType::Room}));
     const std::string firstPopup = calls[0].substr(std::string("open:").size());
     offerCompletions[0]();
     EXPECT_EQ(calls.back(), "close:" + firstPopup);
@@ -62,13 +62,13 @@ TEST_F(IngameUITest, EveryThirdLevelUpDealsTheHandAndTheOthersAreThreeInFourSing
         EXPECT_EQ(offers[i] == "offer:three", (i + 1) % 3 == 0) << "level-up " << i + 1 << ": " << offers[i];
     EXPECT_EQ(Count("open:CardSelect"), 27);
     // The hand is dealt rooms and heroes alike.
-    for (std::size_t i = 2; i < offerTypes.size(); i += 3) EXPECT_EQ(offerTypes[i], kCardTypeRandom);
+    for (std::size_t i = 2; i < offerTypes.size(); i += 3) EXPECT_EQ(offerTypes[i], CardType::Random);
     EXPECT_GT(Count("offer:single"), 30);
     EXPECT_GT(Count("offer:devil"), 5);
 }
 
 TEST_F(IngameUITest, TheAutoPlayerSpendsItsReRollOnItsFirstLevelUp) {
-    GameManager::seams.isAutoPlayer = [] { return true; };
+    stubs.AutoPlay().isAutoPlayer = [] { return true; };
     PlayerXPSystem& xp = Experience();
     ShowHud();
     for (int i = 0; i < 4; ++i) {
@@ -113,8 +113,7 @@ TEST_F(IngameUITest, AFrozenGameHoldsTheBarAndNoOfferIsLeftWithoutAnOffer) {
     EXPECT_EQ(Offers(), 0);
 
     // With no single or devil offer connected, no popup opens over the run.
-    GameManager::seams.startSingleOffer = {};
-    GameManager::seams.startDevilOffer = {};
+    GameManager::seams.swipeOffers = nullptr;
     time().SetTimeScale(1);
     StepSeconds(0.5);
     EXPECT_EQ(Count("open:CardSelectSingle") + Count("open:CardSelectDevil"), 0);
@@ -141,7 +140,7 @@ TEST_F(IngameUITest, ReRollOpensTheThreeCardOfferOncePerShowing) {
     hud().ClickReRoll();
     EXPECT_EQ(calls, (std::vector<std::string>{"sound:ButtonClick_pop", "open:CardSelect", "offer:three",
                                                "sound:ButtonClick_pop"}));
-    EXPECT_EQ(offerTypes, std::vector<int>{kCardTypeRandom});
+    EXPECT_EQ(offerTypes, std::vector<CardType>{CardType::Random});
     EXPECT_FALSE(hud().reRollButton->interactable());
     offerCompletions[0]();
     EXPECT_EQ(calls.back(), "close:CardSelect");
@@ -153,7 +152,7 @@ TEST_F(IngameUITest, ReRollOpensTheThreeCardOfferOncePerShowing) {
 }
 
 TEST_F(IngameUITest, ReRollWithNoOfferConnectedKeepsTheReRoll) {
-    GameManager::seams.startThreeCardOffer = {};
+    GameManager::seams.threeCardOffer = nullptr;
     ShowHud();
     hud().ClickReRoll();
     EXPECT_FALSE(hud().hasReRolled);

@@ -1,11 +1,12 @@
 // The level intro closes itself and then deals a room offer followed by a hero offer.
+#include "screens/level_start_popup.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "screens/level_start_popup.h"
 #include "screens/popup_fixture.h"
 
 using namespace game;
@@ -15,15 +16,16 @@ namespace {
 using LevelStartTest = popups_testing::PopupTest;
 
 TEST_F(LevelStartTest, AfterItsTimerItDealsARoomOfferThenAHeroOffer) {
-    auto& seams = GameManager::seams;
     std::vector<std::string> steps;
     std::function<void()> finishOffer;
-    seams.openPopup = [&steps](CanvasPopups p, std::function<void()>) {
+    stubs.Screens().openPopup = [&steps](CanvasPopups p, std::function<void()>) {
         steps.push_back("open:" + std::string(ToString(p)));
     };
-    seams.closePopup = [&steps](CanvasPopups p) { steps.push_back("close:" + std::string(ToString(p))); };
-    seams.startThreeCardOffer = [&](int cardType, std::function<void()> done) {
-        steps.push_back("offer:" + std::to_string(cardType));
+    stubs.Screens().closePopup = [&steps](CanvasPopups p) {
+        steps.push_back("close:" + std::string(ToString(p)));
+    };
+    stubs.ThreeCardOffer().startThreeCardOffer = [&](CardType cardType, std::function<void()> done) {
+        steps.push_back("offer:" + std::to_string(static_cast<int>(cardType)));
         finishOffer = std::move(done);
     };
 
@@ -37,8 +39,8 @@ TEST_F(LevelStartTest, AfterItsTimerItDealsARoomOfferThenAHeroOffer) {
     EXPECT_EQ(steps, (std::vector<std::string>{"open:CardSelect", "offer:0"}));
 
     std::exchange(finishOffer, {})();
-    EXPECT_EQ(steps, (std::vector<std::string>{"open:CardSelect", "offer:0", "close:CardSelect", "open:CardSelect",
-                                               "offer:1"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"open:CardSelect", "offer:0", "close:CardSelect",
+                                               "open:CardSelect", "offer:1"}));
     std::exchange(finishOffer, {})();
     EXPECT_EQ(steps.back(), "close:CardSelect");
     EXPECT_EQ(steps.size(), 6u);

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "engine/prefs/preferences.h"
-#include "support/game_scene_render_test.h"
 #include "game/game.h"
 #include "game/main_scene.h"
 #include "run/game_manager.h"
 #include "screens/fight_boss_popup.h"
+#include "support/game_scene_render_test.h"
 #include "ui/canvas_controller.h"
 #include "ui/ui_queue.h"
 
@@ -60,7 +60,6 @@ protected:
             }
         return static_cast<int>(sum / n);
     }
-
 };
 
 TEST_F(PopupRenderTest, PauseMenuDimsTheBattleUnderAFramedPanel) {
@@ -88,8 +87,8 @@ TEST_F(PopupRenderTest, VictoryAndDefeatScreensShowTheirArt) {
 }
 
 TEST_F(PopupRenderTest, WaveWarningBossIntroAndSettingsDrawOverTheBattle) {
-    GameManager::seams.openPopup(CanvasPopups::EnemyWarning, {});
-    GameManager::seams.setEnemyWarningText("BOSS INCOMING: BRUTUS!");
+    GameManager::seams.Screens().OpenPopup(CanvasPopups::EnemyWarning, {});
+    GameManager::seams.Hud().SetEnemyWarningText("BOSS INCOMING: BRUTUS!");
     Step(4, 0.2);
     engine::SurfacePtr warning = Frame();
     ASSERT_NE(warning, nullptr);
@@ -105,7 +104,8 @@ TEST_F(PopupRenderTest, WaveWarningBossIntroAndSettingsDrawOverTheBattle) {
     engine::SurfacePtr settings = Shot(CanvasPopups::Settings, "popup_settings.png", 1);
     ASSERT_NE(settings, nullptr);
     // The settings rows' green switches.
-    const Rgba on = render_testing::PixelAt(settings.get(), settings->w / 2 + 190, settings->h / 2 - 290 + 30);
+    const Rgba on =
+        render_testing::PixelAt(settings.get(), settings->w / 2 + 190, settings->h / 2 - 290 + 30);
     EXPECT_GT(on.g, on.r + 40) << on;
 }
 

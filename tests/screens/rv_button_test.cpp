@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/canvas.h"
 #include "run/game_manager.h"
+#include "support/run_seam_stubs.h"
 #include "support/runtime_fixture.h"
 
 using namespace game;
@@ -24,6 +25,8 @@ protected:
         Step();
     }
     void TearDown() override { GameManager::seams = saved_; }
+
+    testing_support::RunSeamStubs stubs;
 
     void ExpectState(State state) {
         EXPECT_EQ(rv->state(), state);
@@ -81,7 +84,7 @@ TEST_F(RVButtonTest, LoadingLocksTheButtonUntilCancelled) {
 
 TEST_F(RVButtonTest, AWatchedVideoGrantsTheBonusOnceAndMarksItClaimed) {
     int added = 0;
-    GameManager::seams.addCoins = [&added](int amount) { added += amount; };
+    stubs.Coins().addCoins = [&added](int amount) { added += amount; };
     rv->onRVWatchedSuccess.Invoke();
     EXPECT_EQ(added, 100);
     ExpectState(State::Complete);

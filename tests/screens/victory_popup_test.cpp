@@ -29,7 +29,7 @@ class EndScreenTest : public popups_testing::PopupTest {
 protected:
     void SetUp() override {
         PopupTest::SetUp();
-        auto& seams = GameManager::seams;
+        testing_support::ScreensStub& seams = stubs.Screens();
         seams.openPanel = [this](CanvasPanels p) { screens.push_back("panel:" + std::string(ToString(p))); };
         seams.openOverlay = [this](CanvasOverlays p) {
             screens.push_back("overlay:" + std::string(ToString(p)));
@@ -173,8 +173,8 @@ TEST_F(EndScreenTest, ClaimClearsTheQueueAndReloadsTheSceneKeepingPersistentValu
 
 TEST_F(EndScreenTest, UnderTheAutoPlayerEachEndRecordsItsResultAndStartsTheNextRun) {
     std::vector<bool> recorded;
-    GameManager::seams.isAutoPlayer = [] { return true; };
-    GameManager::seams.recordAutoPlayRun = [&recorded](bool won) { recorded.push_back(won); };
+    stubs.AutoPlay().isAutoPlayer = [] { return true; };
+    stubs.AutoPlay().recordRun = [&recorded](bool won) { recorded.push_back(won); };
     for (CanvasPopups end : {CanvasPopups::Victory, CanvasPopups::GameOver}) {
         MarkScene();
         Open(end);
@@ -186,9 +186,9 @@ TEST_F(EndScreenTest, UnderTheAutoPlayerEachEndRecordsItsResultAndStartsTheNextR
 }
 
 TEST_F(EndScreenTest, WithoutTheAutoPlayerTheEndScreenStays) {
-    GameManager::seams.isAutoPlayer = [] { return false; };
+    stubs.AutoPlay().isAutoPlayer = [] { return false; };
     bool recorded = false;
-    GameManager::seams.recordAutoPlayRun = [&recorded](bool) { recorded = true; };
+    stubs.AutoPlay().recordRun = [&recorded](bool) { recorded = true; };
     MarkScene();
     Open(CanvasPopups::Victory);
     Step(3);

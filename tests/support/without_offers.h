@@ -6,10 +6,8 @@
 namespace testing_support {
 
 inline void PlayWithoutOffers() {
-    auto& s = game::GameManager::seams;
-    s.startSingleOffer = {};
-    s.startDevilOffer = {};
-    s.startThreeCardOffer = {};
+    game::GameManager::seams.swipeOffers = nullptr;
+    game::GameManager::seams.threeCardOffer = nullptr;
 }
 
 }  // namespace testing_support

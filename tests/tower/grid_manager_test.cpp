@@ -97,9 +97,9 @@ TEST_F(GridTest, AMissingCellTemplateIsReportedAndLeavesNoGrid) {
 }
 
 TEST_F(GridTest, TheRunStartGeneratesTheGridThroughTheRunSeam) {
-    ASSERT_TRUE(GameManager::seams.generateGrid);
+    ASSERT_TRUE(GameManager::seams.tower);
     Build({{2, 4}});
-    GameManager::seams.generateGrid();
+    GameManager::seams.tower->GenerateGrid();
     Step();
     ASSERT_NE(grid().GetCellAt({2, 4}), nullptr);
     EXPECT_FALSE(grid().GetCellAt({2, 4})->isOccupied);

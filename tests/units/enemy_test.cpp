@@ -52,16 +52,22 @@ public:
     void TakeDamage(float amount) override { taken += amount; }
 };
 
+// A room of the tower that only stands there.
+class StandInRoom : public RoomBase {
+public:
+    bool isDead() const override { return false; }
+    void TakeDamage(float /*amount*/) override {}
+};
+
 class EnemyTest : public run_testing::RunTest {
 protected:
     void SetUp() override {
         RunTest::SetUp();
-        GameManager::seams.coinBalance = [this] { return coins; };
-        GameManager::seams.addCoins = [this](int n) { coins += n; };
+        stubs.Coins().coinBalance = [this] { return coins; };
+        stubs.Coins().addCoins = [this](int n) { coins += n; };
         rt().preferences().SetInt("Tutorial1_Completed", 1);
         // The built-in balance table, whatever the designers tuned in the shipped one.
         rt().resources().RegisterJson("Characters/BalanceDatabase", nlohmann::json::object());
-        Enemy::highestRoomY = {};
         Enemy::levelUsesForest = {};
         LoadMainScene();
         gm = GameManager::Existing();
@@ -73,7 +79,6 @@ protected:
         xp->xpPerSecond = 0;  // only kills pay experience here
     }
     void TearDown() override {
-        Enemy::highestRoomY = {};
         Enemy::levelUsesForest = {};
         RunTest::TearDown();
     }
@@ -650,7 +655,9 @@ TEST_F(EnemyTest, ABatWaitsWhileNoRoomStandsAndNoHeroEverPicksIt) {
     EXPECT_EQ(hero.AcquireClosestEnemy(), &orc);
     orc.TakeDamage(nullptr, 1000, std::nullopt, DamageTypeEnum::FIRE);
 
-    Enemy::highestRoomY = [] { return std::optional<float>(30); };
+    engine::GameObject& top = scene().CreateObject("TopRoom");
+    top.transform().SetPosition({0, 30, 0});
+    gm->CreatedRooms.emplace_back(&top.AddComponent<StandInRoom>());
     EXPECT_TRUE(bat.HoldsWave());
     StepSeconds(0.5);
     const Vec3 now = bat.transform().position();
