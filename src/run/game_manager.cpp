@@ -229,6 +229,12 @@ void GameManager::ShowBackground(BackgroundEnum background) {
         if (LevelBackgrounds[i]) LevelBackgrounds[i]->SetActive(i == wanted);
 }
 
+bool GameManager::ForestShown() const {
+    const auto forest = static_cast<std::size_t>(BackgroundEnum::Forest);
+    return forest < LevelBackgrounds.size() && LevelBackgrounds[forest] &&
+           LevelBackgrounds[forest]->activeInHierarchy();
+}
+
 engine::Camera* GameManager::cam() {
     if (!cam_) {
         cam_ = engine::Camera::Main();

@@ -87,6 +87,8 @@ public:
 
     // Shows the background of that kind and hides the others.
     void ShowBackground(BackgroundEnum background);
+    // Whether the forest background is the one shown: units leave a trail there.
+    bool ForestShown() const;
 
     // The scene's main camera and the camera on its first child (the UI camera), resolved on first
     // use and cached. Null (with a warning) when the scene has none.

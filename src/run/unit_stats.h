@@ -2,25 +2,8 @@
 // The fighting values that the balance table sets on a hero or an enemy, kept apart from the unit
 // components so that the balance rules can be applied, and tested, without a scene unit.
 //
-// How the later unit components use this:
-//
-//   class Character : public engine::Component, public game::IBalanceHero {
-//       HeroStats stats;                                   // embedded; Damage, MaxHP, ... live here
-//       HeroStats& GetHeroStats() override { return stats; }
-//       void UpgradeToSpecial(int visualLevel, bool playEffect) override;   // look + damage step
-//       void ActivateTankSpecial() override;                                // shows the shield
-//       void Init(const CharacterData& aData) {
-//           stats.myData = aData;                          // the hero's own copy
-//           TakeStatsFromData(stats);                      // Damage = attackPower, MaxHP = Health...
-//           ...
-//           if (auto db = BalanceDatabase::Instance()) db->ApplyToCharacter(this);
-//           stats.CurrentHP = stats.MaxHP > 0 ? stats.MaxHP : 0;
-//       }
-//   };
-//
-//   class Enemy : ..., public game::IBalanceEnemy {        // EnemyStats embedded the same way
-//       EnemyKind GetEnemyKind() const override { return myType; }
-//   };
+// A hero (units/character.h) and an enemy (units/enemy.h) each hold one block privately and hand it
+// out through IBalanceHero::GetHeroStats / IBalanceEnemy::GetEnemyStats below.
 //
 // The balance code (run/balance_database.h) only reads and writes these blocks and calls the two
 // hooks; it keeps no pointer to the unit after the call returns.

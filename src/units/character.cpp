@@ -258,13 +258,12 @@ void Character::Init(const CharacterData& aData) {
             presentation_.spriteRenderers_.emplace_back(sr);
         }
     // 14. A trail behind the hero in forest levels.
-    if (Enemy::levelUsesForest && Enemy::levelUsesForest()) {
-        const GameManager* gm = GameManager::Existing();
-        if (gm && !gm->TrailPrefab.empty() && gameObject().scene().catalog().FindTemplate(gm->TrailPrefab)) {
-            presentation_.trailEffect_ =
-                gameObject().scene().Instantiate(gm->TrailPrefab, transform().position(), &gameObject());
-            if (presentation_.trailEffect_) presentation_.trailEffect_->transform().localRotation = 0;
-        }
+    const GameManager* gm = GameManager::Existing();
+    if (gm && gm->ForestShown() && !gm->TrailPrefab.empty() &&
+        gameObject().scene().catalog().FindTemplate(gm->TrailPrefab)) {
+        presentation_.trailEffect_ =
+            gameObject().scene().Instantiate(gm->TrailPrefab, transform().position(), &gameObject());
+        if (presentation_.trailEffect_) presentation_.trailEffect_->transform().localRotation = 0;
     }
     if (presentation_.rig_.levelText)
         presentation_.levelCanvas_ =

@@ -73,14 +73,6 @@ std::optional<float> HighestCreatedRoomY() {
     return best;
 }
 
-bool ForestShown() {
-    const GameManager* gm = GameManager::Existing();
-    if (!gm) return false;
-    const auto forest = static_cast<std::size_t>(BackgroundEnum::Forest);
-    return forest < gm->LevelBackgrounds.size() && gm->LevelBackgrounds[forest] &&
-           gm->LevelBackgrounds[forest]->activeInHierarchy();
-}
-
 // Sends an enemy's shot on its way: no owner, the FaceDirection behaviour, marked as fired by an
 // enemy. A shot template without a Projectile is left alone.
 void LaunchEnemyShot(engine::GameObject& shot, bool arc, engine::Vec3 aim, int damage, float area) {
@@ -164,10 +156,8 @@ void Enemy::Initialize(float hpMultiplier, float speedMultiplier, float damageMu
     // 10. The rest pose of the sprites.
     presentation_.NoteRestPose();
     // 11. A trail in the forest.
-    const bool forest = levelUsesForest ? levelUsesForest() : ForestShown();
-    if (forest)
-        if (const GameManager* trailFrom = GameManager::Existing())
-            presentation_.AttachTrail(scene(), trailFrom->TrailPrefab, gameObject());
+    if (const GameManager* trailFrom = GameManager::Existing(); trailFrom && trailFrom->ForestShown())
+        presentation_.AttachTrail(scene(), trailFrom->TrailPrefab, gameObject());
     // Enemies never report each other: their colliders only serve projectiles and area queries.
     if (engine::BoxCollider2D* box = boxCollider_.Get()) box->SetTrigger(true);
 }

@@ -37,7 +37,6 @@
 // Units: world units, seconds, radians for the slot ring's angle; health and damage in health
 // points. Game thread only. Frame costs: no allocation, no component search and no string compare
 // per frame; the separation rule goes through the shared enemy spatial grid (units/enemy_grid.h).
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -163,11 +162,6 @@ public:
     const EnemyPresentation& presentation() const { return presentation_; }
     // A sprite stuck in the enemy (an arrow) becomes part of its picture.
     void AddSpriteRenderer(engine::SpriteRenderer& renderer) { presentation_.AddRenderer(renderer); }
-
-    // ---- seams ----
-    // Whether the level being played uses the Forest background (enemies get a trail there).
-    // Empty: the selected level's background is not known, so no trail.
-    inline static std::function<bool()> levelUsesForest;
 
     // The current attack routine, if one runs.
     bool attackRoutineRunning() const { return attackRoutine_.IsRunning(); }

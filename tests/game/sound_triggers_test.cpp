@@ -34,8 +34,8 @@ namespace {
 
 using engine::Vec3;
 
-// Sounds no code plays by name (authored attack sounds may pick them), and the chain sounds, whose
-// chains and chain abilities no run builds yet.
+// Sounds no code plays by name (authored attack sounds may pick them), and the chain sounds, which
+// the chain tests hear at their moments (a built tower is more than this session sets up).
 const std::set<std::string_view> kNotPlayedByCode = {SoundNames::Throw1,     SoundNames::Throw3,
                                                      SoundNames::KnifeThrow, SoundNames::Shoot2,
                                                      SoundNames::Shoot3,     SoundNames::PotionSmash1};

@@ -10,6 +10,7 @@
 #include "character_fixture.h"
 #include "engine/animation/animator.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/trail_renderer.h"
 #include "engine/resources/shipped_paths.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -384,6 +385,20 @@ TEST_F(CharacterTest, AHeroTakesTheLookOfItsDataOnTheClassTemplate) {
     EXPECT_EQ(other.presentation().rig().image->sprite(),
               "hero_wren");  // no authored look: the data's portrait
     EXPECT_EQ(other.presentation().rig().weaponSprite->sprite(), ClassLook(ArenaClass::Ranged).weapon);
+}
+
+// Heroes and enemies alike leave a trail in the forest, and nowhere else.
+TEST_F(CharacterTest, UnitsLeaveATrailOnlyWhereTheForestIsShown) {
+    const auto trails = [](const engine::GameObject& unit) {
+        return unit.GetComponentsInChildren<engine::TrailRenderer>(true).size();
+    };
+    for (const BackgroundEnum background : {BackgroundEnum::Forest, BackgroundEnum::Volcano}) {
+        SCOPED_TRACE(static_cast<int>(background));
+        gm().ShowBackground(background);
+        const std::size_t expected = background == BackgroundEnum::Forest ? 1 : 0;
+        EXPECT_EQ(trails(Spawn(ArenaClass::Melee, {0, 26, 0}).gameObject()), expected);
+        EXPECT_EQ(trails(SpawnEnemy("Orc", {2, 30, 0}).gameObject()), expected);
+    }
 }
 
 TEST_F(CharacterTest, HeroesFaceTheirTargetBySign) {

@@ -68,7 +68,6 @@ protected:
         rt().preferences().SetInt("Tutorial1_Completed", 1);
         // The built-in balance table, whatever the designers tuned in the shipped one.
         rt().resources().RegisterJson("Characters/BalanceDatabase", nlohmann::json::object());
-        Enemy::levelUsesForest = {};
         LoadMainScene();
         gm = GameManager::Existing();
         em = EnemyManager::Existing();
@@ -79,7 +78,6 @@ protected:
         xp->xpPerSecond = 0;  // only kills pay experience here
     }
     void TearDown() override {
-        Enemy::levelUsesForest = {};
         RunTest::TearDown();
     }
 
