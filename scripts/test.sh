@@ -23,5 +23,9 @@ step release-tests ctest --preset release -R '^balance_sweep_writes_its_csv$'
 step debug-build "$here/scripts/build.sh" debug
 step debug-tests ctest --preset debug -j"$(nproc)"
 step package "$here/scripts/test_package.sh"
-step crash ./scripts/crash_test.sh 30
+# The crash test mostly waits for its kills, so it runs beside the fuzzing, which is time-boxed.
+step crash ./scripts/crash_test.sh 30 &
+crash=$!
+trap wait EXIT
 step fuzz ./scripts/fuzz_ci.sh 60
+wait "$crash"
