@@ -1,5 +1,7 @@
 #include "engine/ui/layout_group.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -51,18 +53,55 @@ std::vector<Child> Gather(GameObject& owner, const Rect& container, bool control
     return out;
 }
 
+// Every active and enabled group. The per-frame walks look groups up here instead of testing
+// each component of a whole UI tree for its type.
+std::vector<LayoutGroup*>& EnabledGroups() {
+    static std::vector<LayoutGroup*> groups;
+    return groups;
+}
+
 bool HasGroupAbove(const GameObject& o) {
+    const std::vector<LayoutGroup*>& groups = EnabledGroups();
     for (const GameObject* p = o.parent(); p; p = p->parent())
-        for (const auto& c : p->components())
-            if (dynamic_cast<const LayoutGroup*>(c.get()) && c->isActiveAndEnabled()) return true;
+        for (const LayoutGroup* g : groups)
+            if (&g->gameObject() == p) return true;
     return false;
 }
 
-void CollectGroups(GameObject& o, std::vector<LayoutGroup*>& out) {
-    if (!o.activeInHierarchy() || o.destroyRequested()) return;
-    for (const auto& c : o.components())
-        if (auto* g = dynamic_cast<LayoutGroup*>(c.get()); g && g->isActiveAndEnabled()) out.push_back(g);
-    for (GameObject* child : o.children()) CollectGroups(*child, out);
+// Where a group sits in root's subtree: the child index at each level from root down, then the
+// group's index among its object's components, so that sorting the keys gives the order of a
+// depth-first walk. Empty when the group is outside the subtree or under an object whose destroy
+// was asked for.
+std::vector<std::size_t> TreeKey(const GameObject& root, const LayoutGroup& group) {
+    std::vector<std::size_t> key;
+    const GameObject& owner = group.gameObject();
+    const auto& components = owner.components();
+    for (std::size_t i = 0; i < components.size(); ++i)
+        if (components[i].get() == &group) key.push_back(i);
+    for (const GameObject* at = &owner;; at = at->parent()) {
+        if (at->destroyRequested()) return {};
+        if (at == &root) break;
+        const GameObject* parent = at->parent();
+        if (!parent) return {};
+        const auto& siblings = parent->children();
+        key.push_back(
+            static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), at) - siblings.begin()));
+    }
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
+// The enabled groups in root's subtree, parents before their children.
+std::vector<LayoutGroup*> GroupsUnder(const GameObject& root) {
+    std::vector<std::pair<std::vector<std::size_t>, LayoutGroup*>> found;
+    for (LayoutGroup* g : EnabledGroups())
+        if (std::vector<std::size_t> key = TreeKey(root, *g); !key.empty())
+            found.emplace_back(std::move(key), g);
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<LayoutGroup*> out;
+    out.reserve(found.size());
+    for (const auto& f : found) out.push_back(f.second);
+    return out;
 }
 
 }  // namespace
@@ -97,8 +136,7 @@ void LayoutGroup::Rebuild() {
 }
 
 void LayoutGroup::RebuildTree(GameObject& root, bool force) {
-    std::vector<LayoutGroup*> groups;
-    CollectGroups(root, groups);
+    std::vector<LayoutGroup*> groups = GroupsUnder(root);
     if (groups.empty()) return;
     const std::uint64_t frame = root.scene().time().frameCount();
     if (!force) std::erase_if(groups, [&](LayoutGroup* g) { return g->builtFrame_ == frame; });
@@ -106,6 +144,19 @@ void LayoutGroup::RebuildTree(GameObject& root, bool force) {
     // inner groups lay out in their final rects.
     for (auto it = groups.rbegin(); it != groups.rend(); ++it) (*it)->Rebuild();
     for (LayoutGroup* g : groups) g->Rebuild();
+}
+
+LayoutGroup::~LayoutGroup() {
+    std::erase(EnabledGroups(), this);
+}
+
+void LayoutGroup::OnEnable() {
+    auto& groups = EnabledGroups();
+    if (std::find(groups.begin(), groups.end(), this) == groups.end()) groups.push_back(this);
+}
+
+void LayoutGroup::OnDisable() {
+    std::erase(EnabledGroups(), this);
 }
 
 void LayoutGroup::LateUpdate() {

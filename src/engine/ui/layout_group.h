@@ -21,6 +21,8 @@ class RectTransform;
 
 class LayoutGroup : public Component {
 public:
+    ~LayoutGroup() override;
+
     Padding padding;
     ChildAlignment childAlignment = ChildAlignment::UpperLeft;
     // Resize the group's own rect to fit its children on that axis (a scroll view's content).
@@ -33,6 +35,8 @@ public:
     // out this frame are left alone.
     static void RebuildTree(GameObject& root, bool force = true);
 
+    void OnEnable() final;
+    void OnDisable() final;
     void LateUpdate() override;
 
 protected:

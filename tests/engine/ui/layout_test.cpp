@@ -219,6 +219,37 @@ TEST_F(LayoutGroupTest, NestedGroupsUseTheInnerFittedSize) {
     EXPECT_NEAR(below.GetWorldCorners()[1].y, 960 - 80, 1e-3f);
 }
 
+TEST_F(LayoutGroupTest, OnlyGroupsThatAreOnLayOutAndAnInnerGroupTakesOverWhenTheOuterIsOff) {
+    RectTransform& outer = MakeRect("outer", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {0, 0}, {600, 600});
+    auto& v = outer.gameObject().AddComponent<VerticalLayoutGroup>();
+    RectTransform& inner = MakeRect("inner", &outer.gameObject(), {0, 0}, {0, 0}, {0, 1}, {0, 0}, {10, 10});
+    auto& h = inner.gameObject().AddComponent<HorizontalLayoutGroup>();
+    h.fitContentWidth = h.fitContentHeight = true;
+    auto addCell = [&](const char* name) {
+        MakeRect(name, &inner.gameObject(), {0, 0}, {0, 0}, {0, 0}, {0, 0}, {40, 30});
+    };
+    addCell("a");
+    Step();
+    ExpectNear(inner.size(), {40, 30}, 1e-3f, "both on");
+    // With the outer group off, the inner one is the top of its nest and lays itself out.
+    v.SetEnabled(false);
+    addCell("b");
+    Step();
+    ExpectNear(inner.size(), {80, 30}, 1e-3f, "outer off");
+    // A group that is off is not laid out by the group above it either, nor when its object is
+    // switched off and on again while it stays off.
+    v.SetEnabled(true);
+    h.SetEnabled(false);
+    addCell("c");
+    inner.gameObject().SetActive(false);
+    inner.gameObject().SetActive(true);
+    Step();
+    ExpectNear(inner.size(), {80, 30}, 1e-3f, "inner off");
+    h.SetEnabled(true);
+    Step();
+    ExpectNear(inner.size(), {120, 30}, 1e-3f, "inner on again");
+}
+
 TEST_F(LayoutGroupTest, GridGroupGivesEveryChildACell) {
     RectTransform& grid =
         MakeRect("grid", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {350, 10});
