@@ -10,7 +10,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libspdlog-dev libsqlite3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   nodejs npm fonts-league-spartan
-  clang sqlite3
+  clang lld sqlite3
   # the menu icons, the .deb and the checks of its desktop entry and AppStream file
   librsvg2-bin dpkg-dev desktop-file-utils appstream
   # the balance sweep's report and plot
