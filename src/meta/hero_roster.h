@@ -26,7 +26,7 @@ namespace game {
 int UpgradeCost(int level);
 
 // What a hero's upgrade level adds in a run (UpgradeStatFactor, run/balance_database.h) as a whole
-// percentage over the base: 0 at level 1, 20 at level 3.
+// percentage over the base: 0 at level 1, 10 at level 3.
 int UpgradeBonusPercent(int level);
 
 class HeroRoster {

@@ -191,7 +191,7 @@ void BalanceDatabase::ApplyToCharacter(IBalanceHero* ch) const {
 }
 
 float UpgradeStatFactor(int level) {
-    return 1.0f + 0.1f * static_cast<float>(std::max(level, 1) - 1);
+    return 1.0f + 0.05f * static_cast<float>(std::max(level, 1) - 1);
 }
 
 void BalanceDatabase::ApplyUpgradeLevel(HeroStats& s, int level) {

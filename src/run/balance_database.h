@@ -26,8 +26,8 @@ namespace game {
 class RunUnlocks;
 
 // What a hero's upgrade level (bought between runs) does in a run: its health and damage are
-// multiplied by 1 + 0.1 x (level - 1) when it enters, before any card effect. 1 for level 1 (and
-// below).
+// multiplied by 1 + 0.05 x (level - 1) when it enters, before any card effect. 1 for level 1 (and
+// below). A small step: a few cheap upgrades already decide hard levels.
 float UpgradeStatFactor(int level);
 
 struct HealerConfig {

@@ -19,7 +19,8 @@ struct Journal {
 
 class Recorder : public Component {
 public:
-    Recorder(std::shared_ptr<Journal> j, std::string id) : journal(*j), keep(std::move(j)), id(std::move(id)) {}
+    Recorder(std::shared_ptr<Journal> j, std::string id)
+        : journal(*j), keep(std::move(j)), id(std::move(id)) {}
     void Awake() override { journal.Add(id, "Awake"); }
     void OnEnable() override { journal.Add(id, "OnEnable"); }
     void Start() override { journal.Add(id, "Start"); }
@@ -99,6 +100,37 @@ TEST_F(SceneTest, HandlesReadAsNoneAfterDestroy) {
     EXPECT_FALSE(hcomp);
     EXPECT_EQ(hcomp.Get(), nullptr);
     EXPECT_EQ(scene().objectCount(), 0u);
+}
+
+TEST_F(SceneTest, InALargeSceneExactlyTheDestroyedObjectsGoWithWhatWasAddedToThemLate) {
+    // A chain: destroying one object from another's OnDestroy.
+    struct TakesAlong : Component {
+        GameObject* other = nullptr;
+        void OnDestroy() override { scene().Destroy(*other); }
+    };
+    std::vector<GameObject*> objects;
+    std::vector<Counter*> counters;
+    for (int i = 0; i < 600; ++i) {
+        objects.push_back(&scene().CreateObject("o" + std::to_string(i)));
+        counters.push_back(&objects.back()->AddComponent<Counter>());
+    }
+    std::vector<Handle<GameObject>> gone, kept;
+    for (int i = 0; i < 600; ++i) (i % 3 == 0 ? gone : kept).emplace_back(objects[i]);
+    gone.emplace_back(objects[1]);  // destroyed by object 0
+    std::erase(kept, Handle<GameObject>(objects[1]));
+    objects[0]->AddComponent<TakesAlong>().other = objects[1];
+    for (int i = 0; i < 600; i += 3) scene().Destroy(*objects[i]);
+    Counter& late = objects[3]->AddComponent<Counter>();  // on an object already on its way out
+    Handle<Counter> lateHandle(&late);
+    Step();
+    Step();
+    for (const auto& h : gone) EXPECT_FALSE(h);
+    EXPECT_FALSE(lateHandle);
+    EXPECT_EQ(scene().objectCount(), kept.size());
+    for (const auto& h : kept) {
+        ASSERT_TRUE(h);
+        EXPECT_EQ(h->GetComponent<Counter>()->updates, 2);
+    }
 }
 
 TEST_F(SceneTest, DestroyAfterDelayUsesScaledTime) {

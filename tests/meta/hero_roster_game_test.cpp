@@ -175,9 +175,9 @@ TEST_F(RosterRunTest, ALevelThreeHeroEntersWithAFifthMoreHealthAndDamage) {
 
     State("Wizard").level = 3;
     Character& upgraded = Spawn("Wizard");
-    EXPECT_FLOAT_EQ(upgraded.MaxHP, static_cast<float>(engine::RoundToInt(health * 1.2f)));
+    EXPECT_FLOAT_EQ(upgraded.MaxHP, static_cast<float>(engine::RoundToInt(health * 1.1f)));
     EXPECT_FLOAT_EQ(upgraded.CurrentHP, upgraded.MaxHP) << "it enters at full health";
-    EXPECT_FLOAT_EQ(upgraded.GetDamage(), static_cast<float>(engine::RoundToInt(damage * 1.2f)));
+    EXPECT_FLOAT_EQ(upgraded.GetDamage(), static_cast<float>(engine::RoundToInt(damage * 1.1f)));
     EXPECT_FLOAT_EQ(plain.MaxHP, health) << "a hero already in play keeps what it entered with";
 }
 

@@ -104,14 +104,14 @@ TEST(UpgradePrices, RiseByFourFifthsPerLevelRoundedHalfToEven) {
         << "a price past the int range stays at its top";
 }
 
-TEST(UpgradePrices, EachLevelAddsATenthOfHealthAndDamage) {
+TEST(UpgradePrices, EachLevelAddsATwentiethOfHealthAndDamage) {
     struct Case {
         int level;
         float factor;
         int percent;
     };
     for (const Case& c :
-         {Case{1, 1.0f, 0}, Case{2, 1.1f, 10}, Case{3, 1.2f, 20}, Case{10, 1.9f, 90}, Case{0, 1.0f, 0}}) {
+         {Case{1, 1.0f, 0}, Case{2, 1.05f, 5}, Case{3, 1.1f, 10}, Case{10, 1.45f, 45}, Case{0, 1.0f, 0}}) {
         EXPECT_FLOAT_EQ(game::UpgradeStatFactor(c.level), c.factor) << "level " << c.level;
         EXPECT_EQ(game::UpgradeBonusPercent(c.level), c.percent) << "level " << c.level;
     }

@@ -11,7 +11,9 @@ namespace engine {
 void Catalog::RegisterTemplate(std::string name, TemplateBuilder builder) {
     templates_[std::move(name)] = std::move(builder);
 }
-void Catalog::RegisterScene(std::string name, SceneBuilder builder) { scenes_[std::move(name)] = std::move(builder); }
+void Catalog::RegisterScene(std::string name, SceneBuilder builder) {
+    scenes_[std::move(name)] = std::move(builder);
+}
 
 const Catalog::TemplateBuilder* Catalog::FindTemplate(std::string_view name) const {
     auto it = templates_.find(name);
@@ -25,7 +27,9 @@ const Catalog::SceneBuilder* Catalog::FindScene(std::string_view name) const {
 Scene::Scene(Time& time, RoutineScheduler& routines, const Catalog& catalog)
     : time_(time), routines_(routines), catalog_(catalog) {}
 
-Scene::~Scene() { Clear(); }
+Scene::~Scene() {
+    Clear();
+}
 
 GameObject& Scene::CreateObject(std::string objectName, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(objectName)));
@@ -68,6 +72,7 @@ GameObject* Scene::Instantiate(std::string_view templateName, Vec3 position, Gam
 }
 
 void Scene::Register(Component& c, std::uint8_t hooks) {
+    if (c.owner_->destroyRequested_) marked_.Add(&c);
     if (hooks & Component::kUpdate) updaters_.push_back(&c);
     if (hooks & Component::kLateUpdate) lateUpdaters_.push_back(&c);
     if (hooks & Component::kFixedUpdate) fixedUpdaters_.push_back(&c);
@@ -162,6 +167,8 @@ void Scene::Destroy(GameObject& object, float delay) {
 
 void Scene::MarkDestroy(GameObject& o) {
     o.destroyRequested_ = true;
+    marked_.Add(&o);
+    for (const auto& c : o.components_) marked_.Add(c.get());
     for (GameObject* c : o.children_) MarkDestroy(*c);
 }
 
@@ -214,19 +221,29 @@ void Scene::FlushDestroys() {
             std::erase_if(lateUpdaters_, gone);
             std::erase_if(fixedUpdaters_, gone);
             std::erase_if(pendingStart_, gone);
-            std::erase_if(c->owner_->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            std::erase_if(c->owner_->components_,
+                          [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
     }
     if (!any) return;
-    auto dead = [](Component* c) { return c->owner_->destroyRequested_; };
+    // The lists hold every object and updating component of the scene: the filter spares reading
+    // each one's memory to find the few that go. Marks made while the objects are deleted wait for
+    // the next sweep.
+    const PointerFilter marked = marked_;
+    marked_.Clear();
+    auto dead = [&marked](Component* c) { return marked.MayHold(c) && c->owner_->destroyRequested_; };
     std::erase_if(updaters_, dead);
     std::erase_if(lateUpdaters_, dead);
     std::erase_if(fixedUpdaters_, dead);
     std::erase_if(pendingStart_, dead);
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyRequested_; });
+    std::erase_if(objects_, [&marked](const std::unique_ptr<GameObject>& o) {
+        return marked.MayHold(o.get()) && o->destroyRequested_;
+    });
 }
 
-void Scene::Load(std::string sceneName) { pendingLoad_ = std::move(sceneName); }
+void Scene::Load(std::string sceneName) {
+    pendingLoad_ = std::move(sceneName);
+}
 
 void Scene::ExecuteLoad() {
     std::string target;

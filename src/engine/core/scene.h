@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/pointer_filter.h"
 
 namespace engine {
 
@@ -89,9 +90,9 @@ private:
         double remaining;
     };
     void Register(Component& c, std::uint8_t hooks);
-    void Wake(GameObject& root);                  // Awake/OnEnable over a freshly built hierarchy
-    void ComponentActivated(Component& c);        // became active and enabled
-    void ComponentDeactivated(Component& c);      // stopped being active and enabled
+    void Wake(GameObject& root);              // Awake/OnEnable over a freshly built hierarchy
+    void ComponentActivated(Component& c);    // became active and enabled
+    void ComponentDeactivated(Component& c);  // stopped being active and enabled
     void RunStarts();
     void MarkDestroy(GameObject& o);
     void FlushDestroys();
@@ -108,6 +109,8 @@ private:
     std::vector<Component*> updaters_, lateUpdaters_, fixedUpdaters_, pendingStart_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
+    // Every object whose destroy was asked for and every component on one, since the last sweep.
+    PointerFilter marked_;
     std::vector<DelayedDestroy> delayed_;
     std::string pendingLoad_;
     int loadCount_ = 0;

@@ -162,14 +162,36 @@ void Canvas::OnDestroy() {
 void Canvas::OnEnable() {
     ApplyRootPlacement(false);
     enableSerial_ = ++g_enableSerial;
-    auto& r = Registry();
-    if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
+    Register();
     RegisterDrawSource();
 }
 
 void Canvas::OnDisable() {
-    std::erase(Registry(), this);
+    Unregister();
     UnregisterDrawSource();
+}
+
+Canvas::~Canvas() {
+    Unregister();
+}
+
+// Every unit's health bar and every floating number is a canvas, so entering and leaving the list
+// must not cost a search through it. Its order does not matter: InDrawOrder sorts.
+void Canvas::Register() {
+    if (registryIndex_ != kNotRegistered) return;
+    auto& r = Registry();
+    registryIndex_ = r.size();
+    r.push_back(this);
+}
+
+void Canvas::Unregister() {
+    if (registryIndex_ == kNotRegistered) return;
+    auto& r = Registry();
+    Canvas* last = r.back();
+    r[registryIndex_] = last;
+    last->registryIndex_ = registryIndex_;
+    r.pop_back();
+    registryIndex_ = kNotRegistered;
 }
 
 void Canvas::Submit(DrawList& list, const RenderView& view) {

@@ -17,6 +17,7 @@
 // RectTransform says (local units, usually scaled down by the object's Transform), placed by the
 // world transform of its object, and drawn in every camera pass that sees its object's layer. It
 // takes no part in raycasts.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -76,6 +77,8 @@ public:
     // The topmost hit, or an empty result.
     static RaycastResult Raycast(Vec2 canvasPoint);
 
+    ~Canvas() override;
+
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -83,8 +86,12 @@ public:
     void Submit(DrawList& list, const RenderView& view) override;
 
 private:
+    static constexpr std::size_t kNotRegistered = ~std::size_t{0};
     void ApplyRootPlacement(bool drawing);
+    void Register();
+    void Unregister();
     unsigned long long enableSerial_ = 0;
+    std::size_t registryIndex_ = kNotRegistered;  // place in the list of enabled canvases
 };
 
 // A new UI object with a RectTransform, under `parent` (null: a scene root), on its parent's object

@@ -238,6 +238,24 @@ TEST_F(ImageDrawTest, NestedCanvasWithOwnSortingDrawsItselfOnItsLayer) {
     EXPECT_EQ(order.back(), &inner);
 }
 
+TEST_F(ImageDrawTest, CanvasesDrawInLayerOrderThenInTheOrderTheyWereLastSwitchedOn) {
+    Canvas& a = CreateCanvas(scene(), "a");
+    Canvas& b = CreateCanvas(scene(), "b");
+    Canvas& c = CreateCanvas(scene(), "c");
+    Canvas& d = CreateCanvas(scene(), "d");
+    Canvas& low = CreateCanvas(scene(), "low", -1);
+    GameObject& health = CreateUiObject(scene(), "health", nullptr);
+    health.AddComponent<Canvas>().renderMode = Canvas::RenderMode::WorldSpace;
+    b.gameObject().SetActive(false);
+    a.SetEnabled(false);
+    b.gameObject().SetActive(true);
+    scene().Destroy(c.gameObject());
+    Step();
+    health.SetActive(false);
+    a.SetEnabled(true);
+    EXPECT_EQ(Canvas::InDrawOrder(), (std::vector<Canvas*>{&low, &d, &b, &a}));
+}
+
 TEST_F(ImageDrawTest, WorldCanvasFollowsItsObjectAndProjectsThroughTheCamera) {
     // A health bar: a 100 x 20 canvas scaled to 1 x 0.2 world units above a unit at (2, 1).
     GameObject& unit = scene().CreateObject("unit");

@@ -213,7 +213,7 @@ TEST_F(ArmoryMenuTest, APortraitsPriceBarAndUpgradeFollowTheBalance) {
     UI_HeroPortrait_Smal* rebuilt = PortraitOf(menu, "Wizard");
     ASSERT_NE(rebuilt, nullptr);
     EXPECT_EQ(rebuilt->art.LevelText->text(), "2");
-    EXPECT_EQ(rebuilt->art.bonusText->text(), "+10% HP & DMG");
+    EXPECT_EQ(rebuilt->art.bonusText->text(), "+5% HP & DMG");
     EXPECT_EQ(rebuilt->art.CostText->text(), "<sprite=9>0/180");
 }
 
