@@ -2,7 +2,7 @@
 # Checks the folder layers, installs what is missing, builds, and runs every test: the optimised
 # game and its benchmarks with the balance sweep, then every other test suite in the debug build
 # under AddressSanitizer and UndefinedBehaviorSanitizer, then the packaged game unpacked outside
-# the checkout, headless, beside the crash test and the fuzzers.
+# the checkout, headless, then the crash test beside the fuzzers.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
