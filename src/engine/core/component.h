@@ -61,7 +61,8 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool enableSent_ = false;  // OnEnable sent and not yet matched by OnDisable
+    bool enableSent_ = false;   // OnEnable sent and not yet matched by OnDisable
+    bool startQueued_ = false;  // in the scene's list of components whose Start is due
     std::uint8_t hooks_ = 0;
 };
 

@@ -19,6 +19,11 @@ struct RoutineScheduler::Entry {
     std::shared_ptr<LifeToken> ownerLife;  // empty for engine-owned routines
     std::uint64_t frameSet = 0;            // frame in which the current wait began
     double carry = 0;                      // overshoot of the last timed wait
+    // The current wait's kind, and for a timed wait with no hold its time left, copied out of the
+    // coroutine frame: a pass over a crowd's routines then reads only this entry for most of them.
+    Wait::Kind kind = Wait::Kind::None;
+    bool plainTimer = false;
+    double remaining = 0;
     bool done = false;
     bool running = false;
     bool stopRequested = false;
@@ -146,6 +151,9 @@ void RoutineScheduler::Resume(Entry& e) {
         e.carry = 0;
     }
     if (w.kind == Wait::Kind::None) w.kind = Wait::Kind::NextFrame;
+    e.kind = w.kind;
+    e.plainTimer = (w.kind == Wait::Kind::ScaledSeconds || w.kind == Wait::Kind::RealSeconds) && !w.condition;
+    e.remaining = w.remaining;
 }
 
 void RoutineScheduler::Tick(Wait::Kind phase) {
@@ -156,41 +164,66 @@ void RoutineScheduler::Tick(Wait::Kind phase) {
     for (std::size_t i = 0; i < count; ++i) {
         Entry& e = *entries_[i];
         if (e.done) continue;
+        bool ready = false;
+        if (phase == Wait::Kind::EndOfFrame || phase == Wait::Kind::FixedStep) {
+            ready = e.kind == phase;
+        } else {
+            if (e.frameSet >= frame) continue;  // the wait began this frame
+            if (e.plainTimer) {
+                e.remaining -= e.kind == Wait::Kind::ScaledSeconds ? dt : udt;
+                if (e.remaining <= kTimeEpsilon) {
+                    ready = true;
+                    e.carry = std::max(0.0, -e.remaining);
+                }
+            } else {
+                Wait& w = e.h.promise().wait;
+                switch (e.kind) {
+                    case Wait::Kind::NextFrame:
+                        ready = true;
+                        break;
+                    case Wait::Kind::ScaledSeconds:
+                    case Wait::Kind::RealSeconds:
+                        if (w.condition && w.condition()) break;  // held: this frame does not count
+                        w.remaining -= w.kind == Wait::Kind::ScaledSeconds ? dt : udt;
+                        if (w.remaining <= kTimeEpsilon) {
+                            ready = true;
+                            e.carry = std::max(0.0, -w.remaining);
+                        }
+                        break;
+                    case Wait::Kind::Until:
+                        ready = !w.condition || w.condition();
+                        break;
+                    case Wait::Kind::PerFrame:
+                        ready = !w.step || w.step(dt, udt);
+                        break;
+                    case Wait::Kind::Routine:
+                        ready = !IsRunning(w.routine);
+                        break;
+                    default:
+                        break;
+                }
+            }
+        }
+        if (!ready) continue;
+        // An owner's destroy stops its routines; this catches one that went some other way.
         if (e.ownerLife && !e.ownerLife->alive) {
             Finish(e);
             continue;
         }
-        Wait& w = e.h.promise().wait;
-        bool ready = false;
-        if (phase == Wait::Kind::EndOfFrame || phase == Wait::Kind::FixedStep) {
-            ready = w.kind == phase;
-        } else {
-            if (e.frameSet >= frame) continue;  // the wait began this frame
-            switch (w.kind) {
-                case Wait::Kind::NextFrame: ready = true; break;
-                case Wait::Kind::ScaledSeconds:
-                case Wait::Kind::RealSeconds:
-                    if (w.condition && w.condition()) break;  // held: this frame does not count
-                    w.remaining -= w.kind == Wait::Kind::ScaledSeconds ? dt : udt;
-                    if (w.remaining <= kTimeEpsilon) {
-                        ready = true;
-                        e.carry = std::max(0.0, -w.remaining);
-                    }
-                    break;
-                case Wait::Kind::Until: ready = !w.condition || w.condition(); break;
-                case Wait::Kind::PerFrame: ready = !w.step || w.step(dt, udt); break;
-                case Wait::Kind::Routine: ready = !IsRunning(w.routine); break;
-                default: break;
-            }
-        }
-        if (ready) Resume(e);
+        Resume(e);
     }
     if (running_ == 0) Compact();
 }
 
-void RoutineScheduler::TickFrame() { Tick(Wait::Kind::NextFrame); }
-void RoutineScheduler::TickFixedStep() { Tick(Wait::Kind::FixedStep); }
-void RoutineScheduler::TickEndOfFrame() { Tick(Wait::Kind::EndOfFrame); }
+void RoutineScheduler::TickFrame() {
+    Tick(Wait::Kind::NextFrame);
+}
+void RoutineScheduler::TickFixedStep() {
+    Tick(Wait::Kind::FixedStep);
+}
+void RoutineScheduler::TickEndOfFrame() {
+    Tick(Wait::Kind::EndOfFrame);
+}
 
 void RoutineScheduler::Compact() {
     std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->done; });

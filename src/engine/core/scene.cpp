@@ -76,6 +76,7 @@ void Scene::Register(Component& c, std::uint8_t hooks) {
     if (hooks & Component::kUpdate) updaters_.push_back(&c);
     if (hooks & Component::kLateUpdate) lateUpdaters_.push_back(&c);
     if (hooks & Component::kFixedUpdate) fixedUpdaters_.push_back(&c);
+    c.startQueued_ = true;
     pendingStart_.push_back(&c);
 }
 
@@ -95,6 +96,11 @@ void Scene::ComponentActivated(Component& c) {
     if (c.enabled_ && c.owner_->activeInHierarchy_ && !c.enableSent_) {
         c.enableSent_ = true;
         c.OnEnable();
+        // One left waiting for its first enable starts now.
+        if (!c.started_ && !c.startQueued_) {
+            c.startQueued_ = true;
+            pendingStart_.push_back(&c);
+        }
     }
 }
 
@@ -108,19 +114,16 @@ void Scene::RunStarts() {
     if (pendingStart_.empty()) return;
     std::vector<Component*> pending;
     pending.swap(pendingStart_);
-    std::vector<Component*> waiting;
     for (Component* c : pending) {
+        c->startQueued_ = false;
         if (c->owner_->destroyRequested_) continue;
-        if (!c->enableSent_) {
-            waiting.push_back(c);  // starts when it is first enabled
-            continue;
-        }
+        // A component not yet enabled leaves the list until it is (ComponentActivated queues it
+        // again): a battle keeps thousands of hidden parts that would be read on every pass.
+        if (!c->enableSent_) continue;
         c->started_ = true;
         c->Start();
     }
-    // Components added by a Start wait for the next pass.
-    waiting.insert(waiting.end(), pendingStart_.begin(), pendingStart_.end());
-    pendingStart_.swap(waiting);
+    // Components added or enabled by a Start wait for the next pass, already in pendingStart_.
 }
 
 template <class F>
