@@ -66,6 +66,25 @@ INSTANTIATE_TEST_SUITE_P(Scales, RoutineTimeScaleTest,
                                            TimeScaleCase{0, false, -1}, TimeScaleCase{0, true, 30},
                                            TimeScaleCase{2, true, 30}));
 
+TEST_F(RoutineTest, AHeldWaitCountsOnlyTheFramesItIsNotHeld) {
+    bool held = false;
+    int done = 0;
+    auto r = [](bool* h, int* d) -> Routine {
+        co_await WaitSecondsUnlessHeld(0.1f, [h] { return *h; });
+        *d = 1;
+    };
+    owner.StartRoutine(r(&held, &done));
+    Step(3);
+    held = true;
+    Step(20);
+    EXPECT_EQ(done, 0);
+    held = false;
+    Step(2);
+    EXPECT_EQ(done, 0);
+    Step(1);  // the sixth frame that counted: 0.1 s
+    EXPECT_EQ(done, 1);
+}
+
 TEST_F(RoutineTest, ChainedWaitsCarryTheirOvershoot) {
     // 0.1 s waits at 1/60 s frames: without carrying the overshoot, each wait would round up to
     // 7 frames (0.1167 s) and ten of them would take 70 frames instead of 60.
@@ -192,7 +211,10 @@ TEST_F(RoutineTest, WaitUntilChecksOncePerFrame) {
     int checks = 0, done = 0;
     bool flag = false;
     auto r = [](int* c, bool* f, int* d) -> Routine {
-        co_await WaitUntil([c, f] { ++*c; return *f; });
+        co_await WaitUntil([c, f] {
+            ++*c;
+            return *f;
+        });
         *d = 1;
     };
     owner.StartRoutine(r(&checks, &flag, &done));

@@ -194,6 +194,28 @@ TEST_F(SceneTest, ComponentAddedToInactiveObjectAwakesOnActivation) {
     EXPECT_EQ(j.lines, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
 }
 
+TEST_F(SceneTest, AHiddenComponentStartsOnceWhenFirstShownThenUpdatesInTheSameFrame) {
+    auto jp = std::make_shared<Journal>();
+    Journal& j = *jp;
+    GameObject& o = scene().CreateObject("o");
+    o.SetActive(false);
+    o.AddComponent<Recorder>(jp, "r");
+    Step(5, 0.001);
+    EXPECT_TRUE(j.lines.empty());
+    o.SetActive(true);
+    j.lines.clear();
+    Step(1, 0.001);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"r.Start", "r.Update", "r.LateUpdate"}));
+    // Hidden and shown again, even twice in one frame: no second Start.
+    o.SetActive(false);
+    o.SetActive(true);
+    o.SetActive(false);
+    o.SetActive(true);
+    j.lines.clear();
+    Step(1, 0.001);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"r.Update", "r.LateUpdate"}));
+}
+
 TEST_F(SceneTest, SceneLoadReplacesEverythingButKeptObjects) {
     int built = 0;
     rt().catalog().RegisterScene("Main", [&](Scene& s) {
