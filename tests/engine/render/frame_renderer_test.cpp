@@ -310,6 +310,18 @@ TEST_F(FrameRendererTest, QuadsOffTheTargetAreCulled) {
     EXPECT_EQ(renderer().lastStats().drawnQuads, 1);
 }
 
+TEST_F(FrameRendererTest, APlainStepIsNotDrawnUntilAFrameIsAsked) {
+    MakeCamera();
+    QuadSource& q = MakeQuads();
+    q.Add(10, 10, 20, 20, Color::White());
+    Step();  // this fixture asks for each frame it wants drawn
+    EXPECT_EQ(renderer().lastStats().passes, 0);
+    EXPECT_EQ(PixelAt(Frame().get(), 15, 15), kWhite);
+    q.Add(30, 10, 40, 20, Color::White());
+    Step();  // the ask holds for one frame only
+    EXPECT_EQ(PixelAt(renderer().ReadTarget().get(), 35, 15), kBlack);
+}
+
 TEST_F(FrameRendererTest, ParticlesDrawWhereTheyFlyAndOnlyForTheirLayer) {
     MakeCamera();
     GameObject& o = scene().CreateObject("burst");
