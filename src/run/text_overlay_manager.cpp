@@ -6,10 +6,10 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "vocab/draw_order.h"
 #include "run/floating_text_zav.h"
 #include "run/game_manager.h"
 #include "run/main_scene_parts.h"
+#include "vocab/draw_order.h"
 
 namespace game {
 
@@ -74,12 +74,22 @@ FloatingTextZav* TextOverlayManager::Spawn(const std::string& templateName, cons
     return zav;
 }
 
+bool TextOverlayManager::SmallTextsFull() {
+    // Pruned only once full, so a quiet fight never walks the list.
+    if (smallTexts_.size() < kMaxSmallTexts) return false;
+    std::erase_if(smallTexts_, [](const engine::Handle<FloatingTextZav>& t) { return !t; });
+    return smallTexts_.size() >= kMaxSmallTexts;
+}
+
 FloatingTextZav* TextOverlayManager::ShowOverlayText(const engine::Transform* target,
                                                      std::string_view message, engine::Color color,
                                                      float duration, float fontSize, bool rotatetext,
                                                      bool isCrit) {
+    if (SmallTextsFull()) return nullptr;
     FloatingTextZav* text = Spawn(floatingTextTemplate, target, kSmallLift, message);
-    if (text) text->Setup(message, color, duration, kSmallRise, fontSize, rotatetext, isCrit);
+    if (!text) return nullptr;
+    text->Setup(message, color, duration, kSmallRise, fontSize, rotatetext, isCrit);
+    smallTexts_.emplace_back(text);
     return text;
 }
 

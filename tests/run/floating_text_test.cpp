@@ -241,6 +241,26 @@ TEST_F(FloatingTextTest, BadRequestsAreLoggedAndShowNothingOrAFallback) {
     EXPECT_FALSE(instant);
 }
 
+TEST_F(FloatingTextTest, OnlySoManySmallTextsFloatAtOnceAndAGoneOneMakesRoom) {
+    std::vector<Handle<GameObject>> shown;
+    for (std::size_t i = 0; i < TextOverlayManager::kMaxSmallTexts; ++i)
+        shown.push_back(ObjectOf(Small("12", i == 0 ? 0.5f : 1)));
+    const std::size_t objects = scene().objectCount();
+    EXPECT_EQ(manager().ShowOverlayText(unit(), "7", kRed, 1, 7, false, true), nullptr);
+    EXPECT_EQ(scene().objectCount(), objects) << "a text past the limit costs no object";
+    EXPECT_NE(manager().ShowOverlayText2(unit(), "LVL UP", kGreen, 1, 6), nullptr) << "banners always show";
+
+    Step(35);  // the short-lived first text has gone
+    ASSERT_FALSE(shown.front());
+    FloatingTextZav* next = manager().ShowOverlayText(unit(), "8", kRed, 1, 7, false, false);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(TextOf(*next).text(), "8");
+    EXPECT_EQ(manager().ShowOverlayText(unit(), "9", kRed, 1, 7, false, false), nullptr);
+
+    Step(65);  // all gone: a fresh volley shows in full
+    for (std::size_t i = 0; i < TextOverlayManager::kMaxSmallTexts; ++i) Small();
+}
+
 class FloatingTextInGameTest : public testing_support::RuntimeTest {};
 
 TEST_F(FloatingTextInGameTest, TheMainSceneHasAManagerThatPutsTextsInTheContainer) {
