@@ -315,4 +315,10 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(std::string assetDi
     return r;
 }
 
+void OffscreenRenderer::Render(Scene& scene) {
+    if (drawOnlyWhenAsked_ && !frameAsked_) return;
+    frameAsked_ = false;
+    SdlFrameRenderer::Render(scene);
+}
+
 }  // namespace engine

@@ -93,8 +93,18 @@ public:
     // Null, with an error line, when video cannot start (no offscreen driver, no memory).
     static std::unique_ptr<OffscreenRenderer> Create(std::string assetDir = Shipped().assetDir);
 
+    // Software drawing costs far more than a game step, and a caller that steps many frames to
+    // look at one need not pay for the others: while on, a frame is drawn only after DrawNextFrame.
+    void SetDrawOnlyWhenAsked(bool on) { drawOnlyWhenAsked_ = on; }
+    void DrawNextFrame() { frameAsked_ = true; }
+
+    void Render(Scene& scene) override;
+
 private:
     using SdlFrameRenderer::SdlFrameRenderer;
+
+    bool drawOnlyWhenAsked_ = false;
+    bool frameAsked_ = false;
 };
 
 }  // namespace engine

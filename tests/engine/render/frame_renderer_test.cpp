@@ -305,9 +305,21 @@ TEST_F(FrameRendererTest, QuadsOffTheTargetAreCulled) {
     q.Add(-500, -500, -100, -100, Color::White());
     q.Add(2000, 10, 2100, 20, Color::White());
     q.Add(10, 10, 20, 20, Color::White());
-    Step();
+    DrawnStep();
     EXPECT_EQ(renderer().lastStats().quads, 3);
     EXPECT_EQ(renderer().lastStats().drawnQuads, 1);
+}
+
+TEST_F(FrameRendererTest, APlainStepIsNotDrawnUntilAFrameIsAsked) {
+    MakeCamera();
+    QuadSource& q = MakeQuads();
+    q.Add(10, 10, 20, 20, Color::White());
+    Step();  // this fixture asks for each frame it wants drawn
+    EXPECT_EQ(renderer().lastStats().passes, 0);
+    EXPECT_EQ(PixelAt(Frame().get(), 15, 15), kWhite);
+    q.Add(30, 10, 40, 20, Color::White());
+    Step();  // the ask holds for one frame only
+    EXPECT_EQ(PixelAt(renderer().ReadTarget().get(), 35, 15), kBlack);
 }
 
 TEST_F(FrameRendererTest, ParticlesDrawWhereTheyFlyAndOnlyForTheirLayer) {
@@ -339,7 +351,7 @@ TEST_F(FrameRendererTest, TrailLeavesARibbonBehindAMovingObject) {
         o.transform().localPosition = {-2.0f + 0.4f * i, 0, 0};
         Step();
     }
-    auto frame = renderer().ReadTarget();
+    auto frame = Frame();
     EXPECT_EQ(PixelAt(frame.get(), 540 - 192, 960), kGreen);       // passed through (-1, 0)
     EXPECT_EQ(PixelAt(frame.get(), 540 - 192, 960 - 60), kBlack);  // a 96 px wide ribbon
     EXPECT_EQ(PixelAt(frame.get(), 540 + 400, 960), kBlack);       // not yet there
@@ -348,7 +360,7 @@ TEST_F(FrameRendererTest, TrailLeavesARibbonBehindAMovingObject) {
 TEST_F(FrameRendererTest, SavePngWritesTheFrameAndReportsFailure) {
     MakeCamera(Color{0, 0, 1, 1});
     MakeSprite("no-such-sprite", {0, 0, 0});
-    Step();
+    DrawnStep();
     std::string path = (dir() / "frame.png").string();
     ASSERT_TRUE(renderer().SavePng(path));
     SDL_Surface* loaded = IMG_Load(path.c_str());

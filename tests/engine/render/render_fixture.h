@@ -54,6 +54,7 @@ protected:
         auto r = engine::OffscreenRenderer::Create(dir_.string());
         if (!r) GTEST_SKIP() << "video cannot start here";
         renderer_ = r.get();
+        renderer_->SetDrawOnlyWhenAsked(true);
         rt().SetRenderer(std::move(r));
     }
     void TearDown() override {
@@ -93,9 +94,15 @@ protected:
         if (const char* out = std::getenv(folderVariable)) renderer_->SavePng(std::string(out) + "/" + file);
     }
 
-    // Renders one frame and reads it back.
-    engine::SurfacePtr Frame() {
+    // Steps one frame and draws it. Plain steps are not drawn: the frames nobody looks at would
+    // cost most of a render test's time.
+    void DrawnStep() {
+        renderer_->DrawNextFrame();
         Step();
+    }
+    // A drawn step, read back.
+    engine::SurfacePtr Frame() {
+        DrawnStep();
         auto s = renderer_->ReadTarget();
         EXPECT_NE(s, nullptr);
         return s;

@@ -72,7 +72,10 @@ TEST_F(SampleSceneTest, BattleSnapshotShowsItsPieces) {
     for (int i = 0; i < 20; ++i) {
         float t = i / 19.0f;
         arrow.transform().localPosition = {-2.6f + 4.6f * t, -4.5f + 3.0f * t * (2 - t), 0};
-        Step();
+        if (i < 19)
+            Step();
+        else
+            DrawnStep();
     }
     std::string path = (dir() / "battle.png").string();
     ASSERT_TRUE(renderer().SavePng(path));
