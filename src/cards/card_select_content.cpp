@@ -74,6 +74,11 @@ void BuildCard(GameObject& root) {
     card.icon = &ui::Icon(content, "Icon", {}, {0, 46}, 190);
     card.Title = &Label(content, "Title", {0, -104}, {270, 60}, "", 46, 4);
     card.Description = &Label(content, "Description", {0, -156}, {270, 40}, "", 26, 3);
+    // Long room and hero names shrink to the face rather than run into the next card.
+    for (ui::Text* face : {card.Title.Get(), card.Description.Get()}) {
+        face->autoSize = true;
+        face->minFontSize = 20;
+    }
     ui::Image& typeBadge = ui::Box(content, "TypeBadge", {-104, 164}, {76, 76}, kInk.WithAlpha(0.55f), 38);
     ui::Image& damageBadge = ui::Box(content, "DamageBadge", {104, 164}, {76, 76}, kInk.WithAlpha(0.55f), 38);
     card.cardTypeIcon = &ui::Icon(typeBadge.gameObject(), "TypeIcon", {}, {0, 0}, 54);

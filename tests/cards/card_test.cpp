@@ -74,6 +74,24 @@ TEST_F(CardTest, TheBackHidesTheFaceAndTheFrontRestoresWhatSetupChose) {
     EXPECT_TRUE(card.Title->gameObject().activeSelf());
 }
 
+TEST_F(CardTest, EveryRoomAndHeroNameFitsOnTheFace) {
+    Card& card = NewCard();
+    auto expectFits = [&](const std::string& name) {
+        for (engine::ui::Text* text : {card.Title.Get(), card.Description.Get()}) {
+            const Vec2 box = text->rectTransform().rect().size();
+            EXPECT_LE(text->layout().size.x, box.x + 0.5f) << name << ": " << text->text();
+        }
+    };
+    for (const auto& room : GameData::Existing()->allRooms) {
+        card.Setup(room, {});
+        expectFits(room->Name);
+    }
+    for (const auto& hero : GameData::Existing()->allCharacters) {
+        card.Setup(hero, {});
+        expectFits(hero->Name);
+    }
+}
+
 TEST_F(CardTest, APickedUpCardGlidesToTheFingerOverAFifthOfASecond) {
     Deal(CardType::Room);
     Card* card = Cards().at(1);
