@@ -63,6 +63,9 @@ private:
     bool started_ = false;
     bool enableSent_ = false;   // OnEnable sent and not yet matched by OnDisable
     bool startQueued_ = false;  // in the scene's list of components whose Start is due
+    // The owner's destroy was asked for; the passes read this instead of the object, which lies in
+    // another cache line.
+    bool ownerGoing_ = false;
     std::uint8_t hooks_ = 0;
 };
 

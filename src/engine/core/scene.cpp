@@ -72,7 +72,10 @@ GameObject* Scene::Instantiate(std::string_view templateName, Vec3 position, Gam
 }
 
 void Scene::Register(Component& c, std::uint8_t hooks) {
-    if (c.owner_->destroyRequested_) marked_.Add(&c);
+    if (c.owner_->destroyRequested_) {
+        c.ownerGoing_ = true;
+        marked_.Add(&c);
+    }
     if (hooks & Component::kUpdate) updaters_.push_back(&c);
     if (hooks & Component::kLateUpdate) lateUpdaters_.push_back(&c);
     if (hooks & Component::kFixedUpdate) fixedUpdaters_.push_back(&c);
@@ -116,7 +119,7 @@ void Scene::RunStarts() {
     pending.swap(pendingStart_);
     for (Component* c : pending) {
         c->startQueued_ = false;
-        if (c->owner_->destroyRequested_) continue;
+        if (c->ownerGoing_) continue;
         // A component not yet enabled leaves the list until it is (ComponentActivated queues it
         // again): a battle keeps thousands of hidden parts that would be read on every pass.
         if (!c->enableSent_) continue;
@@ -131,7 +134,7 @@ void Scene::RunPass(std::vector<Component*>& list, F&& call) {
     const std::size_t count = list.size();  // components added during the pass begin next pass
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = list[i];
-        if (!c->started_ || !c->enableSent_ || c->owner_->destroyRequested_) continue;
+        if (!c->started_ || !c->enableSent_ || c->ownerGoing_) continue;
         call(*c);
     }
 }
@@ -171,7 +174,10 @@ void Scene::Destroy(GameObject& object, float delay) {
 void Scene::MarkDestroy(GameObject& o) {
     o.destroyRequested_ = true;
     marked_.Add(&o);
-    for (const auto& c : o.components_) marked_.Add(c.get());
+    for (const auto& c : o.components_) {
+        c->ownerGoing_ = true;
+        marked_.Add(c.get());
+    }
     for (GameObject* c : o.children_) MarkDestroy(*c);
 }
 
