@@ -1,7 +1,6 @@
 #include "screens/ingame_ui.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -26,6 +25,7 @@
 #include "run/game_manager.h"
 #include "run/wave_manager.h"
 #include "screens/counter_popup.h"
+#include "vocab/amount_text.h"
 
 namespace game {
 
@@ -116,15 +116,8 @@ float WaveStartShare(int index, int waveCount) {
 
 }  // namespace
 
-std::string ShortestDecimal(float value) {
-    char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    if (ec != std::errc()) return "0";
-    return std::string(buffer, end);
-}
-
 std::string SpeedLabel(float timeScale) {
-    return "x" + ShortestDecimal(timeScale);
+    return "x" + AmountText(timeScale);
 }
 
 // ---- OfferSparkles ----
@@ -275,7 +268,7 @@ void IngameUI::ShowTowerHealth() {
     const float current = GameData::CurrentHealth();
     const float max = GameData::MaxHealth();
     if (HpFill) HpFill->fillAmount = max > 0 ? engine::Clamp01(current / max) : 0;
-    if (hpText) hpText->SetText(ShortestDecimal(current));
+    if (hpText) hpText->SetText(AmountText(current));
 }
 
 // The pause menu, the offers and the developer keys change the time scale behind the button's

@@ -139,8 +139,6 @@ private:
     Event<int, int, int>::Id levelUpId_ = 0;
 };
 
-// The shortest decimal form of a number ("250", "247.5").
-std::string ShortestDecimal(float value);
 // The speed button's label for a time scale ("x1", "x2", "x10").
 std::string SpeedLabel(float timeScale);
 

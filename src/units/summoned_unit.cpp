@@ -1,7 +1,6 @@
 #include "units/summoned_unit.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <set>
@@ -29,6 +28,7 @@
 #include "units/character.h"
 #include "units/enemy.h"
 #include "units/health_bar.h"
+#include "vocab/amount_text.h"
 
 namespace game {
 
@@ -54,13 +54,6 @@ engine::GameObject* Container() {
 bool RunHas(SpecialUnlock key) {
     const RunUnlocks* unlocks = RunUnlocks::Existing();
     return unlocks && unlocks->Has(ArenaClass::Summoner, key);
-}
-
-// The shortest decimal text that reads back as the same float: "1", "0.4", "3.2".
-std::string ShortestDecimal(float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
 }
 
 }  // namespace
@@ -308,8 +301,8 @@ void SummonedUnit::TakeDamage(float dmg) {
     const GameManager* gm = GameManager::Existing();
     if (gm) SpawnEffect(gm->OnHitEffect, transform().position());
     if (TextOverlayManager* texts = TextOverlayManager::Existing())
-        texts->ShowOverlayText(&transform(), ShortestDecimal(dmg), kDamageRed, kDamageTextSeconds,
-                               kDamageTextSize, true, false);
+        texts->ShowOverlayText(&transform(), AmountText(dmg), kDamageRed, kDamageTextSeconds, kDamageTextSize,
+                               true, false);
     if (dead) return;
     if (SimpleFlash* flash = flash_.Get())
         for (const auto& h : spriteRenderers) flash->Flash(kFlashSeconds, h.Get());

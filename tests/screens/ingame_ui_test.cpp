@@ -253,7 +253,7 @@ TEST_F(IngameUITest, EachShowingResetsTheBarTheSpeedAndTheReRoll) {
     EXPECT_FLOAT_EQ(hud().BottomBar->anchoredPosition().y, -260);
 }
 
-TEST_F(IngameUITest, TowerHealthShowsItsShortestDecimalForm) {
+TEST_F(IngameUITest, TowerHealthShowsItsAmountToHundredths) {
     ShowHud();
     GameData::SetMaxHealth(250);
     for (const auto& [health, text] : {std::pair{250.0f, "250"}, {247.5f, "247.5"}, {0.25f, "0.25"}}) {

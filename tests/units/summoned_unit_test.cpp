@@ -336,7 +336,7 @@ TEST_F(SummonTest, ALifeTimeOfZeroDiesInTheFirstFrameWithATarget) {
     EXPECT_TRUE(unit.isDead());
 }
 
-TEST_F(SummonTest, DamageShowsItsShortestDecimalAndThreeHitsOfOneKill) {
+TEST_F(SummonTest, DamageShowsItsAmountAndThreeHitsOfOneKill) {
     SummonedUnit& unit = Ready({0, 30, 0});
     unit.TakeDamage(0.4f);
     EXPECT_EQ(CountTexts("0.4"), 1);
@@ -352,6 +352,8 @@ TEST_F(SummonTest, DamageShowsItsShortestDecimalAndThreeHitsOfOneKill) {
     // A dead unit still shows the hit but loses nothing more.
     unit.TakeDamage(3.2f);
     EXPECT_EQ(CountTexts("3.2"), 1);
+    unit.TakeDamage(0.4f * 9);  // a blast's share of a hit of 9: no float tail on screen
+    EXPECT_EQ(CountTexts("3.6"), 1);
     EXPECT_FLOAT_EQ(unit.HP, 0);
 }
 
