@@ -19,10 +19,11 @@ struct RoutineScheduler::Entry {
     std::shared_ptr<LifeToken> ownerLife;  // empty for engine-owned routines
     std::uint64_t frameSet = 0;            // frame in which the current wait began
     double carry = 0;                      // overshoot of the last timed wait
-    // The current wait's kind, and for a timed wait with no hold its time left, copied out of the
-    // coroutine frame: a pass over a crowd's routines then reads only this entry for most of them.
+    // The current wait's kind and, for a timed wait, its time left and whether a hold can pause
+    // it, copied out of the coroutine frame: a pass over a crowd's routines then reads only this
+    // entry for most of them.
     Wait::Kind kind = Wait::Kind::None;
-    bool plainTimer = false;
+    bool holdable = false;
     double remaining = 0;
     bool done = false;
     bool running = false;
@@ -142,18 +143,12 @@ void RoutineScheduler::Resume(Entry& e) {
     }
     e.frameSet = time_.frameCount();
     Wait& w = e.h.promise().wait;
-    if (w.kind == Wait::Kind::ScaledSeconds || w.kind == Wait::Kind::RealSeconds) {
-        // The last timed wait's overshoot shortens this one, so chains of waits do not drift.
-        double used = std::min(e.carry, w.remaining);
-        w.remaining -= used;
-        e.carry = 0;
-    } else {
-        e.carry = 0;
-    }
     if (w.kind == Wait::Kind::None) w.kind = Wait::Kind::NextFrame;
     e.kind = w.kind;
-    e.plainTimer = (w.kind == Wait::Kind::ScaledSeconds || w.kind == Wait::Kind::RealSeconds) && !w.condition;
-    e.remaining = w.remaining;
+    e.holdable = static_cast<bool>(w.condition);
+    // The last timed wait's overshoot shortens this one, so chains of waits do not drift.
+    e.remaining = w.remaining - std::min(e.carry, w.remaining);
+    e.carry = 0;
 }
 
 void RoutineScheduler::Tick(Wait::Kind phase) {
@@ -169,39 +164,36 @@ void RoutineScheduler::Tick(Wait::Kind phase) {
             ready = e.kind == phase;
         } else {
             if (e.frameSet >= frame) continue;  // the wait began this frame
-            if (e.plainTimer) {
-                e.remaining -= e.kind == Wait::Kind::ScaledSeconds ? dt : udt;
-                if (e.remaining <= kTimeEpsilon) {
+            switch (e.kind) {
+                case Wait::Kind::NextFrame:
                     ready = true;
-                    e.carry = std::max(0.0, -e.remaining);
-                }
-            } else {
-                Wait& w = e.h.promise().wait;
-                switch (e.kind) {
-                    case Wait::Kind::NextFrame:
+                    break;
+                case Wait::Kind::ScaledSeconds:
+                case Wait::Kind::RealSeconds: {
+                    const Wait& w = e.h.promise().wait;
+                    if (e.holdable && w.condition()) break;  // held: this frame does not count
+                    e.remaining -= e.kind == Wait::Kind::ScaledSeconds ? dt : udt;
+                    if (e.remaining <= kTimeEpsilon) {
                         ready = true;
-                        break;
-                    case Wait::Kind::ScaledSeconds:
-                    case Wait::Kind::RealSeconds:
-                        if (w.condition && w.condition()) break;  // held: this frame does not count
-                        w.remaining -= w.kind == Wait::Kind::ScaledSeconds ? dt : udt;
-                        if (w.remaining <= kTimeEpsilon) {
-                            ready = true;
-                            e.carry = std::max(0.0, -w.remaining);
-                        }
-                        break;
-                    case Wait::Kind::Until:
-                        ready = !w.condition || w.condition();
-                        break;
-                    case Wait::Kind::PerFrame:
-                        ready = !w.step || w.step(dt, udt);
-                        break;
-                    case Wait::Kind::Routine:
-                        ready = !IsRunning(w.routine);
-                        break;
-                    default:
-                        break;
+                        e.carry = std::max(0.0, -e.remaining);
+                    }
+                    break;
                 }
+                case Wait::Kind::Until: {
+                    const Wait& w = e.h.promise().wait;
+                    ready = !w.condition || w.condition();
+                    break;
+                }
+                case Wait::Kind::PerFrame: {
+                    const Wait& w = e.h.promise().wait;
+                    ready = !w.step || w.step(dt, udt);
+                    break;
+                }
+                case Wait::Kind::Routine:
+                    ready = !IsRunning(e.h.promise().wait.routine);
+                    break;
+                default:
+                    break;
             }
         }
         if (!ready) continue;

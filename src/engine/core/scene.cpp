@@ -240,7 +240,7 @@ void Scene::FlushDestroys() {
     // the next sweep.
     const PointerFilter marked = marked_;
     marked_.Clear();
-    auto dead = [&marked](Component* c) { return marked.MayHold(c) && c->owner_->destroyRequested_; };
+    auto dead = [&marked](Component* c) { return marked.MayHold(c) && c->ownerGoing_; };
     std::erase_if(updaters_, dead);
     std::erase_if(lateUpdaters_, dead);
     std::erase_if(fixedUpdaters_, dead);
