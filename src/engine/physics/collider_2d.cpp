@@ -69,11 +69,12 @@ void Collider2D::SetFilter(Filter filter) {
 }
 
 bool Collider2D::OverlapPoint(Vec2 worldPoint) const {
+    if (staticTrigger_) return world_->StaticTriggerContains(*this, worldPoint);
     return fixture_ && fixture_->TestPoint(b2Vec2(worldPoint.x, worldPoint.y));
 }
 
 void Collider2D::Refresh() {
-    if (!fixture_) return;  // built when the collider enters the world
+    if (!inWorld()) return;  // built when the collider enters the world
     Detach();
     Attach();
 }
@@ -86,7 +87,7 @@ Rigidbody2D* Collider2D::FindRigidbody() const {
 }
 
 void Collider2D::Attach() {
-    if (fixture_ || !isActiveAndEnabled()) return;
+    if (inWorld() || !isActiveAndEnabled()) return;
     PhysicsWorld* world = world_ ? world_ : CurrentPhysicsWorld();
     if (!world) return;
     const Transform& t = transform();
@@ -101,22 +102,12 @@ void Collider2D::Attach() {
     }
     world_ = world;
     Rigidbody2D* rb = FindRigidbody();
-    b2Body* body = nullptr;
-    Vec2 originPosition;
-    float originRotation = 0;
+    Vec2 originPosition = position.xy();
+    float originRotation = rotation;
     if (rb) {
-        body = rb->body_;
         originPosition = rb->transform().position().xy();
         originRotation = rb->transform().rotation();
     } else {
-        b2BodyDef def;
-        def.type = b2_staticBody;
-        def.position.Set(position.x, position.y);
-        def.angle = rotation * kDeg2Rad;
-        ownBody_ = world->box2d().CreateBody(&def);
-        body = ownBody_;
-        originPosition = position.xy();
-        originRotation = rotation;
         syncedPosition_ = position.xy();
         syncedRotation_ = rotation;
     }
@@ -129,7 +120,24 @@ void Collider2D::Attach() {
     frame.angle = (rotation - originRotation) * kDeg2Rad;
     frame.scale = {std::fabs(scale.x), std::fabs(scale.y)};
     builtScale_ = {scale.x, scale.y};
+    const std::unique_ptr<b2Shape> shape = CreateShape(frame);
+    if (!rb && isTrigger_) {
+        world->AddStaticTrigger(*this, *shape);
+        return;
+    }
+    b2Body* body = nullptr;
+    if (rb) {
+        body = rb->body_;
+    } else {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.position.Set(position.x, position.y);
+        def.angle = rotation * kDeg2Rad;
+        ownBody_ = world->box2d().CreateBody(&def);
+        body = ownBody_;
+    }
     b2FixtureDef def;
+    def.shape = shape.get();
     def.density = 1;
     def.friction = 0.4f;
     def.restitution = 0;
@@ -137,7 +145,7 @@ void Collider2D::Attach() {
     def.filter.categoryBits = filter_.category;
     def.filter.maskBits = filter_.mask;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
-    fixture_ = CreateFixture(*body, frame, def);
+    fixture_ = body->CreateFixture(&def);
     world->Register(*this);
     if (rb) {
         rigidbody_ = rb;
@@ -147,6 +155,7 @@ void Collider2D::Attach() {
 }
 
 void Collider2D::Detach() {
+    if (world_ && staticTrigger_) world_->RemoveStaticTrigger(*this);
     if (world_ && fixture_) {
         world_->Unregister(*this);
         if (ownBody_)
@@ -154,6 +163,7 @@ void Collider2D::Detach() {
         else if (rigidbody_ && rigidbody_->body_)
             rigidbody_->body_->DestroyFixture(fixture_);
     }
+    staticTrigger_ = false;
     fixture_ = nullptr;
     ownBody_ = nullptr;
     if (Rigidbody2D* rb = rigidbody_) {
@@ -181,13 +191,12 @@ void BoxCollider2D::SetSize(Vec2 size) {
     Refresh();
 }
 
-b2Fixture* BoxCollider2D::CreateFixture(b2Body& body, const ShapeFrame& frame, b2FixtureDef& def) const {
+std::unique_ptr<b2Shape> BoxCollider2D::CreateShape(const ShapeFrame& frame) const {
     const float hx = std::max(size_.x * 0.5f * frame.scale.x, kMinExtent);
     const float hy = std::max(size_.y * 0.5f * frame.scale.y, kMinExtent);
-    b2PolygonShape shape;
-    shape.SetAsBox(hx, hy, b2Vec2(frame.center.x, frame.center.y), frame.angle);
-    def.shape = &shape;
-    return body.CreateFixture(&def);
+    auto shape = std::make_unique<b2PolygonShape>();
+    shape->SetAsBox(hx, hy, b2Vec2(frame.center.x, frame.center.y), frame.angle);
+    return shape;
 }
 
 void CircleCollider2D::SetRadius(float radius) {
@@ -205,12 +214,11 @@ void CircleCollider2D::SetRadius(float radius) {
     Refresh();
 }
 
-b2Fixture* CircleCollider2D::CreateFixture(b2Body& body, const ShapeFrame& frame, b2FixtureDef& def) const {
-    b2CircleShape shape;
-    shape.m_p.Set(frame.center.x, frame.center.y);
-    shape.m_radius = std::max(radius_ * std::max(frame.scale.x, frame.scale.y), kMinExtent);
-    def.shape = &shape;
-    return body.CreateFixture(&def);
+std::unique_ptr<b2Shape> CircleCollider2D::CreateShape(const ShapeFrame& frame) const {
+    auto shape = std::make_unique<b2CircleShape>();
+    shape->m_p.Set(frame.center.x, frame.center.y);
+    shape->m_radius = std::max(radius_ * std::max(frame.scale.x, frame.scale.y), kMinExtent);
+    return shape;
 }
 
 }  // namespace engine

@@ -1,20 +1,22 @@
 #pragma once
 // 2D collision shapes. A collider's shape goes on the nearest Rigidbody2D that has a body, on its
-// own object or a parent; without one, the collider gets a static body of its own that follows
-// its transform. The shape is in the world while the collider is enabled on an active object.
+// own object or a parent; without one, the collider stands on its own and follows its transform (a
+// static body of its own when solid, a static trigger of the world when a trigger: see
+// PhysicsWorld). The shape is in the world while the collider is enabled on an active object.
 //
 // The shape is placed and sized from the transform when it is built: offset and size are in the
 // object's local units, scaled by the transform's lossy scale (its absolute value: a mirrored
 // object keeps its size). It is rebuilt when offset, size, trigger flag or lossy scale change, or
 // on Refresh(). A collider on a child keeps its place on the body until it is rebuilt.
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
 class b2Body;
 class b2Fixture;
-struct b2FixtureDef;
+class b2Shape;
 
 namespace engine {
 
@@ -46,11 +48,11 @@ public:
     Filter filter() const { return filter_; }
     void SetFilter(Filter filter);
 
-    // The body the shape is on, or nullptr for a collider with its own static body (or none yet).
+    // The body the shape is on, or nullptr for a collider standing on its own (or not in the world).
     Rigidbody2D* attachedRigidbody() const { return rigidbody_; }
-    // True while the collider has its shape on a body (that body may still be out of the
+    // True while the collider has its shape in the world (its body may still be out of the
     // simulation: a disabled or unsimulated Rigidbody2D).
-    bool inWorld() const { return fixture_ != nullptr; }
+    bool inWorld() const { return fixture_ != nullptr || staticTrigger_; }
 
     // True when the world point is inside the shape (as of the last sync).
     bool OverlapPoint(Vec2 worldPoint) const;
@@ -69,7 +71,8 @@ protected:
         float angle = 0;
         Vec2 scale{1, 1};
     };
-    virtual b2Fixture* CreateFixture(b2Body& body, const ShapeFrame& frame, b2FixtureDef& def) const = 0;
+    // The shape in its body's frame.
+    virtual std::unique_ptr<b2Shape> CreateShape(const ShapeFrame& frame) const = 0;
     // Smallest half extent or radius a shape gets, so degenerate sizes stay valid for Box2D.
     static constexpr float kMinExtent = 0.001f;
 
@@ -86,13 +89,14 @@ private:
     b2Fixture* fixture_ = nullptr;
     b2Body* ownBody_ = nullptr;  // the static body of a collider without a Rigidbody2D
     Rigidbody2D* rigidbody_ = nullptr;
-    std::size_t worldIndex_ = 0;
+    bool staticTrigger_ = false;           // in the world's list of static triggers rather than in Box2D
+    std::size_t worldIndex_ = 0;           // in the world's list of colliders, or of static triggers
     std::uint32_t serial_ = NextSerial();  // never reused: names the collider in trigger pairs
     Vec2 offset_;
     bool isTrigger_ = false;
     Filter filter_;
     Vec2 builtScale_{1, 1};  // lossy scale the shape was built with (signed)
-    Vec2 syncedPosition_;    // own body only: transform at the last sync
+    Vec2 syncedPosition_;    // own body or static trigger: transform at the last sync
     float syncedRotation_ = 0;
 };
 
@@ -104,7 +108,7 @@ public:
     void SetSize(Vec2 size);
 
 protected:
-    b2Fixture* CreateFixture(b2Body& body, const ShapeFrame& frame, b2FixtureDef& def) const override;
+    std::unique_ptr<b2Shape> CreateShape(const ShapeFrame& frame) const override;
 
 private:
     Vec2 size_{1, 1};
@@ -119,7 +123,7 @@ public:
     void SetRadius(float radius);
 
 protected:
-    b2Fixture* CreateFixture(b2Body& body, const ShapeFrame& frame, b2FixtureDef& def) const override;
+    std::unique_ptr<b2Shape> CreateShape(const ShapeFrame& frame) const override;
 
 private:
     float radius_ = 0.5f;

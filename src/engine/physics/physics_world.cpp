@@ -1,12 +1,14 @@
 #include "engine/physics/physics_world.h"
 
 #include <box2d/b2_distance.h>
+#include <box2d/b2_dynamic_tree.h>
 #include <box2d/box2d.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <unordered_map>
+#include <variant>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -20,6 +22,9 @@ namespace {
 
 constexpr int kMaxSubsteps = 64;
 constexpr float kMaxRayLength = 1.0e6f;
+// How far a static trigger may move before its box in the tree is moved: a walking unit then
+// moves it every few seconds instead of every few frames.
+constexpr float kTriggerMargin = 0.2f;
 
 Collider2D* ColliderOf(b2Fixture* fixture) {
     return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
@@ -36,13 +41,12 @@ std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
 
 // Exact circle-against-shape test. Polygons are taken without Box2D's collision skin, so a box
 // is found exactly when its drawn rectangle reaches the circle.
-bool CircleTouches(const b2Fixture& fixture, b2Vec2 center, float radius) {
-    const b2Shape* shape = fixture.GetShape();
+bool CircleTouches(const b2Shape* shape, const b2Transform& xf, b2Vec2 center, float radius) {
     const b2Vec2 point(0, 0);
     b2DistanceInput input;
     input.proxyA.Set(shape, 0);
     input.proxyB.Set(&point, 1, 0.0f);
-    input.transformA = fixture.GetBody()->GetTransform();
+    input.transformA = xf;
     input.transformB.Set(center, 0.0f);
     input.useRadii = false;
     b2SimplexCache cache;
@@ -96,14 +100,32 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         dispatching.reserve(256);
     }
 
-    void BeginContact(b2Contact* contact) override {
-        b2Fixture* fa = contact->GetFixtureA();
-        b2Fixture* fb = contact->GetFixtureB();
-        if (!fa->IsSensor() && !fb->IsSensor()) return;
-        Collider2D* a = ColliderOf(fa);
-        Collider2D* b = ColliderOf(fb);
-        if (!a || !b) return;
-        const std::uint64_t key = PairKey(a->serial_, b->serial_);
+    // A trigger collider without a body: its shape and where it stands, out of Box2D.
+    struct StaticTrigger {
+        Collider2D* collider = nullptr;
+        std::variant<b2CircleShape, b2PolygonShape> shape;
+        b2Transform xf;
+        b2AABB box;               // the shape's bounds, skin included
+        b2AABB fat;               // what the tree holds: box grown by kTriggerMargin when last moved
+        int proxy = b2_nullNode;  // in triggerTree
+        const b2Shape* Shape() const {
+            return std::visit([](const auto& s) -> const b2Shape* { return &s; }, shape);
+        }
+        // Puts the shape at xf; true when its box left `fat`, which is then grown around it anew.
+        bool Place(const b2Transform& at) {
+            xf = at;
+            Shape()->ComputeAABB(&box, xf, 0);
+            if (fat.Contains(box)) return false;
+            const b2Vec2 margin(kTriggerMargin, kTriggerMargin);
+            fat.lowerBound = box.lowerBound - margin;
+            fat.upperBound = box.upperBound + margin;
+            return true;
+        }
+    };
+
+    // Two colliders, at least one a trigger, began to overlap; a is told first.
+    void Began(Collider2D& a, Collider2D& b) {
+        const std::uint64_t key = PairKey(a.serial_, b.serial_);
         auto [it, inserted] = pairs.try_emplace(key);
         if (!inserted) {
             // The contact was dropped and made again (shape rebuilt, body type changed): the
@@ -111,9 +133,25 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             it->second.ending = false;
             return;
         }
-        it->second.a = Handle<Collider2D>(a);
-        it->second.b = Handle<Collider2D>(b);
+        it->second.a = Handle<Collider2D>(&a);
+        it->second.b = Handle<Collider2D>(&b);
         pending.push_back({key, true});
+    }
+
+    void Ended(std::uint64_t key) {
+        auto it = pairs.find(key);
+        if (it == pairs.end() || it->second.ending) return;
+        it->second.ending = true;
+        pending.push_back({key, false});
+    }
+
+    void BeginContact(b2Contact* contact) override {
+        b2Fixture* fa = contact->GetFixtureA();
+        b2Fixture* fb = contact->GetFixtureB();
+        if (!fa->IsSensor() && !fb->IsSensor()) return;
+        Collider2D* a = ColliderOf(fa);
+        Collider2D* b = ColliderOf(fb);
+        if (a && b) Began(*a, *b);
     }
 
     void EndContact(b2Contact* contact) override {
@@ -122,12 +160,17 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         if (!fa->IsSensor() && !fb->IsSensor()) return;
         Collider2D* a = ColliderOf(fa);
         Collider2D* b = ColliderOf(fb);
-        if (!a || !b) return;
-        const std::uint64_t key = PairKey(a->serial_, b->serial_);
-        auto it = pairs.find(key);
-        if (it == pairs.end() || it->second.ending) return;
-        it->second.ending = true;
-        pending.push_back({key, false});
+        if (a && b) Ended(PairKey(a->serial_, b->serial_));
+    }
+
+    static bool FiltersMeet(const Collider2D::Filter& a, const b2Filter& b) {
+        return (a.mask & b.categoryBits) && (b.maskBits & a.category);
+    }
+
+    bool LayersMeet(const Collider2D& a, const Collider2D& b) const {
+        const int la = a.gameObject().layer, lb = b.gameObject().layer;
+        if (la < 0 || la > 31 || lb < 0 || lb > 31) return true;
+        return (layerCollides[la] >> lb) & 1u;
     }
 
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
@@ -137,10 +180,26 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             return false;
         Collider2D* a = ColliderOf(fa);
         Collider2D* b = ColliderOf(fb);
-        if (!a || !b) return true;
-        const int la = a->gameObject().layer, lb = b->gameObject().layer;
-        if (la < 0 || la > 31 || lb < 0 || lb > 31) return true;
-        return (layerCollides[la] >> lb) & 1u;
+        return !a || !b || LayersMeet(*a, *b);
+    }
+
+    const StaticTrigger& TriggerOf(int32 proxy) const {
+        return triggers[reinterpret_cast<std::uintptr_t>(triggerTree.GetUserData(proxy))];
+    }
+
+    // Calls f(trigger) for every static trigger whose bounds meet `box`, until f returns false.
+    template <class F>
+    void QueryTriggers(const b2AABB& box, F f) const {
+        struct Callback {
+            const Impl& m;
+            const b2AABB& box;
+            F& f;
+            bool QueryCallback(int32 proxy) {
+                const StaticTrigger& t = m.TriggerOf(proxy);
+                return !b2TestOverlap(t.box, box) || f(t);
+            }
+        } callback{*this, box, f};
+        triggerTree.Query(&callback, box);
     }
 
     b2World world;
@@ -150,6 +209,15 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::unordered_map<std::uint64_t, TriggerPair> pairs;
     std::vector<TriggerEvent> pending;      // raised by Box2D, delivered after the next step
     std::vector<TriggerEvent> dispatching;  // being delivered now
+    // Every static trigger in the world, by slot (a collider's worldIndex_; the tree's user data).
+    // A free slot has no collider; slots are reused, so the array stays as long as the crowd.
+    std::vector<StaticTrigger> triggers;
+    std::vector<std::size_t> freeTriggers;
+    b2DynamicTree triggerTree;
+    std::uint16_t triggerCategories = 0;  // the static triggers' categories, as of the last sync
+    // Static-trigger overlaps going on, by pair key: the check that last saw each.
+    std::unordered_map<std::uint64_t, std::uint32_t> triggerTouches;
+    std::uint32_t touchCheck = 0;
     std::array<std::uint32_t, 32> layerCollides{};
     int velocityIterations = 8;
     int positionIterations = 3;
@@ -168,6 +236,11 @@ PhysicsWorld::~PhysicsWorld() {
         c->ownBody_ = nullptr;
         c->rigidbody_ = nullptr;
         c->world_ = nullptr;
+    }
+    for (Impl::StaticTrigger& t : impl_->triggers) {
+        if (!t.collider) continue;
+        t.collider->staticTrigger_ = false;
+        t.collider->world_ = nullptr;
     }
     impl_->world.SetContactListener(nullptr);
 }
@@ -260,6 +333,49 @@ void PhysicsWorld::Unregister(Collider2D& collider) {
     list.pop_back();
 }
 
+void PhysicsWorld::AddStaticTrigger(Collider2D& collider, const b2Shape& shape) {
+    Impl& m = *impl_;
+    std::size_t slot = m.triggers.size();
+    if (m.freeTriggers.empty()) {
+        m.triggers.emplace_back();
+    } else {
+        slot = m.freeTriggers.back();
+        m.freeTriggers.pop_back();
+    }
+    Impl::StaticTrigger& t = m.triggers[slot];
+    t.collider = &collider;
+    if (shape.GetType() == b2Shape::e_circle)
+        t.shape = static_cast<const b2CircleShape&>(shape);
+    else
+        t.shape = static_cast<const b2PolygonShape&>(shape);
+    b2Transform at;
+    at.Set(b2Vec2(collider.syncedPosition_.x, collider.syncedPosition_.y),
+           collider.syncedRotation_ * kDeg2Rad);
+    t.fat.lowerBound = t.fat.upperBound = at.p;  // an empty box: Place grows one
+    t.Place(at);
+    t.proxy = m.triggerTree.CreateProxy(t.fat, reinterpret_cast<void*>(slot));
+    collider.staticTrigger_ = true;
+    collider.worldIndex_ = slot;
+    m.triggerCategories |= collider.filter_.category;
+}
+
+// Its overlaps end at the next check, which finds it no more.
+void PhysicsWorld::RemoveStaticTrigger(Collider2D& collider) {
+    Impl& m = *impl_;
+    const std::size_t slot = collider.worldIndex_;
+    if (!collider.staticTrigger_ || slot >= m.triggers.size() || m.triggers[slot].collider != &collider)
+        return;
+    m.triggerTree.DestroyProxy(m.triggers[slot].proxy);
+    m.triggers[slot].collider = nullptr;
+    m.freeTriggers.push_back(slot);
+    collider.staticTrigger_ = false;
+}
+
+bool PhysicsWorld::StaticTriggerContains(const Collider2D& collider, Vec2 point) const {
+    const Impl::StaticTrigger& t = impl_->triggers[collider.worldIndex_];
+    return t.Shape()->TestPoint(t.xf, b2Vec2(point.x, point.y));
+}
+
 // ---- the step ----
 
 void PhysicsWorld::Step(float dt) {
@@ -268,8 +384,10 @@ void PhysicsWorld::Step(float dt) {
     int substeps = static_cast<int>(std::ceil(dt / maxSubstep_ - 1e-4f));
     substeps = std::clamp(substeps, 1, kMaxSubsteps);
     const float h = dt / static_cast<float>(substeps);
-    for (int i = 0; i < substeps; ++i)
+    for (int i = 0; i < substeps; ++i) {
+        TouchStaticTriggers();
         impl_->world.Step(h, impl_->velocityIterations, impl_->positionIterations);
+    }
     WriteBack();
     DispatchTriggers();
 }
@@ -314,7 +432,76 @@ void PhysicsWorld::SyncBodies(float dt) {
         if (!Finite(position) || !std::isfinite(rotation)) continue;
         c->ownBody_->SetTransform(b2Vec2(position.x, position.y), rotation * kDeg2Rad);
     }
+    // Static triggers take their transforms, as a static body's shape would.
+    std::uint16_t categories = 0;
+    for (Impl::StaticTrigger& trigger : impl_->triggers) {
+        Collider2D* c = trigger.collider;
+        if (!c) continue;
+        categories |= c->filter_.category;
+        const Transform& t = c->transform();
+        const Vec3 scale = t.lossyScale();
+        if (scale.x != c->builtScale_.x || scale.y != c->builtScale_.y) {
+            rebuild.push_back(c);
+            continue;
+        }
+        const Vec2 position = t.position().xy();
+        const float rotation = t.rotation();
+        if (position == c->syncedPosition_ && rotation == c->syncedRotation_) continue;
+        c->syncedPosition_ = position;
+        c->syncedRotation_ = rotation;
+        if (!Finite(position) || !std::isfinite(rotation)) continue;
+        b2Transform at;
+        at.Set(b2Vec2(position.x, position.y), rotation * kDeg2Rad);
+        if (trigger.Place(at)) impl_->triggerTree.MoveProxy(trigger.proxy, trigger.fat, b2Vec2_zero);
+    }
+    impl_->triggerCategories = categories;
     for (Collider2D* c : rebuild) c->Refresh();
+}
+
+// What Box2D does for a static sensor at the start of a step: every dynamic body's shape that
+// overlaps a static trigger (skin included) makes or keeps its pair, and pairs no longer found end.
+void PhysicsWorld::TouchStaticTriggers() {
+    Impl& m = *impl_;
+    if (m.triggers.size() == m.freeTriggers.size() && m.triggerTouches.empty()) return;
+    const std::uint32_t check = ++m.touchCheck;
+    for (Rigidbody2D* rb : m.bodies) {
+        const b2Body* body = rb->body_;
+        if (body->GetType() != b2_dynamicBody || !body->IsEnabled()) continue;
+        const b2Transform& xf = body->GetTransform();
+        for (const b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+            Collider2D* other = ColliderOf(const_cast<b2Fixture*>(fixture));
+            const b2Filter& filter = fixture->GetFilterData();
+            if (!other || !(filter.maskBits & m.triggerCategories)) continue;
+            const b2Shape* shape = fixture->GetShape();
+            for (int32 child = 0; child < shape->GetChildCount(); ++child) {
+                m.QueryTriggers(fixture->GetAABB(child), [&](const Impl::StaticTrigger& t) {
+                    Collider2D& trigger = *t.collider;
+                    if (!Impl::FiltersMeet(trigger.filter_, filter)) return true;
+                    const std::uint64_t key = PairKey(trigger.serial_, other->serial_);
+                    const auto touch = m.triggerTouches.find(key);
+                    const bool going = touch != m.triggerTouches.end();
+                    // Layers are read when two first meet, as the contact filter reads them.
+                    if (!going && !m.LayersMeet(trigger, *other)) return true;
+                    if (!b2TestOverlap(t.Shape(), 0, shape, child, t.xf, xf)) return true;
+                    if (going) {
+                        touch->second = check;
+                    } else {
+                        m.triggerTouches.emplace(key, check);
+                        m.Began(trigger, *other);
+                    }
+                    return true;
+                });
+            }
+        }
+    }
+    for (auto it = m.triggerTouches.begin(); it != m.triggerTouches.end();) {
+        if (it->second == check) {
+            ++it;
+            continue;
+        }
+        m.Ended(it->first);
+        it = m.triggerTouches.erase(it);
+    }
 }
 
 void PhysicsWorld::WriteBack() {
@@ -420,11 +607,19 @@ int PhysicsWorld::OverlapCircleNonAlloc(Vec2 center, float radius, std::vector<C
         if (!(fixture.GetFilterData().categoryBits & categoryMask)) return true;
         Collider2D* collider = ColliderOf(&fixture);
         if (collider && LayerMatches(collider->gameObject().layer, layerMask) &&
-            CircleTouches(fixture, c, radius))
+            CircleTouches(fixture.GetShape(), fixture.GetBody()->GetTransform(), c, radius))
             results.push_back(collider);
         return true;
     });
     impl_->world.QueryAABB(&query, box);
+    impl_->QueryTriggers(box, [&](const Impl::StaticTrigger& t) {
+        Collider2D* collider = t.collider;
+        if ((collider->filter_.category & categoryMask) &&
+            LayerMatches(collider->gameObject().layer, layerMask) &&
+            CircleTouches(t.Shape(), t.xf, c, radius))
+            results.push_back(collider);
+        return true;
+    });
     return static_cast<int>(results.size());
 }
 
@@ -448,13 +643,21 @@ Collider2D* PhysicsWorld::OverlapCircle(Vec2 center, float radius, std::uint32_t
     QueryAdaptor query([&](b2Fixture& fixture) {
         Collider2D* collider = ColliderOf(&fixture);
         if (collider && LayerMatches(collider->gameObject().layer, layerMask) &&
-            CircleTouches(fixture, c, radius)) {
+            CircleTouches(fixture.GetShape(), fixture.GetBody()->GetTransform(), c, radius)) {
             found = collider;
             return false;
         }
         return true;
     });
     impl_->world.QueryAABB(&query, box);
+    if (found) return found;
+    impl_->QueryTriggers(box, [&](const Impl::StaticTrigger& t) {
+        if (!LayerMatches(t.collider->gameObject().layer, layerMask) ||
+            !CircleTouches(t.Shape(), t.xf, c, radius))
+            return true;
+        found = t.collider;
+        return false;
+    });
     return found;
 }
 
@@ -477,6 +680,13 @@ Collider2D* PhysicsWorld::OverlapPoint(Vec2 point, std::uint32_t layerMask) cons
         return true;
     });
     impl_->world.QueryAABB(&query, box);
+    if (found) return found;
+    impl_->QueryTriggers(box, [&](const Impl::StaticTrigger& t) {
+        if (!LayerMatches(t.collider->gameObject().layer, layerMask) || !t.Shape()->TestPoint(t.xf, p))
+            return true;
+        found = t.collider;
+        return false;
+    });
     return found;
 }
 
@@ -507,14 +717,42 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance,
         }
     } ray;
     ray.mask = layerMask;
-    impl_->world.RayCast(&ray, b2Vec2(origin.x, origin.y), b2Vec2(end.x, end.y));
-    if (!ray.best) return {};
+    const b2Vec2 from(origin.x, origin.y), to(end.x, end.y);
+    impl_->world.RayCast(&ray, from, to);
     RaycastHit2D hit;
-    hit.collider = ColliderOf(ray.best);
-    hit.point = {ray.point.x, ray.point.y};
-    hit.normal = {ray.normal.x, ray.normal.y};
-    hit.fraction = ray.fraction;
-    hit.distance = ray.fraction * distance;
+    if (ray.best) {
+        hit.collider = ColliderOf(ray.best);
+        hit.point = {ray.point.x, ray.point.y};
+        hit.normal = {ray.normal.x, ray.normal.y};
+        hit.fraction = ray.fraction;
+    }
+    // The static triggers, clipped to what Box2D hit; a nearer one wins.
+    struct TriggerRay {
+        const Impl& m;
+        std::uint32_t mask;
+        RaycastHit2D& hit;
+        float RayCastCallback(const b2RayCastInput& input, int32 proxy) {
+            const Impl::StaticTrigger& t = m.TriggerOf(proxy);
+            const Collider2D* c = t.collider;
+            b2RayCastOutput out;
+            if (!LayerMatches(c->gameObject().layer, mask) || !t.Shape()->RayCast(&out, input, t.xf, 0) ||
+                (hit.collider && out.fraction >= hit.fraction))
+                return input.maxFraction;
+            const b2Vec2 p = (1.0f - out.fraction) * input.p1 + out.fraction * input.p2;
+            hit.collider = t.collider;
+            hit.point = {p.x, p.y};
+            hit.normal = {out.normal.x, out.normal.y};
+            hit.fraction = out.fraction;
+            return out.fraction;
+        }
+    } triggerRay{*impl_, layerMask, hit};
+    b2RayCastInput input;
+    input.p1 = from;
+    input.p2 = to;
+    input.maxFraction = hit.collider ? hit.fraction : 1.0f;
+    impl_->triggerTree.RayCast(&triggerRay, input);
+    if (!hit) return {};
+    hit.distance = hit.fraction * distance;
     return hit;
 }
 

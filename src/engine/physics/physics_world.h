@@ -6,7 +6,8 @@
 //   1. transform sync: a body whose transform was moved by code since the last sync is teleported
 //      there (its velocity kept); pending MovePosition calls become this step's velocity
 //   2. the Box2D step, split into sub-steps of at most maxSubstep() seconds, so fast bodies at a
-//      high time scale are not slowed by Box2D's per-step travel limit
+//      high time scale are not slowed by Box2D's per-step travel limit; before each sub-step the
+//      static triggers are checked against the dynamic bodies (below)
 //   3. write-back: dynamic and kinematic bodies put their position (and rotation unless frozen)
 //      on their transforms
 //   4. trigger events, see below
@@ -29,6 +30,13 @@
 //     static bodies never report each other. Units moved by their transform use dynamic bodies
 //     with gravity scale 0.
 //
+// Static triggers. A trigger collider without a Rigidbody2D is kept out of Box2D, in a tree of its
+// own: it can only ever meet dynamic bodies, and a crowd of them moved every frame would make
+// Box2D search each moved one against all its neighbours for pairs it then throws away. Before
+// each sub-step every dynamic body's shapes are tested against the static triggers they reach, at
+// the positions Box2D would test them with, so they report as a static body's sensor would: the
+// same overlaps in the same step. Only the order of events within a step can differ.
+//
 // Queries see the bodies as of the last step or SyncTransforms() call. They include trigger
 // colliders; a collider of an inactive object or a disabled collider is not in the world.
 // Layer masks use GameObject::layer (0..31) bits; layers outside that range match only kAllLayers.
@@ -38,6 +46,7 @@
 
 #include "engine/core/math.h"
 
+class b2Shape;
 class b2World;
 
 namespace engine {
@@ -106,7 +115,8 @@ public:
     float maxSubstep() const { return maxSubstep_; }
     void SetMaxSubstep(float seconds);
 
-    // Box2D bodies alive in the world (each Rigidbody2D has one; so has each collider without one).
+    // Box2D bodies alive in the world (each Rigidbody2D has one; so has each solid collider without
+    // one).
     int bodyCount() const;
     // Trigger pairs currently overlapping.
     int triggerPairCount() const;
@@ -121,7 +131,11 @@ private:
     void Unregister(Rigidbody2D& body);
     void Register(Collider2D& collider);
     void Unregister(Collider2D& collider);
+    void AddStaticTrigger(Collider2D& collider, const b2Shape& shape);
+    void RemoveStaticTrigger(Collider2D& collider);
+    bool StaticTriggerContains(const Collider2D& collider, Vec2 point) const;
     void SyncBodies(float dt);
+    void TouchStaticTriggers();
     void WriteBack();
     void DispatchTriggers();
     static bool LayerMatches(int layer, std::uint32_t mask) {

@@ -40,16 +40,17 @@ constexpr Placed kLayout[] = {
     {"boxAroundTheCentre", {0, 0}, 0, {0.2f, 0.2f}, 0, true},  {"farAway", {10, 10}, 0, {1, 1}, 0, false},
 };
 
-class QueryTest : public PhysicsTest {
+// Solid shapes, or triggers (which, without a body, stand outside Box2D).
+class QueryTest : public PhysicsTest, public testing::WithParamInterface<bool> {
 protected:
     QueryTest() {
         for (const Placed& p : kLayout) {
             GameObject& o = MakeObject(scene(), p.name, p.at);
             o.transform().localRotation = p.rotation;
             if (p.boxSize.x > 0)
-                AddBox(o, p.boxSize);
+                AddBox(o, p.boxSize, GetParam());
             else
-                AddCircle(o, p.radius);
+                AddCircle(o, p.radius, GetParam());
         }
     }
     NameSet Expected() const {
@@ -60,7 +61,7 @@ protected:
     }
 };
 
-TEST_F(QueryTest, OverlapCircleFindsExactlyTheShapesThatReachIt) {
+TEST_P(QueryTest, OverlapCircleFindsExactlyTheShapesThatReachIt) {
     EXPECT_EQ(NamesOf(physics().OverlapCircleAll({0, 0}, 1)), Expected());
     Collider2D* first = physics().OverlapCircle({0, 0}, 1);
     ASSERT_NE(first, nullptr);
@@ -68,7 +69,7 @@ TEST_F(QueryTest, OverlapCircleFindsExactlyTheShapesThatReachIt) {
     EXPECT_EQ(physics().OverlapCircle({5, 5}, 1), nullptr);
 }
 
-TEST_F(QueryTest, NonAllocQueryClearsAndRefillsTheCallersVector) {
+TEST_P(QueryTest, NonAllocQueryClearsAndRefillsTheCallersVector) {
     std::vector<Collider2D*> results(7, nullptr);
     EXPECT_EQ(physics().OverlapCircleNonAlloc({0, 0}, 1, results), static_cast<int>(Expected().size()));
     EXPECT_EQ(NamesOf(results), Expected());
@@ -76,19 +77,19 @@ TEST_F(QueryTest, NonAllocQueryClearsAndRefillsTheCallersVector) {
     EXPECT_EQ(NamesOf(results), NameSet{"farAway"});
 }
 
-TEST_F(QueryTest, ARadiusOfZeroIsAPointTest) {
+TEST_P(QueryTest, ARadiusOfZeroIsAPointTest) {
     EXPECT_EQ(NamesOf(physics().OverlapCircleAll({1.0f, 0.2f}, 0)),
               (NameSet{"circleReaching", "boxTouching"}));
 }
 
-TEST_F(QueryTest, InvalidRadiusLogsAndFindsNothing) {
+TEST_P(QueryTest, InvalidRadiusLogsAndFindsNothing) {
     LogCapture log;
     EXPECT_TRUE(physics().OverlapCircleAll({0, 0}, -1).empty());
     EXPECT_EQ(physics().OverlapCircle({0, 0}, std::nanf("")), nullptr);
     EXPECT_EQ(log.Count("OverlapCircle"), 2);
 }
 
-TEST_F(QueryTest, TriggersAreFoundAndOutOfWorldCollidersAreNot) {
+TEST_P(QueryTest, TriggersAreFoundAndOutOfWorldCollidersAreNot) {
     GameObject& cloud = MakeObject(scene(), "cloud", {0, -0.5f});
     AddCircle(cloud, 0.1f, /*trigger=*/true);
     GameObject& off = MakeObject(scene(), "switchedOff", {0, 0.5f});
@@ -108,16 +109,24 @@ TEST_F(QueryTest, TriggersAreFoundAndOutOfWorldCollidersAreNot) {
     EXPECT_EQ(NamesOf(physics().OverlapCircleAll({0, 0}, 1)), expected);
 }
 
+INSTANTIATE_TEST_SUITE_P(Shapes, QueryTest, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Triggers" : "Solid"; });
+
 TEST_F(PhysicsTest, LayerMasksSelectByTheObjectsLayer) {
     struct LayerCase {
         const char* name;
         int layer;
+        bool trigger;
     };
-    const LayerCase placed[] = {{"default", 0}, {"enemyA", 8}, {"enemyB", 8}, {"hero", 9}, {"odd", 40}};
+    const LayerCase placed[] = {{"default", 0, false},
+                                {"enemyA", 8, false},
+                                {"enemyB", 8, true},
+                                {"hero", 9, true},
+                                {"odd", 40, false}};
     for (const LayerCase& p : placed) {
         GameObject& o = MakeObject(scene(), p.name, {0, 0});
         o.layer = p.layer;
-        AddCircle(o, 0.5f);
+        AddCircle(o, 0.5f, p.trigger);
     }
     struct MaskCase {
         std::uint32_t mask;
@@ -148,9 +157,12 @@ TEST_F(PhysicsTest, ACategoryMaskLeavesOutCollidersOfOtherCategories) {
     struct Placed {
         const char* name;
         Collider2D::Filter filter;
+        bool trigger;
     };
-    const Placed placed[] = {{"default", {}}, {"enemy", {0x0002, 0xfffd}}, {"ally", {0x0004, 0xfff9}}};
-    for (const Placed& p : placed) AddCircle(MakeObject(scene(), p.name, {0, 0}), 0.5f).SetFilter(p.filter);
+    const Placed placed[] = {
+        {"default", {}, false}, {"enemy", {0x0002, 0xfffd}, true}, {"ally", {0x0004, 0xfff9}, false}};
+    for (const Placed& p : placed)
+        AddCircle(MakeObject(scene(), p.name, {0, 0}), 0.5f, p.trigger).SetFilter(p.filter);
     struct MaskCase {
         std::uint16_t categories;
         NameSet found;
@@ -189,6 +201,21 @@ TEST_F(PhysicsTest, RaycastHitsTheNearestShapeOnItsLayers) {
     EXPECT_FALSE(physics().Raycast({0, 0}, {1, 0}, 2));
     EXPECT_EQ(physics().Raycast({3, 0}, {1, 0}).collider, &farShape)
         << "a ray starting inside skips that shape";
+
+    // A trigger without a body stands outside Box2D; the nearest shape still wins either way.
+    GameObject& mist = MakeObject(scene(), "mist", {4.5f, 0});
+    mist.layer = 3;
+    BoxCollider2D& mistShape = AddBox(mist, {1, 1}, /*trigger=*/true);
+    EXPECT_EQ(physics().Raycast({0, 0}, {1, 0}).collider, &nearShape);
+    hit = physics().Raycast({3, 0}, {1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.collider, &mistShape);
+    EXPECT_NEAR(hit.distance, 1, 1e-5f);
+    EXPECT_NEAR(hit.point.x, 4, 1e-5f);
+    EXPECT_NEAR(hit.normal.x, -1, 1e-5f);
+    EXPECT_EQ(physics().Raycast({4.5f, 0}, {1, 0}).collider, &farShape);
+    EXPECT_EQ(physics().Raycast({10, 0}, {-1, 0}).collider, &farShape);
+    EXPECT_EQ(physics().Raycast({10, 0}, {-1, 0}, 100, 1u << 3).collider, &mistShape);
 
     LogCapture log;
     EXPECT_FALSE(physics().Raycast({0, 0}, {0, 0}));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,6 +79,99 @@ INSTANTIATE_TEST_SUITE_P(
                     MovedPairCase{"BothKinematic", BodyType::Kinematic, BodyType::Kinematic, false},
                     MovedPairCase{"KinematicAndStatic", BodyType::Kinematic, std::nullopt, false}),
     [](const testing::TestParamInfo<MovedPairCase>& info) { return std::string(info.param.name); });
+
+// ---- triggers without a body are kept out of Box2D: they must report what a static body's
+// sensor reports, step for step ----
+
+// Records every hook its object receives into a log shared by the whole scene, with the frame.
+class CrowdLog : public Component {
+public:
+    CrowdLog(std::vector<std::string>& log, const int& frame) : log_(log), frame_(frame) {}
+    void OnTriggerEnter2D(Collider2D& other) override { Record('+', other); }
+    void OnTriggerExit2D(Collider2D& other) override { Record('-', other); }
+
+private:
+    void Record(char what, const Collider2D& other) {
+        char line[96];
+        std::snprintf(line, sizeof line, "%04d %c %s/%s", frame_, what, gameObject().name.c_str(),
+                      other.gameObject().name.c_str());
+        log_.emplace_back(line);
+    }
+    std::vector<std::string>& log_;
+    const int& frame_;
+};
+
+// A walking crowd of triggers, each on a static body of its own or on none, crossed by shots moved
+// by Box2D and by their transforms, and by a solid unit; some triggers are switched off and on,
+// deactivated, destroyed, filtered out or resized on the way. Each run has a runtime of its own, so
+// both see the same steps. Returns the log, sorted within each frame (the order of events within a
+// step is not promised).
+std::vector<std::string> RunCrowd(bool onStaticBodies, float fixedDelta) {
+    Runtime runtime;
+    runtime.time().SetFixedDeltaTime(fixedDelta);
+    Scene& scene = runtime.scene();
+    std::vector<std::string> log;
+    int frame = 0;
+    std::vector<GameObject*> units;
+    for (int i = 0; i < 48; ++i) {
+        const Vec2 at{-3.0f + 0.55f * static_cast<float>(i % 12), -1.2f + 0.8f * static_cast<float>(i / 12)};
+        GameObject& unit = MakeObject(scene, "unit" + std::to_string(i), at);
+        unit.transform().localRotation = static_cast<float>(i * 17 % 40) - 20;
+        if (onStaticBodies) AddBody(unit, BodyType::Static);
+        if (i % 5 == 0)
+            AddCircle(unit, 0.3f, true);
+        else
+            AddBox(unit, {0.75f, 0.9f}, true);
+        unit.AddComponent<Mover>(Vec2{0.4f * static_cast<float>(i % 3) - 0.4f, i % 2 ? 0.3f : -0.3f});
+        unit.AddComponent<CrowdLog>(log, frame);
+        units.push_back(&unit);
+    }
+    for (int i = 0; i < 10; ++i) {
+        const float y = -1.5f + 0.35f * static_cast<float>(i);
+        GameObject& shot = MakeObject(scene, "shot" + std::to_string(i), {i % 2 ? -5.0f : 5.0f, y});
+        Rigidbody2D& body = AddBody(shot, BodyType::Dynamic);
+        AddCircle(shot, 0.15f, true);
+        const Vec2 velocity{i % 2 ? 6.0f : -6.0f, 0.5f * static_cast<float>(i % 3) - 0.5f};
+        if (i % 3 == 0)
+            shot.AddComponent<Mover>(velocity);
+        else
+            body.SetVelocity(velocity);
+        shot.AddComponent<CrowdLog>(log, frame);
+    }
+    GameObject& walker = MakeObject(scene, "walker", {0, 3});
+    AddBody(walker, BodyType::Dynamic);
+    AddBox(walker, {0.9f, 1.5f});
+    walker.AddComponent<Mover>(Vec2{0, -2});
+    walker.AddComponent<CrowdLog>(log, frame);
+
+    for (frame = 0; frame < 150; ++frame) {
+        if (frame == 20) units[3]->GetComponent<Collider2D>()->SetEnabled(false);
+        if (frame == 24) units[3]->GetComponent<Collider2D>()->SetEnabled(true);
+        if (frame == 30) units[14]->SetActive(false);
+        if (frame == 45) units[14]->SetActive(true);
+        if (frame == 40) scene.Destroy(*units[26]);
+        if (frame == 50) units[27]->GetComponent<Collider2D>()->SetFilter({0x0002, 0xfffe});
+        if (frame == 70) units[27]->GetComponent<Collider2D>()->SetFilter({});
+        if (frame == 60) units[31]->GetComponent<BoxCollider2D>()->SetSize({1.2f, 1.2f});
+        runtime.Step(1.0 / 60.0);
+    }
+    std::sort(log.begin(), log.end());
+    return log;
+}
+
+class StaticTriggerTest : public testing::TestWithParam<float> {};
+
+TEST_P(StaticTriggerTest, ReportsWhatAStaticBodysSensorWouldStepForStep) {
+    const std::vector<std::string> onStaticBodies = RunCrowd(true, GetParam());
+    const std::vector<std::string> withoutBodies = RunCrowd(false, GetParam());
+    const auto exits = std::count_if(onStaticBodies.begin(), onStaticBodies.end(),
+                                     [](const std::string& e) { return e[5] == '-'; });
+    ASSERT_GT(exits, 40) << "the crowd must make plenty of overlaps to compare";
+    EXPECT_EQ(withoutBodies, onStaticBodies);
+}
+
+// Physics steps of one Box2D step, and of three.
+INSTANTIATE_TEST_SUITE_P(StepLengths, StaticTriggerTest, testing::Values(0.02f, 0.05f));
 
 // ---- a trigger sitting on a target, for the cases below ----
 
