@@ -61,6 +61,7 @@ void Collider2D::SetTrigger(bool trigger) {
 void Collider2D::SetFilter(Filter filter) {
     if (filter == filter_) return;
     filter_ = filter;
+    if (staticTrigger_) world_->RefileStaticTrigger(*this);
     if (!fixture_) return;
     b2Filter data = fixture_->GetFilterData();
     data.categoryBits = filter.category;

@@ -107,7 +107,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         b2Transform xf;
         b2AABB box;               // the shape's bounds, skin included
         b2AABB fat;               // what the tree holds: box grown by kTriggerMargin when last moved
-        int proxy = b2_nullNode;  // in triggerTree
+        std::size_t tree = 0;     // in triggerTrees: the one of its category
+        int proxy = b2_nullNode;  // in that tree
         const b2Shape* Shape() const {
             return std::visit([](const auto& s) -> const b2Shape* { return &s; }, shape);
         }
@@ -183,23 +184,55 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         return !a || !b || LayersMeet(*a, *b);
     }
 
-    const StaticTrigger& TriggerOf(int32 proxy) const {
-        return triggers[reinterpret_cast<std::uintptr_t>(triggerTree.GetUserData(proxy))];
+    // Static triggers are kept in one tree per contact category, so a shape that cannot meet a
+    // category (a hero walking through a crowd of enemies) never searches that crowd.
+    struct TriggerTree {
+        std::uint16_t category = 0;
+        b2DynamicTree tree;
+    };
+
+    std::size_t TreeFor(std::uint16_t category) {
+        for (std::size_t i = 0; i < triggerTrees.size(); ++i)
+            if (triggerTrees[i]->category == category) return i;
+        triggerTrees.push_back(std::make_unique<TriggerTree>());
+        triggerTrees.back()->category = category;
+        return triggerTrees.size() - 1;
     }
 
-    // Calls f(trigger) for every static trigger whose bounds meet `box`, until f returns false.
+    void Insert(std::size_t slot) {
+        StaticTrigger& t = triggers[slot];
+        t.tree = TreeFor(t.collider->filter_.category);
+        t.proxy = triggerTrees[t.tree]->tree.CreateProxy(t.fat, reinterpret_cast<void*>(slot));
+    }
+
+    void Remove(const StaticTrigger& t) { triggerTrees[t.tree]->tree.DestroyProxy(t.proxy); }
+
+    const StaticTrigger& TriggerOf(const b2DynamicTree& tree, int32 proxy) const {
+        return triggers[reinterpret_cast<std::uintptr_t>(tree.GetUserData(proxy))];
+    }
+
+    // Calls f(trigger) for every static trigger whose bounds meet `box`, in the trees of the
+    // categories with a bit in `categories`, until f returns false.
     template <class F>
-    void QueryTriggers(const b2AABB& box, F f) const {
+    void QueryTriggers(const b2AABB& box, std::uint16_t categories, F f) const {
         struct Callback {
             const Impl& m;
+            const b2DynamicTree& tree;
             const b2AABB& box;
             F& f;
+            bool stopped = false;
             bool QueryCallback(int32 proxy) {
-                const StaticTrigger& t = m.TriggerOf(proxy);
-                return !b2TestOverlap(t.box, box) || f(t);
+                const StaticTrigger& t = m.TriggerOf(tree, proxy);
+                stopped = b2TestOverlap(t.box, box) && !f(t);
+                return !stopped;
             }
-        } callback{*this, box, f};
-        triggerTree.Query(&callback, box);
+        };
+        for (const auto& tree : triggerTrees) {
+            if (!(tree->category & categories)) continue;
+            Callback callback{*this, tree->tree, box, f};
+            tree->tree.Query(&callback, box);
+            if (callback.stopped) return;
+        }
     }
 
     b2World world;
@@ -213,8 +246,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     // A free slot has no collider; slots are reused, so the array stays as long as the crowd.
     std::vector<StaticTrigger> triggers;
     std::vector<std::size_t> freeTriggers;
-    b2DynamicTree triggerTree;
-    std::uint16_t triggerCategories = 0;  // the static triggers' categories, as of the last sync
+    std::vector<std::unique_ptr<TriggerTree>> triggerTrees;
     // Static-trigger overlaps going on, by pair key: the check that last saw each.
     std::unordered_map<std::uint64_t, std::uint32_t> triggerTouches;
     std::uint32_t touchCheck = 0;
@@ -353,10 +385,9 @@ void PhysicsWorld::AddStaticTrigger(Collider2D& collider, const b2Shape& shape) 
            collider.syncedRotation_ * kDeg2Rad);
     t.fat.lowerBound = t.fat.upperBound = at.p;  // an empty box: Place grows one
     t.Place(at);
-    t.proxy = m.triggerTree.CreateProxy(t.fat, reinterpret_cast<void*>(slot));
+    m.Insert(slot);
     collider.staticTrigger_ = true;
     collider.worldIndex_ = slot;
-    m.triggerCategories |= collider.filter_.category;
 }
 
 // Its overlaps end at the next check, which finds it no more.
@@ -365,10 +396,19 @@ void PhysicsWorld::RemoveStaticTrigger(Collider2D& collider) {
     const std::size_t slot = collider.worldIndex_;
     if (!collider.staticTrigger_ || slot >= m.triggers.size() || m.triggers[slot].collider != &collider)
         return;
-    m.triggerTree.DestroyProxy(m.triggers[slot].proxy);
+    m.Remove(m.triggers[slot]);
     m.triggers[slot].collider = nullptr;
     m.freeTriggers.push_back(slot);
     collider.staticTrigger_ = false;
+}
+
+void PhysicsWorld::RefileStaticTrigger(const Collider2D& collider) {
+    Impl& m = *impl_;
+    const std::size_t slot = collider.worldIndex_;
+    if (!collider.staticTrigger_ || slot >= m.triggers.size() || m.triggers[slot].collider != &collider)
+        return;
+    m.Remove(m.triggers[slot]);
+    m.Insert(slot);
 }
 
 bool PhysicsWorld::StaticTriggerContains(const Collider2D& collider, Vec2 point) const {
@@ -433,11 +473,10 @@ void PhysicsWorld::SyncBodies(float dt) {
         c->ownBody_->SetTransform(b2Vec2(position.x, position.y), rotation * kDeg2Rad);
     }
     // Static triggers take their transforms, as a static body's shape would.
-    std::uint16_t categories = 0;
-    for (Impl::StaticTrigger& trigger : impl_->triggers) {
+    Impl& m = *impl_;
+    for (Impl::StaticTrigger& trigger : m.triggers) {
         Collider2D* c = trigger.collider;
         if (!c) continue;
-        categories |= c->filter_.category;
         const Transform& t = c->transform();
         const Vec3 scale = t.lossyScale();
         if (scale.x != c->builtScale_.x || scale.y != c->builtScale_.y) {
@@ -452,9 +491,9 @@ void PhysicsWorld::SyncBodies(float dt) {
         if (!Finite(position) || !std::isfinite(rotation)) continue;
         b2Transform at;
         at.Set(b2Vec2(position.x, position.y), rotation * kDeg2Rad);
-        if (trigger.Place(at)) impl_->triggerTree.MoveProxy(trigger.proxy, trigger.fat, b2Vec2_zero);
+        if (trigger.Place(at))
+            m.triggerTrees[trigger.tree]->tree.MoveProxy(trigger.proxy, trigger.fat, b2Vec2_zero);
     }
-    impl_->triggerCategories = categories;
     for (Collider2D* c : rebuild) c->Refresh();
 }
 
@@ -471,10 +510,10 @@ void PhysicsWorld::TouchStaticTriggers() {
         for (const b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
             Collider2D* other = ColliderOf(const_cast<b2Fixture*>(fixture));
             const b2Filter& filter = fixture->GetFilterData();
-            if (!other || !(filter.maskBits & m.triggerCategories)) continue;
+            if (!other) continue;
             const b2Shape* shape = fixture->GetShape();
             for (int32 child = 0; child < shape->GetChildCount(); ++child) {
-                m.QueryTriggers(fixture->GetAABB(child), [&](const Impl::StaticTrigger& t) {
+                m.QueryTriggers(fixture->GetAABB(child), filter.maskBits, [&](const Impl::StaticTrigger& t) {
                     Collider2D& trigger = *t.collider;
                     if (!Impl::FiltersMeet(trigger.filter_, filter)) return true;
                     const std::uint64_t key = PairKey(trigger.serial_, other->serial_);
@@ -612,7 +651,7 @@ int PhysicsWorld::OverlapCircleNonAlloc(Vec2 center, float radius, std::vector<C
         return true;
     });
     impl_->world.QueryAABB(&query, box);
-    impl_->QueryTriggers(box, [&](const Impl::StaticTrigger& t) {
+    impl_->QueryTriggers(box, categoryMask, [&](const Impl::StaticTrigger& t) {
         Collider2D* collider = t.collider;
         if ((collider->filter_.category & categoryMask) &&
             LayerMatches(collider->gameObject().layer, layerMask) &&
@@ -651,7 +690,7 @@ Collider2D* PhysicsWorld::OverlapCircle(Vec2 center, float radius, std::uint32_t
     });
     impl_->world.QueryAABB(&query, box);
     if (found) return found;
-    impl_->QueryTriggers(box, [&](const Impl::StaticTrigger& t) {
+    impl_->QueryTriggers(box, 0xffff, [&](const Impl::StaticTrigger& t) {
         if (!LayerMatches(t.collider->gameObject().layer, layerMask) ||
             !CircleTouches(t.Shape(), t.xf, c, radius))
             return true;
@@ -681,7 +720,7 @@ Collider2D* PhysicsWorld::OverlapPoint(Vec2 point, std::uint32_t layerMask) cons
     });
     impl_->world.QueryAABB(&query, box);
     if (found) return found;
-    impl_->QueryTriggers(box, [&](const Impl::StaticTrigger& t) {
+    impl_->QueryTriggers(box, 0xffff, [&](const Impl::StaticTrigger& t) {
         if (!LayerMatches(t.collider->gameObject().layer, layerMask) || !t.Shape()->TestPoint(t.xf, p))
             return true;
         found = t.collider;
@@ -729,10 +768,11 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance,
     // The static triggers, clipped to what Box2D hit; a nearer one wins.
     struct TriggerRay {
         const Impl& m;
+        const b2DynamicTree& tree;
         std::uint32_t mask;
         RaycastHit2D& hit;
         float RayCastCallback(const b2RayCastInput& input, int32 proxy) {
-            const Impl::StaticTrigger& t = m.TriggerOf(proxy);
+            const Impl::StaticTrigger& t = m.TriggerOf(tree, proxy);
             const Collider2D* c = t.collider;
             b2RayCastOutput out;
             if (!LayerMatches(c->gameObject().layer, mask) || !t.Shape()->RayCast(&out, input, t.xf, 0) ||
@@ -745,12 +785,15 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance,
             hit.fraction = out.fraction;
             return out.fraction;
         }
-    } triggerRay{*impl_, layerMask, hit};
-    b2RayCastInput input;
-    input.p1 = from;
-    input.p2 = to;
-    input.maxFraction = hit.collider ? hit.fraction : 1.0f;
-    impl_->triggerTree.RayCast(&triggerRay, input);
+    };
+    for (const auto& tree : impl_->triggerTrees) {
+        b2RayCastInput input;
+        input.p1 = from;
+        input.p2 = to;
+        input.maxFraction = hit.collider ? hit.fraction : 1.0f;
+        TriggerRay triggerRay{*impl_, tree->tree, layerMask, hit};
+        tree->tree.RayCast(&triggerRay, input);
+    }
     if (!hit) return {};
     hit.distance = hit.fraction * distance;
     return hit;

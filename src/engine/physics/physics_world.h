@@ -133,6 +133,8 @@ private:
     void Unregister(Collider2D& collider);
     void AddStaticTrigger(Collider2D& collider, const b2Shape& shape);
     void RemoveStaticTrigger(Collider2D& collider);
+    // Moves it to the tree of its filter's category.
+    void RefileStaticTrigger(const Collider2D& collider);
     bool StaticTriggerContains(const Collider2D& collider, Vec2 point) const;
     void SyncBodies(float dt);
     void TouchStaticTriggers();
