@@ -22,9 +22,9 @@ namespace {
 
 constexpr int kMaxSubsteps = 64;
 constexpr float kMaxRayLength = 1.0e6f;
-// How far a static trigger may move before its box in the tree is moved: a walking unit then
-// moves it every few seconds instead of every few frames.
-constexpr float kTriggerMargin = 0.2f;
+// How far a static trigger may move before its box in the tree is moved (Box2D's own margin is a
+// fifth of that): a walking unit then moves it a few times a second instead of every few frames.
+constexpr float kTriggerMargin = 0.5f;
 
 Collider2D* ColliderOf(b2Fixture* fixture) {
     return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
