@@ -2,7 +2,10 @@
 // enemies of every walking kind closing in on them, and 100 straight projectiles kept in flight
 // through the crowd. One iteration is one whole Runtime::Step (input, physics, updates, routines,
 // tweens, late updates; no renderer). Nobody dies (health is set very high), so the crowd stays
-// the same size while it is measured.
+// the same size while it is measured. Every run times the same 600 steps of the same battle (a
+// fixed seed and a fixed count rather than a minimum time), so two builds are timed on the same
+// steps: given a minimum time, a faster build would be timed further into a battle that changes as
+// it goes on.
 // Goals on one core: at most 0.8 ms per step with 300 enemies, at most 2.2 times that with 600 and
 // 4.5 times that with 1,200.
 #include <benchmark/benchmark.h>
@@ -36,6 +39,7 @@ using engine::Vec3;
 
 constexpr int kHeroes = 30;
 constexpr int kProjectiles = 100;
+constexpr int kMeasuredSteps = 600;
 constexpr double kFrame = 1.0 / 60.0;
 
 class Battle {
@@ -125,7 +129,12 @@ void RunBattle(benchmark::State& state, bool floatingTexts) {
 void BM_BattleFrameStep(benchmark::State& state) {
     RunBattle(state, true);
 }
-BENCHMARK(BM_BattleFrameStep)->Arg(300)->Arg(600)->Arg(1200)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_BattleFrameStep)
+    ->Arg(300)
+    ->Arg(600)
+    ->Arg(1200)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kMeasuredSteps);
 
 // The same without the floating damage numbers, to tell the units' own cost from the texts'.
 void BM_BattleFrameStepNoTexts(benchmark::State& state) {
@@ -136,6 +145,6 @@ BENCHMARK(BM_BattleFrameStepNoTexts)
     ->Arg(600)
     ->Arg(1200)
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(3);
+    ->Iterations(kMeasuredSteps);
 
 }  // namespace
