@@ -65,6 +65,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     auto h = routine.Release();
     if (!h) return {};
     auto e = std::make_unique<Entry>();
+    ++waiting_[static_cast<std::size_t>(e->kind)];
     e->id = nextId_++;
     e->h = h;
     e->owner = owner;
@@ -100,6 +101,8 @@ std::size_t RoutineScheduler::Count() const {
 
 void RoutineScheduler::Finish(Entry& e) {
     e.done = true;
+    --waiting_[static_cast<std::size_t>(e.kind)];
+    ++finished_;
     if (e.ownerLife) {
         auto it = ownedCounts_.find(e.owner);
         if (it != ownedCounts_.end() && --it->second == 0) ownedCounts_.erase(it);
@@ -144,6 +147,8 @@ void RoutineScheduler::Resume(Entry& e) {
     e.frameSet = time_.frameCount();
     Wait& w = e.h.promise().wait;
     if (w.kind == Wait::Kind::None) w.kind = Wait::Kind::NextFrame;
+    --waiting_[static_cast<std::size_t>(e.kind)];
+    ++waiting_[static_cast<std::size_t>(w.kind)];
     e.kind = w.kind;
     e.holdable = static_cast<bool>(w.condition);
     // The last timed wait's overshoot shortens this one, so chains of waits do not drift.
@@ -152,6 +157,13 @@ void RoutineScheduler::Resume(Entry& e) {
 }
 
 void RoutineScheduler::Tick(Wait::Kind phase) {
+    // The after-physics and end-of-frame passes look only for routines waiting on them; in a battle
+    // there are seldom any, and a crowd's routines are not read for nothing.
+    const bool phaseOnly = phase == Wait::Kind::EndOfFrame || phase == Wait::Kind::FixedStep;
+    if (phaseOnly && waiting_[static_cast<std::size_t>(phase)] == 0) {
+        if (running_ == 0) Compact();
+        return;
+    }
     const std::size_t count = entries_.size();  // routines started during the pass wait for the next
     const std::uint64_t frame = time_.frameCount();
     const float dt = time_.deltaTime();
@@ -160,7 +172,7 @@ void RoutineScheduler::Tick(Wait::Kind phase) {
         Entry& e = *entries_[i];
         if (e.done) continue;
         bool ready = false;
-        if (phase == Wait::Kind::EndOfFrame || phase == Wait::Kind::FixedStep) {
+        if (phaseOnly) {
             ready = e.kind == phase;
         } else {
             if (e.frameSet >= frame) continue;  // the wait began this frame
@@ -218,6 +230,8 @@ void RoutineScheduler::TickEndOfFrame() {
 }
 
 void RoutineScheduler::Compact() {
+    if (finished_ == 0) return;
+    finished_ = 0;
     std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->done; });
 }
 

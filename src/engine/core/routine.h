@@ -9,6 +9,7 @@
 // A routine runs at once up to its first wait, then the scheduler resumes it when the wait is over.
 // It is owned by a component: destroying the component or deactivating its object destroys the
 // coroutine frame (its locals are cleaned up; code after the wait never runs).
+#include <array>
 #include <coroutine>
 #include <cstdint>
 #include <functional>
@@ -187,6 +188,10 @@ private:
     std::unordered_map<const Component*, std::size_t> ownedCounts_;
     std::uint64_t nextId_ = 1;
     int running_ = 0;  // depth of resumes under way; stops inside them are deferred
+    // Unfinished routines by the kind of their wait (a new one counts as None until its first
+    // wait), and routines finished since the list was last compacted.
+    std::array<std::size_t, static_cast<std::size_t>(Wait::Kind::PerFrame) + 1> waiting_{};
+    std::size_t finished_ = 0;
     std::shared_ptr<RoutineScheduler*> self_;
 };
 
