@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 
 #include "engine/core/game_object.h"
@@ -146,21 +147,21 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         pending.push_back({key, false});
     }
 
-    void BeginContact(b2Contact* contact) override {
+    // The colliders of a contact with at least one trigger, or nulls.
+    static std::pair<Collider2D*, Collider2D*> TriggerContact(b2Contact* contact) {
         b2Fixture* fa = contact->GetFixtureA();
         b2Fixture* fb = contact->GetFixtureB();
-        if (!fa->IsSensor() && !fb->IsSensor()) return;
-        Collider2D* a = ColliderOf(fa);
-        Collider2D* b = ColliderOf(fb);
+        if (!fa->IsSensor() && !fb->IsSensor()) return {};
+        return {ColliderOf(fa), ColliderOf(fb)};
+    }
+
+    void BeginContact(b2Contact* contact) override {
+        auto [a, b] = TriggerContact(contact);
         if (a && b) Began(*a, *b);
     }
 
     void EndContact(b2Contact* contact) override {
-        b2Fixture* fa = contact->GetFixtureA();
-        b2Fixture* fb = contact->GetFixtureB();
-        if (!fa->IsSensor() && !fb->IsSensor()) return;
-        Collider2D* a = ColliderOf(fa);
-        Collider2D* b = ColliderOf(fb);
+        auto [a, b] = TriggerContact(contact);
         if (a && b) Ended(PairKey(a->serial_, b->serial_));
     }
 
@@ -206,6 +207,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     }
 
     void Remove(const StaticTrigger& t) { triggerTrees[t.tree]->tree.DestroyProxy(t.proxy); }
+
+    bool Holds(const Collider2D& c) const {
+        return c.staticTrigger_ && c.worldIndex_ < triggers.size() && triggers[c.worldIndex_].collider == &c;
+    }
 
     const StaticTrigger& TriggerOf(const b2DynamicTree& tree, int32 proxy) const {
         return triggers[reinterpret_cast<std::uintptr_t>(tree.GetUserData(proxy))];
@@ -394,8 +399,7 @@ void PhysicsWorld::AddStaticTrigger(Collider2D& collider, const b2Shape& shape) 
 void PhysicsWorld::RemoveStaticTrigger(Collider2D& collider) {
     Impl& m = *impl_;
     const std::size_t slot = collider.worldIndex_;
-    if (!collider.staticTrigger_ || slot >= m.triggers.size() || m.triggers[slot].collider != &collider)
-        return;
+    if (!m.Holds(collider)) return;
     m.Remove(m.triggers[slot]);
     m.triggers[slot].collider = nullptr;
     m.freeTriggers.push_back(slot);
@@ -404,11 +408,9 @@ void PhysicsWorld::RemoveStaticTrigger(Collider2D& collider) {
 
 void PhysicsWorld::RefileStaticTrigger(const Collider2D& collider) {
     Impl& m = *impl_;
-    const std::size_t slot = collider.worldIndex_;
-    if (!collider.staticTrigger_ || slot >= m.triggers.size() || m.triggers[slot].collider != &collider)
-        return;
-    m.Remove(m.triggers[slot]);
-    m.Insert(slot);
+    if (!m.Holds(collider)) return;
+    m.Remove(m.triggers[collider.worldIndex_]);
+    m.Insert(collider.worldIndex_);
 }
 
 bool PhysicsWorld::StaticTriggerContains(const Collider2D& collider, Vec2 point) const {
