@@ -147,6 +147,29 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         pending.push_back({key, false});
     }
 
+    // What became of a collider's transform since the last sync: a new scale means its shape must
+    // be rebuilt; a collider standing on its own (no body) may also have moved, to `to`.
+    enum class Since { Still, Rescaled, Moved };
+    struct Place {
+        b2Vec2 position;
+        float angle = 0;  // radians
+    };
+    static Since Resync(Collider2D& c, bool standsAlone, Place& to) {
+        const Transform& t = c.transform();
+        const Vec3 scale = t.lossyScale();
+        if (scale.x != c.builtScale_.x || scale.y != c.builtScale_.y) return Since::Rescaled;
+        if (!standsAlone) return Since::Still;
+        const Vec2 position = t.position().xy();
+        const float rotation = t.rotation();
+        if (position == c.syncedPosition_ && rotation == c.syncedRotation_) return Since::Still;
+        c.syncedPosition_ = position;
+        c.syncedRotation_ = rotation;
+        if (!Finite(position) || !std::isfinite(rotation)) return Since::Still;
+        to.position.Set(position.x, position.y);
+        to.angle = rotation * kDeg2Rad;
+        return Since::Moved;
+    }
+
     // The colliders of a contact with at least one trigger, or nulls.
     static std::pair<Collider2D*, Collider2D*> TriggerContact(b2Contact* contact) {
         b2Fixture* fa = contact->GetFixtureA();
@@ -458,43 +481,28 @@ void PhysicsWorld::SyncBodies(float dt) {
     }
     auto& rebuild = impl_->rebuildScratch;
     rebuild.clear();
+    Impl::Place to;
     for (Collider2D* c : impl_->colliders) {
-        const Transform& t = c->transform();
-        const Vec3 scale = t.lossyScale();
-        if (scale.x != c->builtScale_.x || scale.y != c->builtScale_.y) {
+        const Impl::Since since = Impl::Resync(*c, c->ownBody_ != nullptr, to);
+        if (since == Impl::Since::Rescaled)
             rebuild.push_back(c);  // rebuilt below: a rebuild reorders this list
-            continue;
-        }
-        if (!c->ownBody_) continue;
-        const Vec2 position = t.position().xy();
-        const float rotation = t.rotation();
-        if (position == c->syncedPosition_ && rotation == c->syncedRotation_) continue;
-        c->syncedPosition_ = position;
-        c->syncedRotation_ = rotation;
-        if (!Finite(position) || !std::isfinite(rotation)) continue;
-        c->ownBody_->SetTransform(b2Vec2(position.x, position.y), rotation * kDeg2Rad);
+        else if (since == Impl::Since::Moved)
+            c->ownBody_->SetTransform(to.position, to.angle);
     }
     // Static triggers take their transforms, as a static body's shape would.
     Impl& m = *impl_;
     for (Impl::StaticTrigger& trigger : m.triggers) {
         Collider2D* c = trigger.collider;
         if (!c) continue;
-        const Transform& t = c->transform();
-        const Vec3 scale = t.lossyScale();
-        if (scale.x != c->builtScale_.x || scale.y != c->builtScale_.y) {
+        const Impl::Since since = Impl::Resync(*c, true, to);
+        if (since == Impl::Since::Rescaled) {
             rebuild.push_back(c);
-            continue;
+        } else if (since == Impl::Since::Moved) {
+            b2Transform at;
+            at.Set(to.position, to.angle);
+            if (trigger.Place(at))
+                m.triggerTrees[trigger.tree]->tree.MoveProxy(trigger.proxy, trigger.fat, b2Vec2_zero);
         }
-        const Vec2 position = t.position().xy();
-        const float rotation = t.rotation();
-        if (position == c->syncedPosition_ && rotation == c->syncedRotation_) continue;
-        c->syncedPosition_ = position;
-        c->syncedRotation_ = rotation;
-        if (!Finite(position) || !std::isfinite(rotation)) continue;
-        b2Transform at;
-        at.Set(b2Vec2(position.x, position.y), rotation * kDeg2Rad);
-        if (trigger.Place(at))
-            m.triggerTrees[trigger.tree]->tree.MoveProxy(trigger.proxy, trigger.fat, b2Vec2_zero);
     }
     for (Collider2D* c : rebuild) c->Refresh();
 }
